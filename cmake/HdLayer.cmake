@@ -1,8 +1,11 @@
-# hd_layer(<target> <folder> [DEPS <targets>...])
+# hd_layer(<target> <folder> [EXCLUDE <regex>] [DEPS <targets>...])
 # One static library from every .cpp below src/<folder>; includes are rooted at src/.
 function(hd_layer target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
