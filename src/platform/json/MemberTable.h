@@ -1,0 +1,93 @@
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/json/Codec.h"
+#include "platform/json/Member.h"
+
+namespace engine::json {
+
+enum class NameMatch { Exact, IgnoreCase };
+
+namespace detail {
+
+// ASCII letters only; other bytes (UTF-8 sequences) compare as they are.
+inline std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+}  // namespace detail
+
+// The JSON members of a record type, in writing order. A record declares it once:
+//
+//     static const engine::json::MemberTable<Row>& Members() {
+//         static const engine::json::MemberTable<Row> table{{"id", &Row::id}, {"name", &Row::name}};
+//         return table;
+//     }
+//
+// Reading fills an existing record: JSON members are applied in their order, a member the table does not
+// name is ignored, a JSON null leaves the field as it is, a field the JSON lacks keeps its value. A value
+// of the wrong type throws JsonError naming the member; fields read before it keep their new values.
+template <class T>
+class MemberTable {
+public:
+    MemberTable(std::initializer_list<Member<T>> members, NameMatch match = NameMatch::Exact)
+        : _members(members), _match(match) {
+        for (size_t i = 0; i < _members.size(); ++i) {
+            if (!_index.emplace(Key(_members[i].Name()), i).second) {
+                throw std::invalid_argument("member table names \"" + _members[i].Name() + "\" twice");
+            }
+        }
+    }
+
+    void Read(const Json& json, T& record) const {
+        if (!json.is_object()) detail::Mismatch("object", json);
+        for (const auto& [name, value] : json.items()) {
+            const Member<T>* member = Find(name);
+            if (member && !value.is_null()) member->Read(value, record);
+        }
+    }
+
+    void ReadText(std::string_view text, T& record) const { Read(Parse(text), record); }
+
+    Json Write(const T& record, const WriteOptions& options = {}) const {
+        Json object = Json::object();
+        for (const Member<T>& member : _members) {
+            Json value = member.Write(record, options);
+            if (!(options.skipNulls && value.is_null())) object[member.Name()] = std::move(value);
+        }
+        return object;
+    }
+
+    std::string WriteText(const T& record, const WriteOptions& options = {}) const {
+        return WriteCompact(Write(record, options));
+    }
+
+    const std::vector<Member<T>>& Entries() const { return _members; }
+    NameMatch Match() const { return _match; }
+
+private:
+    std::string Key(std::string_view name) const {
+        return _match == NameMatch::IgnoreCase ? detail::FoldCase(name) : std::string(name);
+    }
+
+    const Member<T>* Find(std::string_view name) const {
+        const auto found = _index.find(Key(name));
+        return found == _index.end() ? nullptr : &_members[found->second];
+    }
+
+    std::vector<Member<T>> _members;
+    NameMatch _match;
+    std::unordered_map<std::string, size_t> _index;
+};
+
+}  // namespace engine::json

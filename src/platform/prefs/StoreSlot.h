@@ -1,0 +1,51 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/KeyValueFile.h"
+
+namespace engine {
+
+// The store file of one name in the current persistent data folder. It is opened on first use and
+// opened again when the folder has changed (tests give each case its own folder).
+class StoreSlot {
+public:
+    StoreSlot(std::string fileName, KeyValueFileOptions options);
+
+    // Runs `use(KeyValueFile&)`. Any failure (the file cannot be opened, SQLite fails) is logged as
+    // "<operation> failed: <reason>" and gives `neutral`.
+    template <class R, class Use>
+    R Run(std::string_view operation, R neutral, Use&& use) {
+        try {
+            return use(Open());
+        } catch (const std::exception& e) {
+            Log::Error(std::string(operation) + " failed: " + e.what());
+            return neutral;
+        }
+    }
+
+    // Runs `use(KeyValueFile&)` for its effect; true when it succeeded.
+    template <class Use>
+    bool Do(std::string_view operation, Use&& use) {
+        return Run(operation, false, [&](KeyValueFile& file) {
+            use(file);
+            return true;
+        });
+    }
+
+    // Closes the file; the next use opens it again, as a new run of the app would.
+    void Close() { _file.reset(); }
+
+private:
+    KeyValueFile& Open();
+
+    std::string _fileName;
+    KeyValueFileOptions _options;
+    std::unique_ptr<KeyValueFile> _file;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "TempDataFolder.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace engine::testing_prefs {
+namespace {
+
+using PrefsTest = TempDataFolder;
+
+TEST_F(PrefsTest, KeepsEachValueWithItsType) {
+    Prefs::SetString("name", "沙发 \"sofa\"");
+    Prefs::SetInt("count", -42);
+    Prefs::SetFloat("volume", 0.1f);
+    EXPECT_EQ(Prefs::GetString("name"), "沙发 \"sofa\"");
+    EXPECT_EQ(Prefs::GetInt("count"), -42);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);
+
+    // Missing keys and keys of another type give the default.
+    EXPECT_EQ(Prefs::GetString("missing", "fallback"), "fallback");
+    EXPECT_EQ(Prefs::GetInt("missing", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::GetInt("name", 3), 3);
+    EXPECT_EQ(Prefs::GetString("count", "x"), "x");
+    EXPECT_EQ(Prefs::GetFloat("count", 2.0f), 2.0f);
+    EXPECT_EQ(Prefs::GetInt("volume", 5), 5);
+
+    // Setting a key again replaces value and type.
+    Prefs::SetInt("name", 9);
+    EXPECT_EQ(Prefs::GetInt("name"), 9);
+    EXPECT_EQ(Prefs::GetString("name", "gone"), "gone");
+
+    Prefs::SetString("empty", "");
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+    EXPECT_EQ(Prefs::GetString("empty", "default"), "");
+}
+
+TEST_F(PrefsTest, DeletesOneKeyOrAll) {
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    EXPECT_TRUE(Prefs::HasKey("a"));
+    Prefs::DeleteKey("a");
+    Prefs::DeleteKey("never set");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_TRUE(Prefs::HasKey("b"));
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+}
+
+TEST_F(PrefsTest, SurvivesClosingAndReopening) {
+    Prefs::SetString("StorageData", "abc");
+    Prefs::SetInt("StorageVersion", 12);
+    Prefs::SetFloat("MusicState", 0.75f);
+    Prefs::SetInt("deleted", 1);
+    Prefs::DeleteKey("deleted");
+    Prefs::Save();
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("StorageData"), "abc");
+    EXPECT_EQ(Prefs::GetInt("StorageVersion"), 12);
+    EXPECT_EQ(Prefs::GetFloat("MusicState"), 0.75f);
+    EXPECT_FALSE(Prefs::HasKey("deleted"));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / Prefs::FileName));
+}
+
+TEST_F(PrefsTest, AProcessKilledAfterSaveLosesNothing) {
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(hold[1]);
+        Prefs::SetString("saved", "before save");
+        Prefs::SetInt("number", 5);
+        Prefs::Save();
+        Prefs::SetString("unsaved", "after save");
+        const char signal = 'k';
+        (void)!write(ready[1], &signal, 1);
+        char ignored;
+        (void)!read(hold[0], &ignored, 1);  // returns when the parent goes away
+        _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1) << "child ended before it had saved";
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(ready[0]);
+    close(hold[1]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("saved"), "before save");
+    EXPECT_EQ(Prefs::GetInt("number"), 5);
+    EXPECT_EQ(Prefs::GetString("unsaved"), "after save");
+}
+
+TEST_F(PrefsTest, KeysAreStoredVerbatim) {
+    const std::string keys[] = {
+        "plain", "it's",       "\"quoted\"", "'); DROP TABLE entries; --",   "%",     "_", "a%", "?1",
+        "",      "  spaced  ", "键",         std::string("nul\0inside", 10), "Plain",
+    };
+    for (size_t i = 0; i < std::size(keys); ++i) Prefs::SetInt(keys[i], static_cast<int>(i));
+    Prefs::Reload();
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(Prefs::GetInt(keys[i], -1), static_cast<int>(i)) << keys[i];
+    }
+    Prefs::DeleteKey("%");
+    EXPECT_FALSE(Prefs::HasKey("%"));
+    EXPECT_TRUE(Prefs::HasKey("a%"));
+    EXPECT_FALSE(Prefs::HasKey("nul"));
+}
+
+TEST_F(PrefsTest, FollowsThePersistentDataFolder) {
+    Prefs::SetInt("here", 1);
+    const std::filesystem::path other = Folder() / "other";
+    Application::SetPersistentDataPath(other.string());
+    EXPECT_FALSE(Prefs::HasKey("here"));
+    Prefs::SetInt("there", 2);
+    EXPECT_TRUE(std::filesystem::exists(other / Prefs::FileName));
+    Application::SetPersistentDataPath(Folder().string());
+    EXPECT_EQ(Prefs::GetInt("here"), 1);
+    EXPECT_FALSE(Prefs::HasKey("there"));
+}
+
+TEST_F(PrefsTest, AnUnusableStoreLogsAndGivesDefaults) {
+    const std::filesystem::path blocked = Folder() / "blocked";
+    { std::ofstream(blocked) << "a file where the folder should be"; }
+    Application::SetPersistentDataPath(blocked.string());
+    Log::Capture log;
+    Prefs::SetString("key", "value");
+    EXPECT_EQ(Prefs::GetString("key", "default"), "default");
+    EXPECT_FALSE(Prefs::HasKey("key"));
+    Prefs::Save();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs write failed"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs save failed"));
+}
+
+TEST_F(PrefsTest, ADamagedFileIsReportedAndKept) {
+    { std::ofstream(Folder() / Prefs::FileName) << "not a database, but somebody's data"; }
+    Log::Capture log;
+    EXPECT_EQ(Prefs::GetInt("key", 4), 4);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs read failed"));
+    std::ifstream kept(Folder() / Prefs::FileName);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "not a database, but somebody's data");
+}
+
+}  // namespace
+}  // namespace engine::testing_prefs
