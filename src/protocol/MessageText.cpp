@@ -1,0 +1,5 @@
+#include "protocol/MessageText.h"
+
+std::string MessageText::ToString(const google::protobuf::Message&) {
+    return kDiagnosticText;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <google/protobuf/message.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "helpers_WireHex.h"
+#include "protocol/MessageWriter.h"
+
+// One row of a golden-bytes table: a message built by `build` writes exactly `hex`.
+struct GoldenCase {
+    const char* what;
+    std::function<std::unique_ptr<google::protobuf::Message>()> build;
+    const char* hex;
+};
+
+template <class M, class Fill>
+std::function<std::unique_ptr<google::protobuf::Message>()> Make(Fill fill) {
+    return [fill] {
+        auto message = std::make_unique<M>();
+        fill(*message);
+        return message;
+    };
+}
+
+template <class M>
+std::function<std::unique_ptr<google::protobuf::Message>()> Empty() {
+    return Make<M>([](M&) {});
+}
+
+// The bytes written, their size as computed, and the same bytes again after a parse.
+inline void ExpectGolden(const GoldenCase& c) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<google::protobuf::Message> message = c.build();
+    const std::string bytes = MessageWriter::Serialize(*message);
+    EXPECT_EQ(ToHex(bytes), c.hex);
+    std::unique_ptr<google::protobuf::Message> back(message->New());
+    ASSERT_TRUE(back->ParseFromString(bytes));
+    EXPECT_EQ(back->ByteSizeLong(), bytes.size());
+    EXPECT_EQ(ToHex(MessageWriter::Serialize(*back)), c.hex);
+}
