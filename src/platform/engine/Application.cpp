@@ -1,0 +1,104 @@
+#include "platform/engine/Application.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+namespace {
+
+std::string DefaultPersistentDataPath() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && *dataHome != '\0') {
+        return std::string(dataHome) + "/homedeco";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.local/share/homedeco";
+}
+
+struct Facts {
+    std::mutex mutex;
+    std::string persistentDataPath = DefaultPersistentDataPath();
+    std::string streamingAssetsPath = "content/streaming";
+    std::string builtinResourcesPath = "content/resources";
+    std::string version = "1.0.0";
+    std::string identifier = "com.mirelworks.homedeco";
+    RuntimePlatform platform = RuntimePlatform::Android;
+    std::atomic<bool> focused{true};
+};
+
+Facts& TheFacts() {
+    static Facts facts;
+    return facts;
+}
+
+std::string Read(const std::string Facts::*field) {
+    Facts& facts = TheFacts();
+    std::lock_guard lock(facts.mutex);
+    return facts.*field;
+}
+
+void Write(std::string Facts::*field, std::string value) {
+    Facts& facts = TheFacts();
+    std::lock_guard lock(facts.mutex);
+    facts.*field = std::move(value);
+}
+
+}  // namespace
+
+std::string Application::PersistentDataPath() {
+    return Read(&Facts::persistentDataPath);
+}
+void Application::SetPersistentDataPath(std::string path) {
+    Write(&Facts::persistentDataPath, std::move(path));
+}
+std::string Application::StreamingAssetsPath() {
+    return Read(&Facts::streamingAssetsPath);
+}
+void Application::SetStreamingAssetsPath(std::string path) {
+    Write(&Facts::streamingAssetsPath, std::move(path));
+}
+std::string Application::BuiltinResourcesPath() {
+    return Read(&Facts::builtinResourcesPath);
+}
+void Application::SetBuiltinResourcesPath(std::string path) {
+    Write(&Facts::builtinResourcesPath, std::move(path));
+}
+std::string Application::Version() {
+    return Read(&Facts::version);
+}
+void Application::SetVersion(std::string version) {
+    Write(&Facts::version, std::move(version));
+}
+std::string Application::Identifier() {
+    return Read(&Facts::identifier);
+}
+void Application::SetIdentifier(std::string identifier) {
+    Write(&Facts::identifier, std::move(identifier));
+}
+
+RuntimePlatform Application::Platform() {
+    Facts& facts = TheFacts();
+    std::lock_guard lock(facts.mutex);
+    return facts.platform;
+}
+
+void Application::SetPlatform(RuntimePlatform platform) {
+    Facts& facts = TheFacts();
+    std::lock_guard lock(facts.mutex);
+    facts.platform = platform;
+}
+
+bool Application::IsFocused() {
+    return TheFacts().focused.load();
+}
+void Application::SetFocused(bool focused) {
+    TheFacts().focused.store(focused);
+}
+
+void Application::Quit() {
+    if (Engine::HasCurrent()) Engine::Current().Quit();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer };
+
+// Facts about the running application, process-wide and thread-safe; all settable (tests, the
+// executable). A new Engine does not reset them.
+class Application {
+public:
+    // Writable per-user folder; default $XDG_DATA_HOME/homedeco or $HOME/.local/share/homedeco.
+    static std::string PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    // Read-only files shipped inside the app package; default "content/streaming".
+    static std::string StreamingAssetsPath();
+    static void SetStreamingAssetsPath(std::string path);
+    // Root of the built-in resources; default "content/resources".
+    static std::string BuiltinResourcesPath();
+    static void SetBuiltinResourcesPath(std::string path);
+
+    // Reported as Android unless set.
+    static RuntimePlatform Platform();
+    static void SetPlatform(RuntimePlatform platform);
+    // The app's version text; default "1.0.0".
+    static std::string Version();
+    static void SetVersion(std::string version);
+    // The package identifier; default "com.mirelworks.homedeco".
+    static std::string Identifier();
+    static void SetIdentifier(std::string identifier);
+
+    // Follows Engine::SetFocus; true at start.
+    static bool IsFocused();
+    // Asks the current engine's Run loop to stop (safe from any thread and from a signal handler).
+    static void Quit();
+
+private:
+    friend class Engine;
+    static void SetFocused(bool focused);
+};
+
+}  // namespace engine

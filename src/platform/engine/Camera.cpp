@@ -1,0 +1,108 @@
+#include "platform/engine/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+Ref<Camera> Camera::Main() {
+    for (const auto& component : AllLoadedComponents()) {
+        auto camera = component.As<Camera>();
+        if (camera && camera->IsActiveAndEnabled() && camera->GetSceneObject()->CompareTag(kMainCameraTag)) {
+            return camera;
+        }
+    }
+    return Ref<Camera>();
+}
+
+std::vector<Ref<Camera>> Camera::AllCameras() {
+    std::vector<Ref<Camera>> cameras;
+    for (const auto& component : AllLoadedComponents()) {
+        auto camera = component.As<Camera>();
+        if (camera && camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->Depth() < b->Depth(); });
+    return cameras;
+}
+
+Rect Camera::PixelRect() const {
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
+    return Rect{viewportRect_.x * width, viewportRect_.y * height, viewportRect_.width * width,
+                viewportRect_.height * height};
+}
+
+float Camera::Aspect() const {
+    const Rect pixels = PixelRect();
+    return pixels.height > 0 ? pixels.width / pixels.height : 1.0f;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
+    const Rect pixels = PixelRect();
+    const float vx = (screenPoint.x - pixels.x) / pixels.width;
+    const float vy = (screenPoint.y - pixels.y) / pixels.height;
+    const glm::vec3 origin = FromCameraSpace(ViewportToCamera(vx, vy, nearClipPlane_));
+    const glm::vec3 further = FromCameraSpace(ViewportToCamera(vx, vy, nearClipPlane_ + 1));
+    return Ray{origin, glm::normalize(further - origin)};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
+    const glm::vec3 viewport = WorldToViewportPoint(worldPoint);
+    const Rect pixels = PixelRect();
+    return glm::vec3(pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
+    const Rect pixels = PixelRect();
+    const float vx = (screenPoint.x - pixels.x) / pixels.width;
+    const float vy = (screenPoint.y - pixels.y) / pixels.height;
+    return FromCameraSpace(ViewportToCamera(vx, vy, screenPoint.z));
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPoint) const {
+    return CameraToViewport(ToCameraSpace(worldPoint));
+}
+
+void Camera::Render() {
+    ++renderCount_;
+    if (auto object = GetSceneObject()) Engine::Current().Objects().PostRender(*object);
+}
+
+std::shared_ptr<Component> Camera::Clone() const {
+    auto copy = std::make_shared<Camera>(*this);
+    copy->renderCount_ = 0;
+    return copy;
+}
+
+glm::vec3 Camera::ViewportToCamera(float vx, float vy, float depth) const {
+    const float halfHeight =
+        orthographic_ ? orthographicSize_ : std::tan(glm::radians(fieldOfView_) / 2) * depth;
+    const float halfWidth = halfHeight * Aspect();
+    return glm::vec3((vx * 2 - 1) * halfWidth, (vy * 2 - 1) * halfHeight, depth);
+}
+
+glm::vec3 Camera::CameraToViewport(const glm::vec3& cameraPoint) const {
+    const float halfHeight =
+        orthographic_ ? orthographicSize_ : std::tan(glm::radians(fieldOfView_) / 2) * cameraPoint.z;
+    const float halfWidth = halfHeight * Aspect();
+    return glm::vec3(0.5f + cameraPoint.x / halfWidth * 0.5f, 0.5f + cameraPoint.y / halfHeight * 0.5f,
+                     cameraPoint.z);
+}
+
+glm::vec3 Camera::ToCameraSpace(const glm::vec3& worldPoint) const {
+    const Ref<Transform> transform = GetTransform();
+    return glm::inverse(transform->Rotation()) * (worldPoint - transform->Position());
+}
+
+glm::vec3 Camera::FromCameraSpace(const glm::vec3& cameraPoint) const {
+    const Ref<Transform> transform = GetTransform();
+    return transform->Position() + transform->Rotation() * cameraPoint;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Ray.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+
+// A camera looking along its transform's +z. Screen points are pixels from the bottom-left corner of
+// the screen, with z the distance in front of the camera along its forward axis. The viewport rect is
+// normalised to the screen.
+class Camera : public Component {
+public:
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    Camera() = default;
+
+    // The first camera that is active and enabled and whose object is tagged "MainCamera".
+    static Ref<Camera> Main();
+    // Active and enabled cameras, by depth (then creation order).
+    static std::vector<Ref<Camera>> AllCameras();
+
+    Rect ViewportRect() const { return viewportRect_; }
+    void SetViewportRect(const Rect& rect) { viewportRect_ = rect; }
+    Rect PixelRect() const;
+    float Aspect() const;
+    // Vertical field of view in degrees.
+    float FieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    bool Orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    // Half the view height in world units.
+    float OrthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    float NearClipPlane() const { return nearClipPlane_; }
+    void SetNearClipPlane(float distance) { nearClipPlane_ = distance; }
+    float FarClipPlane() const { return farClipPlane_; }
+    void SetFarClipPlane(float distance) { farClipPlane_ = distance; }
+    int CullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+    float Depth() const { return depth_; }
+    void SetDepth(float depth) { depth_ = depth; }
+
+    // The ray from the near plane through the screen point (x, y).
+    Ray ScreenPointToRay(const glm::vec3& screenPoint) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& worldPoint) const;
+    // The world point at screen (x, y) and distance z in front of the camera.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& worldPoint) const;
+
+    // Renders once (headless: counts the render) and runs OnPostRender on its object's components.
+    void Render();
+    int RenderCount() const { return renderCount_; }
+
+    std::shared_ptr<Component> Clone() const override;
+
+private:
+    // Camera-space point (x, y, depth) for normalised viewport coordinates at a depth.
+    glm::vec3 ViewportToCamera(float vx, float vy, float depth) const;
+    glm::vec3 CameraToViewport(const glm::vec3& cameraPoint) const;
+    glm::vec3 ToCameraSpace(const glm::vec3& worldPoint) const;
+    glm::vec3 FromCameraSpace(const glm::vec3& cameraPoint) const;
+
+    Rect viewportRect_{0, 0, 1, 1};
+    float fieldOfView_ = 60;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5;
+    float nearClipPlane_ = 0.3f;
+    float farClipPlane_ = 1000;
+    int cullingMask_ = -1;
+    float depth_ = 0;
+    int renderCount_ = 0;
+};
+
+ENGINE_REGISTER_COMPONENT(Camera, "engine.Camera")
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "platform/engine/Time.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace engine {
+namespace {
+
+struct FrameTime {
+    std::atomic<float> deltaTime{0};
+    std::atomic<float> unscaledDeltaTime{0};
+    std::atomic<double> time{0};
+    std::atomic<double> unscaledTime{0};
+    std::atomic<float> timeScale{1};
+    std::atomic<int> frameCount{0};
+    std::atomic<int> targetFrameRate{-1};
+    std::atomic<std::chrono::steady_clock::rep> startTicks{
+        std::chrono::steady_clock::now().time_since_epoch().count()};
+};
+
+FrameTime& State() {
+    static FrameTime state;
+    return state;
+}
+
+}  // namespace
+
+float Time::deltaTime() {
+    return State().deltaTime.load();
+}
+float Time::unscaledDeltaTime() {
+    return State().unscaledDeltaTime.load();
+}
+double Time::time() {
+    return State().time.load();
+}
+double Time::unscaledTime() {
+    return State().unscaledTime.load();
+}
+float Time::timeScale() {
+    return State().timeScale.load();
+}
+int Time::frameCount() {
+    return State().frameCount.load();
+}
+int Time::targetFrameRate() {
+    return State().targetFrameRate.load();
+}
+void Time::setTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate.store(framesPerSecond);
+}
+
+double Time::realtimeSinceStartup() {
+    const auto start = std::chrono::steady_clock::duration(State().startTicks.load());
+    const auto elapsed = std::chrono::steady_clock::now().time_since_epoch() - start;
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+void Time::setTimeScale(float scale) {
+    State().timeScale.store(scale < 0 ? 0 : scale);
+}
+
+void Time::Reset() {
+    FrameTime& state = State();
+    state.deltaTime = 0;
+    state.unscaledDeltaTime = 0;
+    state.time = 0;
+    state.unscaledTime = 0;
+    state.timeScale = 1;
+    state.frameCount = 0;
+    state.targetFrameRate = -1;
+    state.startTicks = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+void Time::BeginFrame(float dt) {
+    FrameTime& state = State();
+    const float scaled = dt * state.timeScale.load();
+    state.unscaledDeltaTime = dt;
+    state.deltaTime = scaled;
+    state.unscaledTime = state.unscaledTime.load() + dt;
+    state.time = state.time.load() + scaled;
+    state.frameCount.fetch_add(1);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+
+// Frame time of the current engine, advanced by Engine::Step. The getters may be called from any
+// thread; a new Engine starts them again at zero. The time scale multiplies deltaTime and time
+// (0 freezes them); the unscaled values follow the frame times given to Step. realtimeSinceStartup is
+// the real (steady) clock since the engine was created.
+class Time {
+public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static double time();
+    static double unscaledTime();
+    static double realtimeSinceStartup();
+    static float timeScale();
+    static void setTimeScale(float scale);
+    // Frames begun so far (1 during the first frame).
+    static int frameCount();
+    // -1 (the default) lets Engine::Run use 30 frames per second.
+    static int targetFrameRate();
+    static void setTargetFrameRate(int framesPerSecond);
+
+private:
+    friend class Engine;
+    static void Reset();
+    static void BeginFrame(float dt);
+};
+
+}  // namespace engine
