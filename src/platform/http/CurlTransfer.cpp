@@ -1,0 +1,165 @@
+#include "platform/http/CurlTransfer.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/http/HttpRequest.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// "HTTP/1.1 200 OK" → 200; -1 when the line is no status line.
+int ParseStatusLine(std::string_view line) {
+    if (!line.starts_with("HTTP/")) return -1;
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos) return -1;
+    const auto digits = line.substr(space + 1, 3);
+    int code = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    return error == std::errc() && end == digits.data() + digits.size() ? code : -1;
+}
+
+template <class T>
+void SetOption(CURL* easy, CURLoption option, T value) {
+    const CURLcode result = curl_easy_setopt(easy, option, value);
+    if (result != CURLE_OK) {
+        throw std::runtime_error(std::string("HTTP request set-up failed: ") + curl_easy_strerror(result));
+    }
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(const HttpRequest& request, long connectTimeoutMs, long timeoutMs)
+    : _easy(curl_easy_init()), _streamFragmentSize(request.StreamFragmentSize()) {
+    if (!_easy) throw std::runtime_error("HTTP request set-up failed: no libcurl handle");
+    try {
+        Configure(request, connectTimeoutMs, timeoutMs);
+    } catch (...) {
+        curl_slist_free_all(_headerList);
+        curl_easy_cleanup(_easy);
+        throw;
+    }
+}
+
+CurlTransfer::~CurlTransfer() {
+    curl_easy_cleanup(_easy);
+    curl_slist_free_all(_headerList);
+}
+
+void CurlTransfer::Configure(const HttpRequest& request, long connectTimeoutMs, long timeoutMs) {
+    SetOption(_easy, CURLOPT_URL, request.Url().c_str());
+    SetOption(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetOption(_easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    SetOption(_easy, CURLOPT_NOSIGNAL, 1L);
+    SetOption(_easy, CURLOPT_TCP_KEEPALIVE, 1L);
+    SetOption(_easy, CURLOPT_ERRORBUFFER, _errorBuffer);
+    SetOption(_easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    SetOption(_easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    SetOption(_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::OnConnected);
+    SetOption(_easy, CURLOPT_PREREQDATA, this);
+    SetOption(_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeaderLine);
+    SetOption(_easy, CURLOPT_HEADERDATA, this);
+    SetOption(_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBodyBytes);
+    SetOption(_easy, CURLOPT_WRITEDATA, this);
+    SetMethodAndBody(request);
+    SetHeaders(request);
+}
+
+void CurlTransfer::SetMethodAndBody(const HttpRequest& request) {
+    switch (request.Method()) {
+        case HttpMethod::Get:
+            SetOption(_easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpMethod::Head:
+            SetOption(_easy, CURLOPT_NOBODY, 1L);
+            break;
+        case HttpMethod::Post:
+            // The request outlives its transfer, so libcurl may read the body in place.
+            SetOption(_easy, CURLOPT_POST, 1L);
+            SetOption(_easy, CURLOPT_POSTFIELDS, request.Body().data());
+            SetOption(_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body().size()));
+            break;
+    }
+}
+
+void CurlTransfer::SetHeaders(const HttpRequest& request) {
+    auto append = [this](const std::string& line) {
+        curl_slist* extended = curl_slist_append(_headerList, line.c_str());
+        if (!extended) throw std::runtime_error("HTTP request set-up failed: header list");
+        _headerList = extended;
+    };
+    bool hasExpect = false;
+    for (const auto& [name, value] : request.Headers()) {
+        // A line break would end the header and start another that the caller never set.
+        if ((name + value).find_first_of("\r\n") != std::string::npos) {
+            throw std::runtime_error("HTTP request set-up failed: line break in header " + name);
+        }
+        // libcurl's spelling of a header with an empty value is "Name;".
+        append(value.empty() ? name + ";" : name + ": " + value);
+        hasExpect = hasExpect || curl_strequal(name.c_str(), "Expect");
+    }
+    // No "Expect: 100-continue" wait before large bodies.
+    if (!hasExpect) append("Expect:");
+    SetOption(_easy, CURLOPT_HTTPHEADER, _headerList);
+}
+
+CurlTransfer::Outcome CurlTransfer::Conclude(CURLcode result) {
+    switch (result) {
+        case CURLE_OK:
+            if (_response) _response->FinishStreaming();
+            return {HttpRequestState::Finished, {}};
+        case CURLE_GOT_NOTHING:
+            _response.reset();
+            return {HttpRequestState::Finished, {}};
+        default:
+            break;
+    }
+    _response.reset();
+    std::string message =
+        _errorBuffer[0] ? std::string(_errorBuffer) : std::string(curl_easy_strerror(result));
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        return {_connected ? HttpRequestState::TimedOut : HttpRequestState::ConnectionTimedOut,
+                std::move(message)};
+    }
+    return {HttpRequestState::Error, std::move(message)};
+}
+
+int CurlTransfer::OnConnected(void* self, char*, char*, int, int) {
+    static_cast<CurlTransfer*>(self)->_connected = true;
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t CurlTransfer::OnHeaderLine(char* data, size_t size, size_t count, void* self) {
+    static_cast<CurlTransfer*>(self)->ReceiveHeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
+
+size_t CurlTransfer::OnBodyBytes(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    if (!transfer->_response)
+        transfer->_response = std::make_unique<HttpResponse>(0, transfer->_streamFragmentSize);
+    transfer->_response->Receive(std::string_view(data, size * count));
+    return size * count;
+}
+
+void CurlTransfer::ReceiveHeaderLine(std::string_view line) {
+    if (const int status = ParseStatusLine(line); status >= 0) {
+        // A new status line (after "100 Continue") starts the reply afresh.
+        _response = std::make_unique<HttpResponse>(status, _streamFragmentSize);
+        return;
+    }
+    const auto colon = line.find(':');
+    if (!_response || colon == std::string_view::npos || line.front() == ' ' || line.front() == '\t') return;
+    _response->AddHeader(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+}
+
+}  // namespace engine

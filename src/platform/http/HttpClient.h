@@ -1,0 +1,58 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/http/HttpRequest.h"
+
+namespace engine {
+
+class Engine;
+
+// Runs the sent HttpRequests of one engine over one libcurl multi handle: polled first in every frame
+// (Engine::AddPoller), where transfers advance and every callback runs, and waiting on the sockets between
+// frames (Engine::SetIdleWaiter) so that RunUntil sleeps instead of spinning while replies are on their way.
+// Made on first use for the current engine and owned by that engine's poller: destroying the engine drops
+// the requests still running without calling them back. Main thread only.
+class HttpClient {
+public:
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The client of the current engine (throws std::logic_error when there is no engine).
+    static HttpClient& Current();
+
+    // Test setting: every connect and total time-out is multiplied by `scale` when a request is sent
+    // (1 by default), so that tests can make real-time time-outs short.
+    static void SetTimeoutScale(double scale) { s_timeoutScale = scale; }
+    static double TimeoutScale() { return s_timeoutScale; }
+
+    // Requests sent and not yet called back with their end state.
+    std::size_t ActiveCount() const { return _active.size(); }
+
+private:
+    friend class HttpRequest;
+
+    explicit HttpClient(Engine& engine);
+
+    void Start(const std::shared_ptr<HttpRequest>& request);
+    void Abort(HttpRequest& request);
+    void Poll();
+    void WaitForActivity(double maxSeconds);
+    void ConcludeFinishedTransfers();
+    void Deliver(const std::shared_ptr<HttpRequest>& request);
+
+    static long ScaledMilliseconds(HttpRequest::Seconds timeout);
+
+    static inline double s_timeoutScale = 1.0;
+    static inline std::vector<std::weak_ptr<HttpClient>> s_clients;
+
+    Engine* _engine;
+    CURLM* _multi;
+    std::vector<std::shared_ptr<HttpRequest>> _active;
+};
+
+}  // namespace engine
