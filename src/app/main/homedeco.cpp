@@ -1,1 +1,90 @@
-int main() { return 0; }
+// The client executable: the start-up object "GameRoot" with MyMain, stepped in real time until
+// SIGINT/SIGTERM or the frame count of --frames, then shut down through the release hooks.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "app/MyMain.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void RequestQuit(int) {
+    engine::Application::Quit();
+}
+
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = RequestQuit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool PrepareDataFolder() {
+    const std::string folder = engine::Application::PersistentDataPath();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        engine::Log::Error("homedeco: cannot create the data folder " + folder + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+void StopAfterFrames(engine::Engine& engine, int frames) {
+    engine.AddPoller([&engine, frames] {
+        if (engine::Time::frameCount() >= frames) {
+            engine.Quit();
+        }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const LaunchOptions::Result parsed =
+        LaunchOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "homedeco: " << parsed.error << '\n' << LaunchOptions::kUsage << '\n';
+        return kExitUsage;
+    }
+    const LaunchOptions& options = parsed.options;
+    if (options.dataFolder) {
+        engine::Application::SetPersistentDataPath(*options.dataFolder);
+    }
+    if (!PrepareDataFolder()) {
+        return kExitFailed;
+    }
+
+    engine::Engine engine;
+    InstallQuitSignals();
+    engine::Log::Info("homedeco: starting, data folder " + engine::Application::PersistentDataPath());
+
+    engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
+    if (startup->StartupFailed()) {
+        engine::Log::Info("homedeco: start-up failed, exiting");
+        return kExitFailed;
+    }
+    engine::Log::Info("homedeco: started");
+
+    if (options.frames) {
+        StopAfterFrames(engine, *options.frames);
+    }
+    if (!options.frames || *options.frames > 0) {
+        engine.Run();
+    }
+
+    engine::Log::Info("homedeco: shutting down");
+    engine::DestroyImmediate(startup);
+    engine::Log::Info("homedeco: shut down");
+    return kExitOk;
+}

@@ -1,0 +1,47 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<int> ParseFrameCount(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+LaunchOptions::Result LaunchOptions::Parse(const std::vector<std::string>& arguments) {
+    Result result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name != "--frames" && name != "--data") {
+            result.error = "unknown argument: " + name;
+            return result;
+        }
+        if (i + 1 >= arguments.size()) {
+            result.error = name + " needs a value";
+            return result;
+        }
+        const std::string& value = arguments[++i];
+        if (name == "--data") {
+            if (value.empty()) {
+                result.error = "--data needs a folder";
+                return result;
+            }
+            result.options.dataFolder = value;
+            continue;
+        }
+        result.options.frames = ParseFrameCount(value);
+        if (!result.options.frames) {
+            result.error = "--frames needs a whole number of frames, not " + value;
+            return result;
+        }
+    }
+    return result;
+}

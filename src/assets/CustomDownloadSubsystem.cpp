@@ -1,0 +1,3 @@
+#include "assets/CustomDownloadSubsystem.h"
+
+void CustomDownloadSubsystem::Update(float) {}

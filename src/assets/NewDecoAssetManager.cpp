@@ -1,0 +1,5 @@
+#include "assets/NewDecoAssetManager.h"
+
+void NewDecoAssetManager::Init() {}
+
+void NewDecoAssetManager::Release() {}

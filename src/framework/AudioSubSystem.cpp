@@ -1,0 +1,7 @@
+#include "framework/AudioSubSystem.h"
+
+void AudioSubSystem::Init() {}
+
+void AudioSubSystem::Release() {}
+
+void AudioSubSystem::OnGameResReady() {}

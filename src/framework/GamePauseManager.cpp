@@ -1,0 +1,3 @@
+#include "framework/GamePauseManager.h"
+
+void GamePauseManager::OnAppPause(bool) {}

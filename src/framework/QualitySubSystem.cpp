@@ -1,0 +1,3 @@
+#include "framework/QualitySubSystem.h"
+
+void QualitySubSystem::Start() {}

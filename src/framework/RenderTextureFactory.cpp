@@ -1,0 +1,5 @@
+#include "framework/RenderTextureFactory.h"
+
+void RenderTextureFactory::Init() {}
+
+void RenderTextureFactory::Release() {}

@@ -1,0 +1,53 @@
+#include "framework/utils/RC4.h"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "framework/text/Utf16.h"
+#include "platform/crypto/Base64.h"
+
+using engine::crypto::Bytes;
+using engine::crypto::ByteView;
+
+namespace {
+
+Bytes KeyOf(std::string_view key) {
+    return Utf16::ToLittleEndianBytes(Utf16::FromUtf8(key));
+}
+
+}  // namespace
+
+Bytes RC4::Encrypt(ByteView key, ByteView data) {
+    if (key.empty()) throw std::invalid_argument("RC4 key must not be empty");
+    std::array<uint8_t, 256> s;
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0, j = 0; i < s.size(); ++i) {
+        j = (j + s[i] + key[i % key.size()]) & 0xFF;
+        std::swap(s[i], s[j]);
+    }
+    Bytes out(data.size());
+    uint8_t i = 0;
+    uint8_t j = 0;
+    for (size_t n = 0; n < data.size(); ++n) {
+        j = static_cast<uint8_t>(j + s[++i]);
+        std::swap(s[i], s[j]);
+        out[n] = data[n] ^ s[static_cast<uint8_t>(s[i] + s[j])];
+    }
+    return out;
+}
+
+Bytes RC4::Decrypt(ByteView key, ByteView data) {
+    return Encrypt(key, data);
+}
+
+std::string RC4::Encrypt(std::string_view key, std::string_view data) {
+    return engine::crypto::Base64::Encode(
+        Encrypt(KeyOf(key), Utf16::ToLittleEndianBytes(Utf16::FromUtf8(data))));
+}
+
+std::string RC4::Decrypt(std::string_view key, std::string_view data) {
+    const auto cipher = engine::crypto::Base64::Decode(data);
+    if (!cipher) throw std::invalid_argument("RC4 cipher text is not standard Base64");
+    return Utf16::ToUtf8(Utf16::FromLittleEndianBytes(Encrypt(KeyOf(key), *cipher)));
+}

@@ -1,0 +1,3 @@
+#include "game/ReRenderRoomRequester.h"
+
+void ReRenderRoomRequester::Update(float) {}

@@ -1,0 +1,5 @@
+#include "game/UserData.h"
+
+void UserData::OnLogin() {}
+
+void UserData::OnLogout() {}

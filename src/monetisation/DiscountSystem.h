@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/GlobalSystem.h"
+#include "framework/IOnLoginLogout.h"
+#include "framework/IUpdatable.h"
+#include "platform/engine/TypeName.h"
+
+class DiscountSystem : public GlobalSystem<DiscountSystem>, public IOnLoginLogout, public IUpdatable {
+public:
+    void OnLogin() override;
+    void OnLogout() override;
+    void Update(float deltaTime) override;
+};
+
+ENGINE_TYPE_NAME(DiscountSystem, "DiscountSystem")

@@ -1,0 +1,5 @@
+#include "monetisation/IAPSubSystem.h"
+
+engine::Routine IAPSubSystem::GameStartLoad(float, float) {
+    co_return;
+}

@@ -1,0 +1,5 @@
+#include "net/AccountSubSystem.h"
+
+void AccountSubSystem::Init() {}
+
+void AccountSubSystem::Release() {}

@@ -1,0 +1,7 @@
+#include "net/HeartBeatSubSystem.h"
+
+void HeartBeatSubSystem::OnLogin() {}
+
+void HeartBeatSubSystem::OnLogout() {}
+
+void HeartBeatSubSystem::Update(float) {}

@@ -1,0 +1,5 @@
+#include "net/NetworkSubSystem.h"
+
+void NetworkSubSystem::Init() {}
+
+void NetworkSubSystem::Release() {}

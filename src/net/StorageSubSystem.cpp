@@ -1,0 +1,5 @@
+#include "net/StorageSubSystem.h"
+
+void StorageSubSystem::Init() {}
+
+void StorageSubSystem::Release() {}

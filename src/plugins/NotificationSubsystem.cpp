@@ -1,0 +1,5 @@
+#include "plugins/NotificationSubsystem.h"
+
+void NotificationSubsystem::OnAppPause(bool) {}
+
+void NotificationSubsystem::OnGameResReady() {}

@@ -1,0 +1,5 @@
+#include "ui/BackEventManager.h"
+
+void BackEventManager::Init() {}
+
+void BackEventManager::Release() {}

@@ -1,0 +1,3 @@
+#include "ui/GameStartWarmer.h"
+
+void GameStartWarmer::Start() {}
