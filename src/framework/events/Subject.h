@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "framework/events/EventSpawner.h"
+#include "framework/events/IEventHandler.h"
+#include "framework/events/ISubject.h"
+#include "platform/engine/TypeName.h"
+
+namespace MirelSDK {
+
+// Base of every SDK event class T (class T : public Subject<T>): the event's data lives in T, its
+// subscribers here. The bus keeps one template object per type for the subscribers and hands out a
+// copy of it for each publication, so a delivery walks the subscribers as they were when the event
+// was obtained. Handlers are compared by identity. No locks: main thread, except that Trigger runs on
+// the calling thread.
+template <class T>
+class Subject : public ISubject {
+public:
+    using HandlerPtr = std::shared_ptr<IEventHandler<T>>;
+
+    // Appends `handler` unless it is listed already. A null handler is refused (false).
+    bool Subscribe(HandlerPtr handler) {
+        if (!handler) {
+            return false;
+        }
+        if (Find(handler.get()) == handlers.end()) {
+            handlers.push_back(std::move(handler));
+        }
+        return true;
+    }
+
+    // Removes `handler` when listed.
+    bool Unsubscribe(const IEventHandler<T>* handler) {
+        const auto found = Find(handler);
+        if (found != handlers.end()) {
+            handlers.erase(found);
+        }
+        return true;
+    }
+
+    // Delivers this event to each handler in order, on the calling thread. A handler that throws is
+    // logged and the rest still get the event.
+    void Trigger() override {
+        for (std::size_t i = 0; i < handlers.size(); ++i) {
+            const HandlerPtr handler = handlers[i];
+            try {
+                handler->OnNotify(self());
+            } catch (const std::exception& error) {
+                LogHandlerFailure(engine::TypeName<T>(), error.what());
+            } catch (...) {
+                LogHandlerFailure(engine::TypeName<T>(), "unknown exception");
+            }
+        }
+    }
+
+    // Queues a copy of this event (data and subscribers) for delivery on the main thread. The first
+    // call creates the queue's host object, so it belongs on the main thread.
+    virtual void TriggerInMainThread() {
+        Manager<EventSpawner>::Instance()->TriggerInMainThread(std::make_shared<T>(self()));
+    }
+
+    void Notify(IEventHandler<T>* handler) {
+        if (handler != nullptr) {
+            handler->OnNotify(self());
+        }
+    }
+
+    // A new T with the same subscribers in the same order and default data.
+    std::shared_ptr<T> Clone() const {
+        auto copy = std::make_shared<T>();
+        copy->handlers = handlers;
+        return copy;
+    }
+
+private:
+    typename std::vector<HandlerPtr>::iterator Find(const IEventHandler<T>* handler) {
+        return std::find_if(handlers.begin(), handlers.end(),
+                            [handler](const HandlerPtr& listed) { return listed.get() == handler; });
+    }
+
+    // This object as the event class it is; a copy of an event carries its data and its subscribers.
+    const T& self() const { return static_cast<const T&>(*this); }
+
+    std::vector<HandlerPtr> handlers;
+};
+
+}  // namespace MirelSDK
