@@ -14,7 +14,7 @@
 #include "framework/utils/RC4.h"
 #include "framework/utils/StringExtension.h"
 #include "framework/utils/Utils.h"
-#include "framework/utils/myHelp.h"
+#include "framework/scene/myHelp.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Hex.h"
 #include "support/EngineFixture.h"

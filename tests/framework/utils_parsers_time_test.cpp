@@ -7,7 +7,7 @@
 #include "framework/utils/TimeSpanExtensions.h"
 #include "framework/utils/TimeUtils.h"
 #include "framework/utils/Utils.h"
-#include "framework/utils/myHelp.h"
+#include "framework/scene/myHelp.h"
 #include "platform/engine/Clock.h"
 #include "support/EngineFixture.h"
 

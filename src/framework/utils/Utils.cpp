@@ -1,6 +1,7 @@
 #include "framework/utils/Utils.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <random>
@@ -14,6 +15,10 @@
 #include "framework/utils/TimeUtils.h"
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/EulerAngles.h"
 
 namespace MirelSDK {
 
@@ -245,6 +250,26 @@ std::string Utils::ValidateEx(std::string_view text) {
 int64_t Utils::RandomRange(int64_t min, int64_t max) {
     if (max <= min) return min;
     return std::uniform_int_distribution<int64_t>(min, max - 1)(GlobalGenerator());
+}
+
+void Utils::AmendBuildingRotation(const engine::Ref<engine::SceneObject>& building) {
+    const auto transform = building->GetTransform();
+    const glm::vec3 euler = engine::EulerAngles::FromQuaternion(transform->LocalRotation());
+    float yaw = std::fmod(euler.y, 360.0f);
+    if (yaw < 0) yaw += 360.0f;
+    // The quaternion round trip leaves a few millionths of a degree, which must not move a boundary.
+    constexpr float kTolerance = 1e-3f;
+    float snapped = 0;
+    if (yaw <= 45 + kTolerance) snapped = 0;
+    else if (yaw <= 135 + kTolerance) snapped = 90;
+    else if (yaw <= 225 + kTolerance) snapped = 180;
+    else if (yaw <= 315 + kTolerance) snapped = 270;
+    transform->SetLocalRotation(engine::EulerAngles::ToQuaternion({euler.x, snapped, euler.z}));
+}
+
+void Utils::JumpToAnimation(const engine::Ref<engine::Animator>& animator, const std::string& stateName,
+                            float normalizedTime, int layer) {
+    animator->Play(stateName, layer, normalizedTime);
 }
 
 }  // namespace MirelSDK

@@ -13,6 +13,12 @@
 #include "framework/text/DateTime.h"
 #include "framework/text/DotNetFormat.h"
 #include "framework/utils/NameValueCollection.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Animator;
+class SceneObject;
+}  // namespace engine
 
 namespace MirelSDK {
 
@@ -21,6 +27,12 @@ namespace MirelSDK {
 // std::overflow_error) for a date outside the representable range. Random draws are main-thread only.
 class Utils {
 public:
+    // Snaps the object's local yaw to the nearest quarter turn (0 above 315); x and z stay.
+    static void AmendBuildingRotation(const engine::Ref<engine::SceneObject>& building);
+    // Plays `stateName` on `layer` from `normalizedTime`.
+    static void JumpToAnimation(const engine::Ref<engine::Animator>& animator, const std::string& stateName,
+                                float normalizedTime, int layer);
+
     static DateTime Now() { return DateTime::UtcNow(); }
     // Since the UTC epoch, halves to the even neighbour.
     static int64_t TotalSeconds();

@@ -1,0 +1,80 @@
+#include "platform/assets/Template.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/AssetDecoder.h"
+#include "platform/assets/TemplateError.h"
+#include "platform/assets/TemplateReader.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Bundles hand their template assets to Parse.
+const bool kDecoderRegistered = [] {
+    AssetDecoder::SetTemplateDecoder(
+        [](const std::string& name, std::string_view json) -> std::shared_ptr<Object> {
+            return Template::Parse(json, name);
+        });
+    return true;
+}();
+
+void CheckDocument(const json::Json& document) {
+    if (!document.is_object() || document.value("kind", json::Json()) != "template") {
+        throw TemplateError("not a template document (\"kind\" must be \"template\")");
+    }
+    const auto root = document.find("root");
+    if (root == document.end() || !root->is_object())
+        throw TemplateError("the template has no \"root\" object");
+    const auto name = root->find("name");
+    if (name == root->end() || !name->is_string()) throw TemplateError("the root node has no \"name\" text");
+}
+
+}  // namespace
+
+std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& origin) {
+    try {
+        json::Json document = json::Parse(text);
+        CheckDocument(document);
+        return std::make_shared<Template>(origin, std::move(document["root"]));
+    } catch (const std::exception& error) {
+        Log::Error("Template '" + origin + "': " + error.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Template> Template::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Template '" + file.string() + "': cannot read the file");
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+Template::Template(std::string origin, json::Json root) : Object(std::move(origin)), root_(std::move(root)) {}
+
+Template::~Template() = default;
+
+const std::string& Template::RootName() const {
+    return root_["name"].get_ref<const std::string&>();
+}
+
+Ref<SceneObject> Template::Instantiate(const Ref<Transform>& parent,
+                                       const std::string& controllerClass) const {
+    (void)kDecoderRegistered;
+    Ref<SceneObject> root;
+    try {
+        root = TemplateReader(*this).Build(parent);
+    } catch (const std::exception& error) {
+        Log::Error("Template '" + RootName() + "': " + error.what());
+        return {};
+    }
+    if (!controllerClass.empty()) root->AddComponentByName(controllerClass);
+    return root;
+}
+
+}  // namespace engine

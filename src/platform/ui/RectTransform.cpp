@@ -1,0 +1,115 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+Ref<RectTransform> RectTransform::Of(const Ref<SceneObject>& object) {
+    if (!object) return {};
+    if (auto rect = object->GetComponent<RectTransform>()) return rect;
+    return object->AddComponent<RectTransform>();
+}
+
+void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
+    const glm::vec2 anchored = AnchoredPosition();
+    anchorMin_ = anchor;
+    SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetAnchorMax(const glm::vec2& anchor) {
+    const glm::vec2 anchored = AnchoredPosition();
+    anchorMax_ = anchor;
+    SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetPivot(const glm::vec2& pivot) {
+    const glm::vec2 anchored = AnchoredPosition();
+    pivot_ = pivot;
+    SetAnchoredPosition(anchored);
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    return glm::vec2(GetTransform()->LocalPosition()) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(const glm::vec2& position) {
+    Ref<Transform> transform = GetTransform();
+    const glm::vec2 local = AnchorReference() + position;
+    transform->SetLocalPosition({local.x, local.y, transform->LocalPosition().z});
+}
+
+glm::vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - sizeDelta_ * pivot_;
+}
+
+void RectTransform::SetOffsetMin(const glm::vec2& offset) {
+    const glm::vec2 change = offset - OffsetMin();
+    const glm::vec2 anchored = AnchoredPosition();
+    sizeDelta_ -= change;
+    SetAnchoredPosition(anchored + change * (glm::vec2(1, 1) - pivot_));
+}
+
+glm::vec2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + sizeDelta_ * (glm::vec2(1, 1) - pivot_);
+}
+
+void RectTransform::SetOffsetMax(const glm::vec2& offset) {
+    const glm::vec2 change = offset - OffsetMax();
+    const glm::vec2 anchored = AnchoredPosition();
+    sizeDelta_ += change;
+    SetAnchoredPosition(anchored + change * pivot_);
+}
+
+glm::vec2 RectTransform::Size() const {
+    Ref<SceneObject> object = GetSceneObject();
+    if (auto canvas = object ? object->GetComponent<Canvas>() : Ref<Canvas>();
+        canvas && canvas->IsRootCanvas()) {
+        return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    }
+    const Rect parent = ParentRect();
+    return glm::vec2(parent.width, parent.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::GetRect() const {
+    const glm::vec2 size = Size();
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    const Rect parent = ParentRect();
+    const float parentSize = i == 0 ? parent.width : parent.height;
+    const glm::vec2 anchored = AnchoredPosition();
+    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    SetAnchoredPosition(anchored);
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = GetRect();
+    Ref<Transform> transform = GetTransform();
+    return {transform->TransformPoint({r.x, r.y, 0}), transform->TransformPoint({r.x, r.y + r.height, 0}),
+            transform->TransformPoint({r.x + r.width, r.y + r.height, 0}),
+            transform->TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+std::shared_ptr<Component> RectTransform::Clone() const {
+    return std::make_shared<RectTransform>(*this);
+}
+
+Rect RectTransform::ParentRect() const {
+    Ref<Transform> parent = GetTransform()->Parent();
+    if (!parent) return {};
+    Ref<RectTransform> parentRect = parent->GetSceneObject()->GetComponent<RectTransform>();
+    return parentRect ? parentRect->GetRect() : Rect{};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const Rect parent = ParentRect();
+    const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return glm::vec2(parent.x, parent.y) + glm::vec2(parent.width, parent.height) * anchor;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+
+// The rectangle of a UI object, laid out against its parent's rectangle by the anchor rule:
+//   size            = parent size * (anchorMax - anchorMin) + sizeDelta
+//   rect            = (-pivot * size, size) in the object's local space
+//   local position  = parent rect min + parent size * (anchorMin + (anchorMax - anchorMin) * pivot)
+//                     + anchoredPosition
+// The local position lives in the Transform (tweens move it); the anchored position is read from it.
+// Changing the anchors or the pivot keeps the anchored position. A parent without a RectTransform counts
+// as an empty rectangle; a root canvas's rectangle is the screen.
+class RectTransform : public Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    RectTransform() = default;
+
+    // The object's RectTransform, added when it has none; null for a missing object.
+    static Ref<RectTransform> Of(const Ref<SceneObject>& object);
+
+    glm::vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(const glm::vec2& anchor);
+    glm::vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(const glm::vec2& anchor);
+    glm::vec2 Pivot() const { return pivot_; }
+    void SetPivot(const glm::vec2& pivot);
+    glm::vec2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(const glm::vec2& sizeDelta) { sizeDelta_ = sizeDelta; }
+    glm::vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(const glm::vec2& position);
+    // Lower-left and upper-right corners relative to the anchors.
+    glm::vec2 OffsetMin() const;
+    void SetOffsetMin(const glm::vec2& offset);
+    glm::vec2 OffsetMax() const;
+    void SetOffsetMax(const glm::vec2& offset);
+
+    Rect GetRect() const;
+    glm::vec2 Size() const;
+    // Sets sizeDelta so that the size along `axis` becomes `size`.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Bottom-left, top-left, top-right, bottom-right, in world space.
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+
+    std::shared_ptr<Component> Clone() const override;
+
+private:
+    Rect ParentRect() const;
+    glm::vec2 AnchorReference() const;
+
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 sizeDelta_{100, 100};
+};
+
+ENGINE_REGISTER_COMPONENT(RectTransform, "engine.UI.RectTransform")
+
+}  // namespace engine
