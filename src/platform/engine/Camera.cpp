@@ -6,6 +6,8 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Graphics.h"
+#include "platform/engine/RenderImageHook.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -71,12 +73,49 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPoint) const {
 
 void Camera::Render() {
     ++renderCount_;
+    RenderTexture& frame = FrameImage();
+    frame.SetContents(Name() + "#" + std::to_string(renderCount_));
     if (auto object = GetSceneObject()) Engine::Current().Objects().PostRender(*object);
+    DeliverFrame(frame);
+}
+
+RenderTexture& Camera::FrameImage() {
+    const Rect pixels = PixelRect();
+    const int width = static_cast<int>(pixels.width);
+    const int height = static_cast<int>(pixels.height);
+    if (!frameImage_ || frameImage_->Width() != width || frameImage_->Height() != height) {
+        frameImage_ = std::make_shared<RenderTexture>(width, height, 24);
+    }
+    return *frameImage_;
+}
+
+void Camera::DeliverFrame(const RenderTexture& frame) {
+    std::vector<Ref<Component>> hooks;
+    if (auto object = GetSceneObject()) {
+        for (const auto& component : object->AllComponents()) {
+            if (component && component->IsActiveAndEnabled() &&
+                dynamic_cast<RenderImageHook*>(component.Get())) {
+                hooks.push_back(component);
+            }
+        }
+    }
+    RenderTexture* destination = targetTexture_.get();
+    if (hooks.empty()) {
+        Graphics::Blit(frame, destination);
+        return;
+    }
+    for (const auto& hook : hooks) {
+        Component* live = hook.Get();
+        if (live == nullptr) continue;
+        World::CallHook(*live, "OnRenderImage",
+                        [&] { dynamic_cast<RenderImageHook*>(live)->OnRenderImage(frame, destination); });
+    }
 }
 
 std::shared_ptr<Component> Camera::Clone() const {
     auto copy = std::make_shared<Camera>(*this);
     copy->renderCount_ = 0;
+    copy->frameImage_.reset();
     return copy;
 }
 

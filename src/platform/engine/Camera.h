@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/Ray.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/RenderTexture.h"
 
 namespace engine {
 
@@ -53,7 +55,14 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& worldPoint) const;
 
-    // Renders once (headless: counts the render) and runs OnPostRender on its object's components.
+    // The texture the camera renders into; null renders to the screen.
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+
+    // Renders once, enabled or not (headless: counts the render and names the frame
+    // "<object name>#<render count>"), runs OnPostRender on its object's components, then hands the frame
+    // to the active and enabled RenderImageHook components of its object in component order, or, when
+    // there are none, copies it into the target texture.
     void Render();
     int RenderCount() const { return renderCount_; }
 
@@ -65,6 +74,8 @@ private:
     glm::vec3 CameraToViewport(const glm::vec3& cameraPoint) const;
     glm::vec3 ToCameraSpace(const glm::vec3& worldPoint) const;
     glm::vec3 FromCameraSpace(const glm::vec3& cameraPoint) const;
+    RenderTexture& FrameImage();
+    void DeliverFrame(const RenderTexture& frame);
 
     Rect viewportRect_{0, 0, 1, 1};
     float fieldOfView_ = 60;
@@ -75,6 +86,8 @@ private:
     int cullingMask_ = -1;
     float depth_ = 0;
     int renderCount_ = 0;
+    std::shared_ptr<RenderTexture> targetTexture_;
+    std::shared_ptr<RenderTexture> frameImage_;  // the frame of the last render, made on first use
 };
 
 ENGINE_REGISTER_COMPONENT(Camera, "engine.Camera")
