@@ -1,0 +1,74 @@
+// bundlepack: packs a content folder into enciphered bundles and writes their resource version file.
+//
+//   bundlepack --content DIR --out DIR [--builtin DIR] [--release NAME] [--version-file FILE]
+//              [--default-group NAME] [--skip FOLDER]...
+//
+// The cipher key and the bundle groups come from the settings assets below --builtin (default
+// "content/builtin"); the release defaults to the asset settings' RootVersion, the version file to
+// OUT/Version.txt.
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BundlePacker.h"
+#include "VersionFileWriter.h"
+#include "assets/settings/AssetConfigController.h"
+#include "assets/settings/RequiredSettings.h"
+#include "platform/assets/FileBytes.h"
+#include "platform/engine/Application.h"
+
+namespace {
+
+struct Arguments {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> skipped;
+};
+
+bool Parse(int argc, char** argv, Arguments& arguments) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (!option.starts_with("--") || i + 1 >= argc) return false;
+        if (option == "--skip") {
+            arguments.skipped.emplace_back(argv[i + 1]);
+        } else {
+            arguments.values[option.substr(2)] = argv[i + 1];
+        }
+    }
+    return arguments.values.contains("content") && arguments.values.contains("out");
+}
+
+std::string ValueOr(const Arguments& arguments, const std::string& key, const std::string& fallback) {
+    const auto found = arguments.values.find(key);
+    return found == arguments.values.end() ? fallback : found->second;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (!Parse(argc, argv, arguments)) {
+        std::cerr << "usage: bundlepack --content DIR --out DIR [--builtin DIR] [--release NAME]"
+                     " [--version-file FILE] [--default-group NAME] [--skip FOLDER]...\n";
+        return 2;
+    }
+    engine::Application::SetBuiltinResourcesPath(ValueOr(arguments, "builtin", "content/builtin"));
+    if (!RequiredSettings::Load()) return 1;
+    try {
+        const std::filesystem::path out = arguments.values["out"];
+        const auto bundles =
+            bundlepack::BundlePacker::Pack({arguments.values["content"], out, arguments.skipped});
+        const AssetConfigController& settings = AssetConfigController::Instance();
+        const std::string release = ValueOr(arguments, "release", settings.RootVersion);
+        const std::string versionFile = ValueOr(arguments, "version-file", (out / "Version.txt").string());
+        const std::string text = bundlepack::VersionFileWriter::Write(
+            release, settings.Groups, bundles, ValueOr(arguments, "default-group", "Default"));
+        engine::FileBytes::Write(versionFile, engine::crypto::AsBytes(text));
+        std::cout << "packed " << bundles.size() << " bundles into " << out.string() << ", version file "
+                  << versionFile << "\n";
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "bundlepack: " << error.what() << "\n";
+        return 1;
+    }
+}
