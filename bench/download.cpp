@@ -1,0 +1,160 @@
+// A 64 MiB file from a loopback server: through the resumable downloader (HEAD, streamed ranged GET
+// appended to the partial file, MD5 of the whole file, move into place) beside a plain libcurl GET of the
+// same file into a file. Reports the downloader's time and the ratio to the plain GET.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "assets/download/DownloadManager.h"
+#include "assets/settings/ConfigurationController.h"
+#include "assets/settings/SettingsAsset.h"
+#include "platform/crypto/Hash.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kFileSize = 64u << 20;
+const std::string kFileName = "big.ab";
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A temporary world: data and built-in folders, the served file and a loopback server for it.
+class Environment {
+public:
+    Environment() : root_(MakeFolder()) {
+        std::string content(kFileSize, '\0');
+        for (std::size_t i = 0; i < content.size(); i += 8) {
+            const uint64_t word = i * 0x9E3779B97F4A7C15ull;
+            std::memcpy(content.data() + i, &word, sizeof word);
+        }
+        md5_ = engine::crypto::Hash::Md5Hex(content);
+        WriteText(root_ / "served" / kFileName, content);
+
+        server_.set_mount_point("/", (root_ / "served").string());
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        listener_ = std::thread([this] { server_.listen_after_bind(); });
+
+        engine::Application::SetPersistentDataPath((root_ / "data").string());
+        engine::Application::SetBuiltinResourcesPath((root_ / "builtin").string());
+        WriteText(root_ / "builtin/Settings/ConfigurationController.json",
+                  R"({"Res_Server_URL_Beta":")" + BaseUrl() + R"("})");
+        WriteText(root_ / "builtin/Settings/AssetConfigController.json", R"({"VersionCode":"1"})");
+        WriteText(root_ / "builtin/versionfile/Version.txt", R"({"Version":"v1_0_0","ResGroups":{}})");
+        SettingsAsset<ConfigurationController>::Reset();
+    }
+
+    ~Environment() {
+        server_.stop();
+        listener_.join();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string FileUrl() const { return BaseUrl() + kFileName; }
+    const std::string& Md5() const { return md5_; }
+    fs::path Root() const { return root_; }
+
+private:
+    static fs::path MakeFolder() {
+        std::string pattern = (fs::temp_directory_path() / "hd-bench-download-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+        return pattern;
+    }
+
+    fs::path root_;
+    std::string md5_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread listener_;
+};
+
+// One download through DownloadManager, stepping frames until it completes.
+bool DownloadThroughManager(engine::Engine& engine, const Environment& environment) {
+    bool done = false;
+    bool success = false;
+    auto info = DownloadManager::Instance()->DownloadInSeconds(
+        kFileName, environment.Md5(), [&](const std::shared_ptr<DownloadInfo>& finished) {
+            done = true;
+            success = finished->result == DownloadResult::Success;
+        });
+    info->url = environment.FileUrl();
+    engine.RunUntil([&] { return done; }, 1 << 20);
+    std::error_code ignored;
+    fs::remove(info->savePath, ignored);
+    return success;
+}
+
+std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file) {
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+bool DownloadWithCurl(const Environment& environment) {
+    const fs::path target = environment.Root() / "curl.bin";
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (file == nullptr) return false;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, environment.FileUrl().c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    std::fclose(file);
+    std::error_code ignored;
+    const bool complete = code == CURLE_OK && fs::file_size(target, ignored) == kFileSize;
+    fs::remove(target, ignored);
+    return complete;
+}
+
+template <class Work>
+double SecondsOf(Work&& work, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_DownloaderBesidePlainGet(benchmark::State& state) {
+    Environment environment;
+    engine::Engine engine;
+    double downloaderSeconds = 0;
+    double curlSeconds = 0;
+    for (auto _ : state) {
+        bool ok = false;
+        const double downloader = SecondsOf([&] { return DownloadThroughManager(engine, environment); }, ok);
+        if (!ok) {
+            state.SkipWithError("the downloader did not succeed");
+            break;
+        }
+        const double curl = SecondsOf([&] { return DownloadWithCurl(environment); }, ok);
+        if (!ok) {
+            state.SkipWithError("the plain GET did not succeed");
+            break;
+        }
+        state.SetIterationTime(downloader);
+        downloaderSeconds += downloader;
+        curlSeconds += curl;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+    state.counters["plain_get_s"] = benchmark::Counter(curlSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = curlSeconds > 0 ? downloaderSeconds / curlSeconds : 0;
+}
+BENCHMARK(BM_DownloaderBesidePlainGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
