@@ -1,0 +1,132 @@
+#include "net/api/AppVersionCheck.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "framework/DebugUtil.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/sdkevents/CheckUpdateEvent.h"
+#include "net/api/APIEnvironment.h"
+#include "net/api/APIManager.h"
+#include "platform/engine/Time.h"
+#include "platform/json/Json.h"
+#include "protocol/EnumNames.h"
+#include "social/others.pb.h"
+
+namespace MirelSDK {
+
+namespace {
+
+using engine::json::Json;
+using EventType = SDKEvents::CheckUpdateEvent::CheckUpdateEventType;
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// A value "taken as text": a string as it stands, any other value as its JSON text.
+std::string AsText(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::optional<int> ParseInteger(const Json& value) {
+    const std::string text = AsText(value);
+    const std::string_view digits = Trim(text);
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return number;
+}
+
+std::optional<bool> ParseBoolean(const Json& value) {
+    std::string text(Trim(AsText(value)));
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+// An object, or a text holding one.
+std::optional<Json> ParseObject(const Json& value) {
+    if (value.is_object()) return value;
+    if (!value.is_string()) return std::nullopt;
+    std::optional<Json> parsed = engine::json::TryParse(value.get<std::string>());
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    return parsed;
+}
+
+void Publish(EventType type, AppUpdateResult result, std::string error) {
+    EventManager::Instance()
+        .Trigger<SDKEvents::CheckUpdateEvent>()
+        ->Data(type, result, std::move(error))
+        .Trigger();
+}
+
+}  // namespace
+
+void AppVersionCheck::CheckAppVersion(const std::function<void(AppUpdateResult)>& callback) {
+    if (IsCheckDue()) StartCheck();
+    if (callback) callback(versionStatus);
+}
+
+bool AppVersionCheck::IsCheckDue() const {
+    if (OfflineMode) return false;
+    return lastCheckAppVersionTime <= 0 ||
+           engine::Time::time() - lastCheckAppVersionTime >= checkAppVersionCD;
+}
+
+void AppVersionCheck::StartCheck() {
+    const float previousCheckTime = lastCheckAppVersionTime;
+    lastCheckAppVersionTime = static_cast<float>(engine::Time::time());
+    Publish(EventType::CHECK_UPDATE_EVENT_TYPE_START, AppUpdateResult::Newest, "");
+    const int localVersionCode = APIEnvironment::AndroidVersionCode();
+    CGetConfig request;
+    request.set_route(kRoute);
+    APIManager::Instance()->Send<CGetConfig, SGetConfig>(
+        request,
+        [this, localVersionCode, previousCheckTime](const std::shared_ptr<SGetConfig>& reply) {
+            Finish(reply->config().json(), localVersionCode, previousCheckTime);
+        },
+        [this, previousCheckTime](ErrorCode code, const std::string&, const std::shared_ptr<SGetConfig>&) {
+            Fail(EnumNames::Of(code), previousCheckTime);
+        });
+}
+
+std::optional<AppUpdateResult> AppVersionCheck::Evaluate(const std::string& configJson,
+                                                         int localVersionCode) {
+    const std::optional<Json> config = engine::json::TryParse(configJson);
+    if (!config || !config->is_object() || !config->contains("google")) return std::nullopt;
+    const std::optional<int> minimum = ParseInteger(config->at("google"));
+    if (!minimum) return std::nullopt;
+    AppUpdateResult outdated = AppUpdateResult::Suggested;
+    if (config->contains("force")) {
+        const std::optional<Json> force = ParseObject(config->at("force"));
+        if (!force || !force->contains("google")) return std::nullopt;
+        const std::optional<bool> forced = ParseBoolean(force->at("google"));
+        if (!forced) return std::nullopt;
+        outdated = *forced ? AppUpdateResult::Force : AppUpdateResult::Suggested;
+    }
+    DebugUtil::Log("localVersionCode : " + std::to_string(localVersionCode) +
+                   "   remoteVersionCode : " + std::to_string(*minimum));
+    return localVersionCode < *minimum ? outdated : AppUpdateResult::Newest;
+}
+
+void AppVersionCheck::Finish(const std::string& configJson, int localVersionCode, float previousCheckTime) {
+    const std::optional<AppUpdateResult> status = Evaluate(configJson, localVersionCode);
+    if (!status) {
+        Fail(EnumNames::Of(ErrorCode::UNKNOWN_ERROR), previousCheckTime);
+        return;
+    }
+    versionStatus = *status;
+    Publish(EventType::CHECK_UPDATE_EVENT_TYPE_FINISH, versionStatus, "");
+}
+
+void AppVersionCheck::Fail(const std::string& error, float previousCheckTime) {
+    lastCheckAppVersionTime = previousCheckTime;
+    versionStatus = AppUpdateResult::Newest;
+    Publish(EventType::CHECK_UPDATE_EVENT_TYPE_FAILURE, AppUpdateResult::Newest, error);
+}
+
+}  // namespace MirelSDK

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "LocalServerHost.h"
+#include "PipelineTestSupport.h"
+#include "platform/account.pb.h"
+#include "platform/crypto/Hash.h"
+#include "social/others.pb.h"
+
+using MirelSDK::APIEnvironment;
+
+namespace {
+
+class LocalServerTest : public PipelineTest {
+protected:
+    std::shared_ptr<Outcome> Login(CLogin request) { return Send<CLogin, SLogin>(request); }
+
+    CLogin DeviceLogin(const std::string& deviceId, const std::string& secret) {
+        CLogin request;
+        request.set_device_id(deviceId);
+        request.set_checksum(engine::crypto::Hash::Sha1Hex(deviceId + secret));
+        return request;
+    }
+};
+
+}  // namespace
+
+TEST_F(LocalServerTest, ADeviceLoginWithTheRightChecksumIssuesTokensThatOpenLoginEndpoints) {
+    auto wrong = Login(DeviceLogin("device-7", "not the secret"));
+    Await(*wrong);
+    EXPECT_EQ(wrong->code, ErrorCode::CHECKSUM_ERROR);
+
+    auto login = Login(DeviceLogin("device-7", Secret()));
+    Await(*login);
+    ASSERT_EQ(login->replies, 1) << login->text;
+    const auto& reply = dynamic_cast<const SLogin&>(*login->reply);
+    EXPECT_FALSE(reply.token().empty());
+    EXPECT_FALSE(reply.refresh_token().empty());
+    EXPECT_GT(reply.expire(), reply.timestamp());
+
+    auto again = Login(DeviceLogin("device-7", Secret()));
+    Await(*again);
+    EXPECT_EQ(dynamic_cast<const SLogin&>(*again->reply).player_id(), reply.player_id());
+
+    Account()->SaveTokens(reply.token(), reply.refresh_token(), reply.expire());
+    Account()->loginStatus = MirelSDK::LoginStatus::LOGIN;
+    auto heartBeat = Send<CHeartBeat, SHeartBeat>(CHeartBeat());
+    Await(*heartBeat);
+    EXPECT_EQ(heartBeat->replies, 1);
+}
+
+TEST_F(LocalServerTest, TokensCanBeRefusedWith16And17) {
+    const auto tokens = Server().IssueTokens("device-8");
+    CLogin refresh;
+    refresh.set_refresh_token(tokens.refreshToken);
+    auto renewed = Login(refresh);
+    Await(*renewed);
+    EXPECT_EQ(renewed->replies, 1);
+
+    Server().RevokeRefreshTokens();
+    auto refused = Login(refresh);
+    Await(*refused);
+    EXPECT_EQ(refused->code, ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR);
+
+    Account()->SaveTokens(tokens.token, "", tokens.expire);
+    Account()->loginStatus = MirelSDK::LoginStatus::LOGIN;
+    Server().ExpireAccessTokens();
+    auto expired = Send<CHeartBeat, SHeartBeat>(CHeartBeat());
+    Await(*expired);
+    EXPECT_EQ(expired->code, ErrorCode::TOKEN_EXPIRE_ERROR);
+}
+
+TEST_F(LocalServerTest, EveryRequestIsRecordedWithItsTypeAndDecodedMessage) {
+    CGetConfig request;
+    request.set_route("minSupportAppVer");
+    auto outcome = Send<CGetConfig, SGetConfig>(request);
+    Await(*outcome);
+    const auto calls = Server().Requests();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].path, "/client_config");
+    EXPECT_EQ(calls[0].typeName, "CGetConfig");
+    ASSERT_NE(calls[0].message, nullptr);
+    EXPECT_EQ(dynamic_cast<const CGetConfig&>(*calls[0].message).route(), "minSupportAppVer");
+    EXPECT_FALSE(calls[0].headers.empty());
+
+    const auto unknown = Server().Handle({"/api/profile", {{"x-method", "DELETE"}}, ""});
+    EXPECT_EQ(unknown.status, 404);
+}
+
+TEST_F(LocalServerTest, TheHttpHostServesThePipeline) {
+    localserver::LocalServerHost host(Server());
+    host.Start(0);
+    const std::string url = host.Url();
+    APIEnvironment::Server = [url, secret = Secret()] {
+        return APIEnvironment::ServerSettings{url, secret, 15};
+    };
+    CGetConfig request;
+    request.set_route("minSupportAppVer");
+    auto outcome = Send<CGetConfig, SGetConfig>(request);
+    Await(*outcome);
+    ASSERT_EQ(outcome->replies, 1) << outcome->text;
+    EXPECT_EQ(dynamic_cast<const SGetConfig&>(*outcome->reply).config().json(), R"({"google":1})");
+    EXPECT_TRUE(Transport().Requests().empty());
+    host.Stop();
+}

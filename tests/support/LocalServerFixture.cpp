@@ -1,0 +1,53 @@
+#include "support/LocalServerFixture.h"
+
+#include <stdexcept>
+
+#include "net/api/APIEnvironment.h"
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
+
+namespace {
+
+std::string NewSecret() {
+    const auto bytes = engine::crypto::SecureRandom::Generate(6);
+    if (!bytes) throw std::runtime_error("no random bytes for the test secret");
+    return engine::crypto::Hex::Encode(*bytes);
+}
+
+}  // namespace
+
+LocalServerFixture::LocalServerFixture()
+    : secret_(NewSecret()),
+      server_(std::make_unique<localserver::LocalGameServer>(secret_, DataFolder() / "localserver.sqlite")) {
+    for (const std::string& path : localserver::LocalGameServer::Paths()) {
+        transport_.OnPost(path, [server = server_.get()](const testsupport::RecordedRequest& request) {
+            localserver::ServerReply reply = server->Handle({request.path, request.headers, request.body});
+            return testsupport::LoopbackReply{reply.status, std::move(reply.headers), std::move(reply.body)};
+        });
+    }
+    transport_.Start();
+    MirelSDK::APIEnvironment::Server = [url = Url(), secret = secret_] {
+        return MirelSDK::APIEnvironment::ServerSettings{url, secret, 15};
+    };
+}
+
+LocalServerFixture::~LocalServerFixture() {
+    transport_.Stop();
+    MirelSDK::APIEnvironment::Reset();
+}
+
+void LocalServerFixture::DelayReplies(const std::string& requestType, std::chrono::milliseconds delay) {
+    testsupport::LoopbackFaults faults;
+    faults.delay = delay;
+    transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
+}
+
+void LocalServerFixture::DropConnections(const std::string& requestType) {
+    testsupport::LoopbackFaults faults;
+    faults.dropBeforeReply = true;
+    transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
+}
+
+bool LocalServerFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    return TheEngine().RunUntil(done, maxFrames);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LocalGameServer.h"
+#include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
+
+// An EngineFixture with the local game server running in-process on 127.0.0.1 (ephemeral port), and the
+// request pipeline pointed at it: server address, a shared secret made for this test (random, so no
+// secret lives in source) and the default 15 s time-out. The transport is the loopback test server, so
+// every request is also recorded there with its headers in the order sent, and transport faults are
+// switched per path.
+class LocalServerFixture : public EngineFixture {
+protected:
+    LocalServerFixture();
+    ~LocalServerFixture() override;
+
+    localserver::LocalGameServer& Server() { return *server_; }
+    testsupport::LoopbackServer& Transport() { return transport_; }
+    const std::string& Secret() const { return secret_; }
+    std::string Url() const { return transport_.Url(""); }
+
+    // Faults of the transport for every request to the path of `requestType` (shared by the types of
+    // one path).
+    void DelayReplies(const std::string& requestType, std::chrono::milliseconds delay);
+    void DropConnections(const std::string& requestType);
+
+    // Steps frames, waiting on the sockets between them, until `done` holds; false after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600);
+
+private:
+    std::string secret_;
+    std::unique_ptr<localserver::LocalGameServer> server_;
+    testsupport::LoopbackServer transport_;
+};

@@ -1,0 +1,254 @@
+#include "LocalGameServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "net/api/APIBody.h"
+#include "net/api/APIConfig.h"
+#include "platform/account.pb.h"
+#include "platform/crypto/Hash.h"
+#include "platform/error_code.pb.h"
+#include "protocol/MessageRegistry.h"
+#include "social/others.pb.h"
+
+namespace localserver {
+
+namespace {
+
+using MirelSDK::APIBody;
+using MirelSDK::APIConfig;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
+    const auto found = std::ranges::find_if(
+        headers, [&](const auto& header) { return EqualsIgnoringCase(header.first, name); });
+    return found == headers.end() ? nullptr : &found->second;
+}
+
+std::string EndpointKey(std::string_view path, std::string_view method) {
+    return std::string(path) + ' ' + std::string(method);
+}
+
+// Request type by path and logical method, from the client's own endpoint table.
+const std::unordered_map<std::string, std::string>& RequestTypes() {
+    static const auto types = [] {
+        std::unordered_map<std::string, std::string> byEndpoint;
+        for (const auto& [type, entry] : APIConfig::APIEntries())
+            byEndpoint.emplace(EndpointKey(entry.uri, entry.method), type);
+        return byEndpoint;
+    }();
+    return types;
+}
+
+MessagePtr EmptyReplyOf(const std::string& requestType) {
+    return MessagePtr(MessageRegistry::Create(MessageRegistry::ReplyTypeName(requestType)));
+}
+
+uint64_t SystemMillis() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}
+
+}  // namespace
+
+std::string ServerRequest::Header(std::string_view name) const {
+    const std::string* value = FindHeader(headers, name);
+    return value ? *value : std::string();
+}
+
+LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path& databaseFile)
+    : _secret(std::move(secret)),
+      _key(_secret.begin(), _secret.end()),
+      _state(databaseFile),
+      _handlers{{"CLogin", &LocalGameServer::Login},
+                {"CHeartBeat", &LocalGameServer::HeartBeat},
+                {"CGetConfig", &LocalGameServer::GetConfig}},
+      _now(SystemMillis) {
+    if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
+}
+
+LocalGameServer::~LocalGameServer() = default;
+
+std::vector<std::string> LocalGameServer::Paths() {
+    std::vector<std::string> paths;
+    for (const auto& [type, entry] : APIConfig::APIEntries()) paths.push_back(entry.uri);
+    std::ranges::sort(paths);
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+const std::string& LocalGameServer::PathOf(const std::string& requestType) {
+    return APIConfig::APIEntries().at(requestType).uri;
+}
+
+ServerReply LocalGameServer::Handle(const ServerRequest& request) {
+    std::lock_guard lock(_mutex);
+    RecordedCall call = Decode(request);
+    _calls.push_back(call);
+    if (call.typeName.empty()) return {404, {}, "no endpoint for " + request.path};
+    const auto script = _scripts.find(call.typeName);
+    const ReplyScript* scripted = script == _scripts.end() ? nullptr : &script->second;
+    Outcome outcome;
+    if (scripted && (scripted->errnoCode || scripted->reply)) {
+        outcome.errnoCode = scripted->errnoCode.value_or(0);
+        if (scripted->errnoCode) outcome.errmsg = scripted->errmsg;
+        outcome.reply = scripted->reply;
+    } else {
+        outcome = Serve(call, request);
+    }
+    return Encode(call, request, std::move(outcome), scripted);
+}
+
+RecordedCall LocalGameServer::Decode(const ServerRequest& request) const {
+    RecordedCall call{request.path, request.headers, {}, nullptr, {}};
+    const auto type = RequestTypes().find(EndpointKey(request.path, request.Header("x-method")));
+    if (type == RequestTypes().end()) {
+        call.error = "no endpoint for " + request.path + " with x-method " + request.Header("x-method");
+        return call;
+    }
+    call.typeName = type->second;
+    try {
+        const bool gzipped = FindHeader(request.headers, "x-gzip") != nullptr;
+        const std::string bytes = APIBody::Decode(request.body, gzipped, _key);
+        MessagePtr message(MessageRegistry::Create(call.typeName));
+        if (!message->ParseFromString(bytes))
+            throw std::runtime_error("body does not parse as " + call.typeName);
+        call.message = std::move(message);
+    } catch (const std::exception& e) {
+        call.error = e.what();
+    }
+    return call;
+}
+
+LocalGameServer::Outcome LocalGameServer::Serve(const RecordedCall& call, const ServerRequest& request) {
+    if (!call.message) return {ErrorCode::PARAMETER_ERROR, call.error, nullptr};
+    if (!APIConfig::APIEntries().at(call.typeName).ignoreAuth &&
+        !_state.PlayerForToken(request.Header("x-token"), Now())) {
+        return {ErrorCode::TOKEN_EXPIRE_ERROR, "token expired", nullptr};
+    }
+    const auto handler = _handlers.find(call.typeName);
+    if (handler == _handlers.end())
+        return {ErrorCode::API_NOT_EXISTS_ERROR, "not served by the local server: " + call.typeName, nullptr};
+    return (this->*handler->second)(*call.message);
+}
+
+ServerReply LocalGameServer::Encode(const RecordedCall& call, const ServerRequest& request, Outcome outcome,
+                                    const ReplyScript* script) const {
+    if (!outcome.reply) outcome.reply = EmptyReplyOf(call.typeName);
+    engine::crypto::Bytes key = _key;
+    if (script && script->wrongKey) key.push_back('!');
+    MirelSDK::EncodedBody body = APIBody::Encode(*outcome.reply, request.Header("x-accept-gzip") == "1", key);
+    if (script && script->badGzip) body = {APIBody::Cipher("these bytes are not gzip", key), true};
+
+    ServerReply reply;
+    if (script && script->httpStatus) reply.status = *script->httpStatus;
+    reply.headers.emplace_back("x-errno", std::to_string(outcome.errnoCode));
+    if (!(script && script->omitErrmsg)) reply.headers.emplace_back("x-errmsg", outcome.errmsg);
+    if (body.gzipped) reply.headers.emplace_back("x-gzip", "1");
+    if (reply.status != 304) reply.body = std::move(body.bytes);  // a 304 has no body
+    return reply;
+}
+
+uint64_t LocalGameServer::Now() const {
+    return _now();
+}
+
+LocalGameServer::Outcome LocalGameServer::Login(const google::protobuf::Message& request) {
+    const auto& login = dynamic_cast<const CLogin&>(request);
+    if (!login.refresh_token().empty()) {
+        const auto player = _state.PlayerForRefreshToken(login.refresh_token());
+        if (!player) return {ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR, "refresh token expired", nullptr};
+        return Issued(_state.IssueTokens(*player, Now()));
+    }
+    const std::string expected = engine::crypto::Hash::Sha1Hex(login.device_id() + _secret);
+    if (login.device_id().empty() || login.checksum() != expected)
+        return {ErrorCode::CHECKSUM_ERROR, "checksum error", nullptr};
+    return Issued(_state.IssueTokens(_state.PlayerForDevice(login.device_id()), Now()));
+}
+
+LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens) {
+    auto reply = std::make_shared<SLogin>();
+    reply->set_player_id(static_cast<uint64_t>(tokens.playerId));
+    reply->set_token(tokens.token);
+    reply->set_refresh_token(tokens.refreshToken);
+    reply->set_timestamp(Now());
+    reply->set_expire(tokens.expire);
+    return {0, "ok", reply};
+}
+
+LocalGameServer::Outcome LocalGameServer::HeartBeat(const google::protobuf::Message&) {
+    auto reply = std::make_shared<SHeartBeat>();
+    reply->set_timestamp(Now());
+    return {0, "ok", reply};
+}
+
+LocalGameServer::Outcome LocalGameServer::GetConfig(const google::protobuf::Message& request) {
+    const auto& route = dynamic_cast<const CGetConfig&>(request).route();
+    const auto json = _state.ClientConfig(route);
+    if (!json) return {ErrorCode::PARAMETER_ERROR, "no client config for " + route, nullptr};
+    auto reply = std::make_shared<SGetConfig>();
+    reply->mutable_config()->set_json(*json);
+    return {0, "ok", reply};
+}
+
+void LocalGameServer::Script(const std::string& requestType, ReplyScript script) {
+    std::lock_guard lock(_mutex);
+    _scripts[requestType] = std::move(script);
+}
+
+void LocalGameServer::ClearScript(const std::string& requestType) {
+    std::lock_guard lock(_mutex);
+    _scripts.erase(requestType);
+}
+
+std::vector<RecordedCall> LocalGameServer::Requests() const {
+    std::lock_guard lock(_mutex);
+    return _calls;
+}
+
+std::vector<RecordedCall> LocalGameServer::RequestsOf(std::string_view requestType) const {
+    std::lock_guard lock(_mutex);
+    std::vector<RecordedCall> matching;
+    std::ranges::copy_if(_calls, std::back_inserter(matching),
+                         [&](const RecordedCall& call) { return call.typeName == requestType; });
+    return matching;
+}
+
+void LocalGameServer::ClearRequests() {
+    std::lock_guard lock(_mutex);
+    _calls.clear();
+}
+
+IssuedTokens LocalGameServer::IssueTokens(const std::string& deviceId) {
+    std::lock_guard lock(_mutex);
+    return _state.IssueTokens(_state.PlayerForDevice(deviceId), Now());
+}
+
+void LocalGameServer::ExpireAccessTokens() {
+    std::lock_guard lock(_mutex);
+    _state.ExpireAccessTokens();
+}
+
+void LocalGameServer::RevokeRefreshTokens() {
+    std::lock_guard lock(_mutex);
+    _state.RevokeRefreshTokens();
+}
+
+void LocalGameServer::SetClientConfig(const std::string& route, const std::string& json) {
+    std::lock_guard lock(_mutex);
+    _state.SetClientConfig(route, json);
+}
+
+void LocalGameServer::SetClock(std::function<uint64_t()> nowMs) {
+    std::lock_guard lock(_mutex);
+    _now = std::move(nowMs);
+}
+
+}  // namespace localserver

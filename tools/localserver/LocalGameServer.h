@@ -1,0 +1,124 @@
+#pragma once
+
+#include <google/protobuf/message.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "LocalServerState.h"
+#include "platform/crypto/Bytes.h"
+
+namespace localserver {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+using MessagePtr = std::shared_ptr<google::protobuf::Message>;
+
+// A POST as the HTTP front received it.
+struct ServerRequest {
+    std::string path;
+    HeaderList headers;  // in the order sent, where the front keeps it
+    std::string body;
+
+    // The first value of a header (letter case ignored), or an empty text.
+    std::string Header(std::string_view name) const;
+};
+
+struct ServerReply {
+    int status = 200;
+    HeaderList headers;
+    std::string body;
+};
+
+// One request as the server understood it.
+struct RecordedCall {
+    std::string path;
+    HeaderList headers;
+    std::string typeName;  // the request type found from path and "x-method"; empty when none
+    MessagePtr message;    // the decoded request; null when it did not decode
+    std::string error;     // why it did not decode
+};
+
+// A scripted answer to every request of one type until cleared. Unset parts keep the normal handling.
+struct ReplyScript {
+    std::optional<int> errnoCode{};  // "x-errno" (and "x-errmsg" = errmsg)
+    std::string errmsg = "scripted error";
+    MessagePtr reply{};               // the reply message in place of the handler's
+    std::optional<int> httpStatus{};  // this HTTP status in place of 200
+    bool omitErrmsg = false;          // no "x-errmsg" header
+    bool wrongKey = false;            // the reply enciphered under another key
+    bool badGzip = false;             // "x-gzip: 1" over bytes that are not gzip
+};
+
+// The game server on loopback, transport-agnostic: Handle takes a POST and gives the reply, speaking the
+// client's wire protocol from the same endpoint table and body encoding. Login (device road with the
+// SHA-1 checksum, refresh road), heartbeat and client configuration are served; every other endpoint
+// answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live "x-token"
+// (else 16). Every request is recorded. Thread-safe.
+class LocalGameServer {
+public:
+    // `secret` keys the body cipher and the login checksum (never logged).
+    LocalGameServer(std::string secret, const std::filesystem::path& databaseFile);
+    ~LocalGameServer();
+
+    ServerReply Handle(const ServerRequest& request);
+
+    // Every path of the endpoint table, once each.
+    static std::vector<std::string> Paths();
+    // The path of a request type; throws std::out_of_range for a type without endpoint.
+    static const std::string& PathOf(const std::string& requestType);
+
+    void Script(const std::string& requestType, ReplyScript script);
+    void ClearScript(const std::string& requestType);
+
+    std::vector<RecordedCall> Requests() const;
+    std::vector<RecordedCall> RequestsOf(std::string_view requestType) const;
+    void ClearRequests();
+
+    // Tokens for a device's player, as a device login would give them.
+    IssuedTokens IssueTokens(const std::string& deviceId);
+    void ExpireAccessTokens();
+    void RevokeRefreshTokens();
+    void SetClientConfig(const std::string& route, const std::string& json);
+    // The server's clock in ms since 1970-01-01 UTC (the system clock unless set).
+    void SetClock(std::function<uint64_t()> nowMs);
+
+private:
+    // What a handler answers: an error number and text, and the reply message.
+    struct Outcome {
+        int errnoCode = 0;
+        std::string errmsg = "ok";
+        MessagePtr reply;
+    };
+    using Handler = Outcome (LocalGameServer::*)(const google::protobuf::Message& request);
+
+    RecordedCall Decode(const ServerRequest& request) const;
+    Outcome Serve(const RecordedCall& call, const ServerRequest& request);
+    ServerReply Encode(const RecordedCall& call, const ServerRequest& request, Outcome outcome,
+                       const ReplyScript* script) const;
+    uint64_t Now() const;
+
+    Outcome Login(const google::protobuf::Message& request);
+    Outcome HeartBeat(const google::protobuf::Message& request);
+    Outcome GetConfig(const google::protobuf::Message& request);
+    Outcome Issued(const IssuedTokens& tokens);
+
+    const std::string _secret;
+    const engine::crypto::Bytes _key;
+    mutable std::mutex _mutex;
+    LocalServerState _state;
+    std::map<std::string, Handler, std::less<>> _handlers;
+    std::map<std::string, ReplyScript, std::less<>> _scripts;
+    std::vector<RecordedCall> _calls;
+    std::function<uint64_t()> _now;
+};
+
+}  // namespace localserver

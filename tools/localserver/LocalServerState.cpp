@@ -1,0 +1,94 @@
+#include "LocalServerState.h"
+
+#include <stdexcept>
+
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
+#include "platform/prefs/SqliteDatabase.h"
+#include "platform/prefs/SqliteStatement.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players(player_id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT UNIQUE NOT NULL);
+CREATE TABLE IF NOT EXISTS tokens(token TEXT PRIMARY KEY, player_id INTEGER NOT NULL, expires INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS refresh_tokens(token TEXT PRIMARY KEY, player_id INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS client_configs(route TEXT PRIMARY KEY, json TEXT NOT NULL);
+INSERT OR IGNORE INTO client_configs(route, json) VALUES('minSupportAppVer', '{"google":1}');
+)sql";
+
+constexpr size_t kTokenBytes = 16;
+
+std::string NewToken() {
+    const auto bytes = engine::crypto::SecureRandom::Generate(kTokenBytes);
+    if (!bytes) throw std::runtime_error("local server: no random bytes for a token");
+    return engine::crypto::Hex::Encode(*bytes);
+}
+
+std::optional<int64_t> AsInteger(const std::optional<engine::SqliteValue>& value) {
+    if (!value) return std::nullopt;
+    return std::get<int64_t>(*value);
+}
+
+}  // namespace
+
+LocalServerState::LocalServerState(const std::filesystem::path& databaseFile)
+    : _database(std::make_unique<engine::SqliteDatabase>(databaseFile, kSchema)) {
+    const auto prepare = [this](const char* sql) {
+        return std::make_unique<engine::SqliteStatement>(_database->Handle(), sql);
+    };
+    _addPlayer = prepare("INSERT OR IGNORE INTO players(device_id) VALUES(?1)");
+    _findPlayer = prepare("SELECT player_id FROM players WHERE device_id = ?1");
+    _addToken = prepare("INSERT INTO tokens(token, player_id, expires) VALUES(?1, ?2, ?3)");
+    _findToken = prepare("SELECT player_id FROM tokens WHERE token = ?1 AND expires > ?2");
+    _addRefreshToken = prepare("INSERT INTO refresh_tokens(token, player_id) VALUES(?1, ?2)");
+    _findRefreshToken = prepare("SELECT player_id FROM refresh_tokens WHERE token = ?1");
+    _expireTokens = prepare("DELETE FROM tokens");
+    _revokeRefreshTokens = prepare("DELETE FROM refresh_tokens");
+    _findConfig = prepare("SELECT json FROM client_configs WHERE route = ?1");
+    _setConfig = prepare("INSERT OR REPLACE INTO client_configs(route, json) VALUES(?1, ?2)");
+}
+
+LocalServerState::~LocalServerState() = default;
+
+int64_t LocalServerState::PlayerForDevice(const std::string& deviceId) {
+    _addPlayer->Execute({deviceId});
+    return *AsInteger(_findPlayer->QueryValue({deviceId}));
+}
+
+std::optional<int64_t> LocalServerState::PlayerForToken(const std::string& token, uint64_t nowMs) {
+    return AsInteger(_findToken->QueryValue({token, static_cast<int64_t>(nowMs)}));
+}
+
+std::optional<int64_t> LocalServerState::PlayerForRefreshToken(const std::string& refreshToken) {
+    return AsInteger(_findRefreshToken->QueryValue({refreshToken}));
+}
+
+IssuedTokens LocalServerState::IssueTokens(int64_t playerId, uint64_t nowMs) {
+    IssuedTokens issued{playerId, NewToken(), NewToken(), nowMs + kTokenLifetimeMs};
+    _addToken->Execute({issued.token, playerId, static_cast<int64_t>(issued.expire)});
+    _addRefreshToken->Execute({issued.refreshToken, playerId});
+    return issued;
+}
+
+void LocalServerState::ExpireAccessTokens() {
+    _expireTokens->Execute({});
+}
+
+void LocalServerState::RevokeRefreshTokens() {
+    _revokeRefreshTokens->Execute({});
+}
+
+std::optional<std::string> LocalServerState::ClientConfig(const std::string& route) {
+    const auto value = _findConfig->QueryValue({route});
+    if (!value) return std::nullopt;
+    return std::get<std::string>(*value);
+}
+
+void LocalServerState::SetClientConfig(const std::string& route, const std::string& json) {
+    _setConfig->Execute({route, json});
+}
+
+}  // namespace localserver

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class SqliteDatabase;
+class SqliteStatement;
+}  // namespace engine
+
+namespace localserver {
+
+struct IssuedTokens {
+    int64_t playerId = 0;
+    std::string token;
+    std::string refreshToken;
+    uint64_t expire = 0;  // ms since 1970-01-01 UTC
+};
+
+// The local server's players, tokens and client configurations in one SQLite file; every statement is
+// prepared, every outside value a bound parameter. Not thread-safe: the server serialises calls.
+class LocalServerState {
+public:
+    static constexpr uint64_t kTokenLifetimeMs = 24ull * 60 * 60 * 1000;
+
+    explicit LocalServerState(const std::filesystem::path& databaseFile);
+    ~LocalServerState();
+
+    // The player of a device, created on first sight.
+    int64_t PlayerForDevice(const std::string& deviceId);
+    std::optional<int64_t> PlayerForToken(const std::string& token, uint64_t nowMs);
+    std::optional<int64_t> PlayerForRefreshToken(const std::string& refreshToken);
+    // New access and refresh tokens for a player, the access token valid for kTokenLifetimeMs.
+    IssuedTokens IssueTokens(int64_t playerId, uint64_t nowMs);
+    // Every access token stops working (the next request needing login gets 16).
+    void ExpireAccessTokens();
+    // Every refresh token stops working (the next refresh login gets 17).
+    void RevokeRefreshTokens();
+
+    std::optional<std::string> ClientConfig(const std::string& route);
+    void SetClientConfig(const std::string& route, const std::string& json);
+
+private:
+    std::unique_ptr<engine::SqliteDatabase> _database;
+    std::unique_ptr<engine::SqliteStatement> _addPlayer;
+    std::unique_ptr<engine::SqliteStatement> _findPlayer;
+    std::unique_ptr<engine::SqliteStatement> _addToken;
+    std::unique_ptr<engine::SqliteStatement> _findToken;
+    std::unique_ptr<engine::SqliteStatement> _addRefreshToken;
+    std::unique_ptr<engine::SqliteStatement> _findRefreshToken;
+    std::unique_ptr<engine::SqliteStatement> _expireTokens;
+    std::unique_ptr<engine::SqliteStatement> _revokeRefreshTokens;
+    std::unique_ptr<engine::SqliteStatement> _findConfig;
+    std::unique_ptr<engine::SqliteStatement> _setConfig;
+};
+
+}  // namespace localserver
