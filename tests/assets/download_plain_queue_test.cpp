@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -125,9 +126,10 @@ TEST_F(PlainQueueTest, RemoveTaskTakesOnlyTheFirstQueuedCopy) {
     Download(server.Url("/a"));
     queue.RemoveTask(server.Url("/a"));
 
-    ASSERT_TRUE(RunUntilReplies(2));
-    EXPECT_EQ(replies[0].url, server.Url("/b"));
-    EXPECT_EQ(replies[1].url, server.Url("/a"));
+    ASSERT_TRUE(RunUntilReplies(2));  // both run at once, so they may finish in either order
+    std::vector<std::string> urls;
+    for (const Reply& reply : replies) urls.push_back(reply.url);
+    EXPECT_THAT(urls, ::testing::UnorderedElementsAre(server.Url("/b"), server.Url("/a")));
 }
 
 TEST_F(PlainQueueTest, CancelAllFreesTheSlotsAndKeepsTheCountExact) {
