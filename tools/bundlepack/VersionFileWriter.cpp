@@ -1,6 +1,6 @@
 #include "VersionFileWriter.h"
 
-#include "assets/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/json/Json.h"
 
 using engine::json::Json;
@@ -27,10 +27,10 @@ Json EntryJson(const PackedBundle& bundle) {
 }
 
 const BundleGroup* GroupOf(const PackedBundle& bundle, const std::vector<BundleGroup>& groups) {
-    const std::string path = AsciiCase::Lower(bundle.name.substr(0, bundle.name.size() - 3));
+    const std::string path = engine::AsciiCase::Lower(bundle.name.substr(0, bundle.name.size() - 3));
     for (const BundleGroup& group : groups) {
         for (const BundleState& state : group.Paths) {
-            if (AsciiCase::Lower(state.Path) == path) return &group;
+            if (engine::AsciiCase::Lower(state.Path) == path) return &group;
         }
     }
     return nullptr;

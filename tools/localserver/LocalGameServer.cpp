@@ -1,7 +1,6 @@
 #include "LocalGameServer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <stdexcept>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "platform/error_code.pb.h"
 #include "protocol/MessageRegistry.h"
 #include "social/others.pb.h"
+#include "platform/text/AsciiCase.h"
 
 namespace localserver {
 
@@ -21,14 +21,9 @@ namespace {
 using MirelSDK::APIBody;
 using MirelSDK::APIConfig;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
     const auto found = std::ranges::find_if(
-        headers, [&](const auto& header) { return EqualsIgnoringCase(header.first, name); });
+        headers, [&](const auto& header) { return engine::AsciiCase::Equal(header.first, name); });
     return found == headers.end() ? nullptr : &found->second;
 }
 

@@ -1,6 +1,6 @@
 #include "assets/bundles/AssetAddress.h"
 
-#include "assets/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 #include "assets/bundles/FilePathTools.h"
 
 AssetAddress AssetAddress::FromPath(std::string_view path) {
@@ -14,5 +14,5 @@ AssetAddress AssetAddress::FromPath(std::string_view path) {
 }
 
 std::string AssetAddress::KeyOf(std::string_view path) {
-    return FilePathTools::NormalizePath(AsciiCase::Lower(path));
+    return FilePathTools::NormalizePath(engine::AsciiCase::Lower(path));
 }

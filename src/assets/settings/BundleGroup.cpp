@@ -1,6 +1,6 @@
 #include "assets/settings/BundleGroup.h"
 
-#include "assets/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 
 std::vector<std::string> BundleGroup::GetBundlePaths() const {
     std::vector<std::string> paths;
@@ -11,7 +11,7 @@ std::vector<std::string> BundleGroup::GetBundlePaths() const {
 std::vector<std::string> BundleGroup::GetInInitialPacketPaths() const {
     std::vector<std::string> paths;
     for (const BundleState& state : Paths) {
-        if (state.InInitialPacket) paths.push_back(AsciiCase::Lower(state.Path));
+        if (state.InInitialPacket) paths.push_back(engine::AsciiCase::Lower(state.Path));
     }
     return paths;
 }
@@ -21,7 +21,7 @@ bool BundleGroup::IsInInitialPacket(std::string_view path) const {
     if (path.size() < kSuffixLength) return false;
     const std::string_view name = path.substr(0, path.size() - kSuffixLength);
     for (const BundleState& state : Paths) {
-        if (AsciiCase::Lower(state.Path) == name) return state.InInitialPacket;
+        if (engine::AsciiCase::Lower(state.Path) == name) return state.InInitialPacket;
     }
     return false;
 }

@@ -1,6 +1,6 @@
 #include "assets/settings/HomeRoomConfigController.h"
 
-#include "assets/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 #include "assets/settings/ConfigurationController.h"
 #include "assets/settings/SettingsAsset.h"
 
@@ -17,7 +17,7 @@ const std::string& HomeRoomConfigController::ResServerURL() const {
 
 const RoomResFakeInfo* HomeRoomConfigController::GetRoomResInfoByABPath(const std::string& abPath) const {
     for (const RoomResFakeInfo& info : FakeVersionInfos) {
-        if (AsciiCase::Equal(info.LocalABPath, abPath)) return &info;
+        if (engine::AsciiCase::Equal(info.LocalABPath, abPath)) return &info;
     }
     return nullptr;
 }
@@ -25,7 +25,7 @@ const RoomResFakeInfo* HomeRoomConfigController::GetRoomResInfoByABPath(const st
 void HomeRoomConfigController::RefreshMd5(const std::vector<HomeRoomVersionFileItem>& items, bool isIos) {
     for (RoomResFakeInfo& info : FakeVersionInfos) {
         for (const HomeRoomVersionFileItem& item : items) {
-            if (!AsciiCase::Equal(item.targetPath, info.TargetPath)) continue;
+            if (!engine::AsciiCase::Equal(item.targetPath, info.TargetPath)) continue;
             (isIos ? info.Md5Ios : info.Md5) = item.md5;
             break;
         }

@@ -1,6 +1,6 @@
 #include "assets/settings/RoomResFakeInfo.h"
 
-#include "assets/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 #include "assets/settings/HomeRoomConfigController.h"
 
 using Self = RoomResFakeInfo;
@@ -18,24 +18,24 @@ RoomResFakeInfo::RoomResFakeInfo(const RoomFolderInfo& folder, const std::string
       SourcePath(folder.Path),
       TargetPath(folder.Path + "/" + std::to_string(folder.VersionCode) + "/" + itemName + ".ab") {
     DownloadABPath = "dynres/" + TargetPath;
-    const std::string item = AsciiCase::Lower(itemName);
+    const std::string item = engine::AsciiCase::Lower(itemName);
     if (item == "item") {
         DependenciesBundleNames = {kDummyMaterialBundle};
     } else if (item == "room") {
-        DependenciesBundleNames = {kDummyMaterialBundle, AsciiCase::Lower(folder.Path + "/item.ab")};
+        DependenciesBundleNames = {kDummyMaterialBundle, engine::AsciiCase::Lower(folder.Path + "/item.ab")};
     }
 }
 
 std::string RoomResFakeInfo::GetDownLoadUrl() const {
     const HomeRoomConfigController* settings = HomeRoomConfigController::Instance();
     const std::string base = settings ? settings->AssetBundleDownloadPath() : std::string();
-    return base + "/" + AsciiCase::Lower(DownloadABPath);
+    return base + "/" + engine::AsciiCase::Lower(DownloadABPath);
 }
 
 std::string RoomResFakeInfo::GetDownLoadUrlForInitial() const {
     const HomeRoomConfigController* settings = HomeRoomConfigController::Instance();
     const std::string base = settings ? settings->Res_Server_URL_Beta + "android" : std::string();
-    return base + "/" + AsciiCase::Lower(DownloadABPath);
+    return base + "/" + engine::AsciiCase::Lower(DownloadABPath);
 }
 
 const engine::json::MemberTable<RoomResFakeInfo>& RoomResFakeInfo::Members() {

@@ -8,6 +8,7 @@
 #include "platform/assets/FileBytes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/text/AsciiCase.h"
 
 namespace MirelSDK {
 
@@ -18,14 +19,6 @@ constexpr bool kDebugBuild = false;
 #else
 constexpr bool kDebugBuild = true;
 #endif
-
-std::string ToLowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ bool TableManager::CheckDebugConfigDirExists() const {
 
 std::string TableManager::TableFileName(std::string_view className) {
     static constexpr std::string_view kTable = "table";
-    const std::string lower = ToLowerAscii(className);
+    const std::string lower = engine::AsciiCase::Lower(className);
     std::string name;
     for (size_t at = 0; at < lower.size();) {
         if (lower.compare(at, kTable.size(), kTable) == 0) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "assets/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 #include "assets/bundles/FilePathTools.h"
 #include "assets/download/DownloadManager.h"
 #include "assets/download/HashText.h"
@@ -301,7 +301,7 @@ bool VersionManager::SaveInitialVersionFileToDownloadPath(const std::vector<std:
     if (!builtin) return false;
     const auto failed = [&failedBundles](const std::string& key) {
         for (const std::string& name : failedBundles) {
-            if (AsciiCase::Equal(key, name + ".ab")) return true;
+            if (engine::AsciiCase::Equal(key, name + ".ab")) return true;
         }
         return false;
     };

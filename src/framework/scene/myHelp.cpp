@@ -15,6 +15,7 @@
 #include "platform/ui/EulerAngles.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Tweens.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ std::vector<std::filesystem::path> SortedFiles(const std::filesystem::path& fold
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
 }
 
 int64_t TotalWholeHours(const TimeSpan& ts) {
@@ -219,7 +213,7 @@ bool myHelp::CastPointerRay(engine::RaycastHit& hit) {
 
 void myHelp::CreateFile(const std::string& path, const std::string& filename, const std::string& info) {
     if (!std::filesystem::exists(path)) std::filesystem::create_directories(path);
-    const std::string file = path + "/" + Lower(filename);
+    const std::string file = path + "/" + engine::AsciiCase::Lower(filename);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("CreateFile: cannot write " + file);
     out << info << '\n';

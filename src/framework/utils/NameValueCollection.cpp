@@ -1,20 +1,10 @@
 #include "framework/utils/NameValueCollection.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-}  // namespace
 
 size_t NameValueCollection::IndexOf(std::string_view name) const {
-    const auto found = std::ranges::find_if(_entries, [&](const Entry& e) { return SameName(e.name, name); });
+    const auto found = std::ranges::find_if(_entries, [&](const Entry& e) { return engine::AsciiCase::Equal(e.name, name); });
     return static_cast<size_t>(found - _entries.begin());
 }
 

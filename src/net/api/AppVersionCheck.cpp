@@ -12,6 +12,7 @@
 #include "platform/json/Json.h"
 #include "protocol/EnumNames.h"
 #include "social/others.pb.h"
+#include "platform/text/AsciiCase.h"
 
 namespace MirelSDK {
 
@@ -41,8 +42,7 @@ std::optional<int> ParseInteger(const Json& value) {
 }
 
 std::optional<bool> ParseBoolean(const Json& value) {
-    std::string text(Trim(AsText(value)));
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string text = engine::AsciiCase::Lower(Trim(AsText(value)));
     if (text == "true") return true;
     if (text == "false") return false;
     return std::nullopt;

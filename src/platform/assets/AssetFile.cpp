@@ -6,6 +6,7 @@
 
 #include "platform/assets/FileBytes.h"
 #include "platform/json/Json.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -29,10 +30,7 @@ constexpr std::array<ExtensionKind, 8> kExtensions{{
 }};
 
 std::string LowerExtension(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return AsciiCase::Lower(file.extension().string());
 }
 
 const ExtensionKind* FindExtension(const std::filesystem::path& file) {

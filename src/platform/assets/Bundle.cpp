@@ -6,6 +6,7 @@
 #include "platform/assets/AssetFormatError.h"
 #include "platform/assets/BundleImage.h"
 #include "platform/engine/Log.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -63,10 +64,10 @@ void Bundle::Unload() {
 }
 
 std::vector<size_t> Bundle::Find(const std::string& name) const {
-    const std::string folded = json::detail::FoldCase(name);
+    const std::string folded = AsciiCase::Lower(name);
     std::vector<size_t> entries;
     for (size_t i = 0; i < index_.assets.size(); ++i) {
-        if (json::detail::FoldCase(index_.assets[i].name) == folded) entries.push_back(i);
+        if (AsciiCase::Lower(index_.assets[i].name) == folded) entries.push_back(i);
     }
     return entries;
 }

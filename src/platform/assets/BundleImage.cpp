@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/assets/AssetFormatError.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -18,10 +19,6 @@ uint32_t ReadUint32(const uint8_t* bytes) {
 
 void AppendUint32(crypto::Bytes& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-std::string FoldCase(const std::string& name) {
-    return json::detail::FoldCase(name);
 }
 
 BundleIndex ReadIndex(std::string_view text) {
@@ -41,7 +38,7 @@ void CheckEntries(const BundleIndex& index, uint64_t payloadSize) {
         if (entry.offset > payloadSize || entry.size > payloadSize - entry.offset) {
             throw AssetFormatError("asset '" + entry.name + "' lies outside the bundle");
         }
-        if (!seen.emplace(FoldCase(entry.name), entry.kind).second) {
+        if (!seen.emplace(AsciiCase::Lower(entry.name), entry.kind).second) {
             throw AssetFormatError("bundle holds two " + std::string(AssetKindName(entry.kind)) +
                                    " assets named '" + entry.name + "'");
         }

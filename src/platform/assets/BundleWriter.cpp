@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/assets/BundleImage.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -16,9 +17,9 @@ void BundleWriter::AddDependency(std::string bundleName) {
 
 void BundleWriter::AddAsset(std::string name, AssetKind kind, crypto::ByteView payload) {
     if (name.empty()) throw std::invalid_argument("an asset needs a name");
-    const std::string folded = json::detail::FoldCase(name);
+    const std::string folded = AsciiCase::Lower(name);
     for (const BundleAssetEntry& entry : index_.assets) {
-        if (entry.kind == kind && json::detail::FoldCase(entry.name) == folded) {
+        if (entry.kind == kind && AsciiCase::Lower(entry.name) == folded) {
             throw std::invalid_argument("bundle '" + index_.name + "' already has a " + AssetKindName(kind) +
                                         " asset named '" + name + "'");
         }

@@ -1,22 +1,13 @@
 #include "platform/http/HttpHeaders.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace engine {
 
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-}  // namespace
-
 void HttpHeaders::Add(std::string_view name, std::string_view value) {
     auto found =
-        std::ranges::find_if(_entries, [&](const Entry& e) { return EqualsIgnoringCase(e.name, name); });
+        std::ranges::find_if(_entries, [&](const Entry& e) { return AsciiCase::Equal(e.name, name); });
     if (found == _entries.end()) {
         _entries.push_back({std::string(name), {std::string(value)}});
     } else {
@@ -26,7 +17,7 @@ void HttpHeaders::Add(std::string_view name, std::string_view value) {
 
 const std::vector<std::string>* HttpHeaders::Find(std::string_view name) const {
     auto found =
-        std::ranges::find_if(_entries, [&](const Entry& e) { return EqualsIgnoringCase(e.name, name); });
+        std::ranges::find_if(_entries, [&](const Entry& e) { return AsciiCase::Equal(e.name, name); });
     return found == _entries.end() ? nullptr : &found->values;
 }
 

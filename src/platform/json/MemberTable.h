@@ -9,23 +9,11 @@
 
 #include "platform/json/Codec.h"
 #include "platform/json/Member.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine::json {
 
 enum class NameMatch { Exact, IgnoreCase };
-
-namespace detail {
-
-// ASCII letters only; other bytes (UTF-8 sequences) compare as they are.
-inline std::string FoldCase(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
-}  // namespace detail
 
 // The JSON members of a record type, in writing order. A record declares it once:
 //
@@ -77,7 +65,7 @@ public:
 
 private:
     std::string Key(std::string_view name) const {
-        return _match == NameMatch::IgnoreCase ? detail::FoldCase(name) : std::string(name);
+        return _match == NameMatch::IgnoreCase ? AsciiCase::Lower(name) : std::string(name);
     }
 
     const Member<T>* Find(std::string_view name) const {
