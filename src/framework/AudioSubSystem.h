@@ -7,7 +7,7 @@
 #include "framework/GlobalSystem.h"
 #include "framework/IInitable.h"
 #include "framework/IOnGameResReady.h"
-#include "platform/assets/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/TypeName.h"
 
 // The game's music and sounds by their id in the sound table, over MirelSDK::Audio::AudioManager, with the

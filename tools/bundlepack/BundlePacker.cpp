@@ -9,13 +9,14 @@
 #include "assets/bundles/EncryptDecrypt.h"
 #include "assets/bundles/FilePathTools.h"
 #include "platform/assets/AssetFile.h"
-#include "platform/assets/AudioClip.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/BundleImage.h"
 #include "platform/assets/BundleWriter.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/assets/Template.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/json/Json.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ bool LoadsAs(engine::Bundle& bundle, const std::string& name, engine::AssetKind 
         case engine::AssetKind::AudioClip:
             return bundle.LoadAsset<engine::AudioClip>(name) != nullptr;
         case engine::AssetKind::Template:
-            return true;  // read by the template toolkit when instantiated
+            return bundle.LoadAsset<engine::Template>(name) != nullptr;
     }
     return false;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/assets/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"

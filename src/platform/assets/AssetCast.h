@@ -3,9 +3,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/assets/Sprite.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Sprite.h"
 
 namespace engine {
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/assets/AssetFormatError.h"
-#include "platform/assets/AudioClip.h"
-#include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/assets/Template.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Sprite.h"
 #include "platform/json/MemberTable.h"
 
 #define STB_IMAGE_STATIC
@@ -22,11 +23,6 @@
 namespace engine {
 
 namespace {
-
-AssetDecoder::TemplateDecoder& TemplateDecoderSlot() {
-    static AssetDecoder::TemplateDecoder decoder;
-    return decoder;
-}
 
 struct RectRecord {
     double x = 0;
@@ -171,9 +167,7 @@ std::shared_ptr<Object> DecodeAudio(const std::string& name, crypto::ByteView pa
 }
 
 std::shared_ptr<Object> DecodeTemplate(const std::string& name, crypto::ByteView payload) {
-    const auto& decoder = TemplateDecoderSlot();
-    if (!decoder) throw AssetFormatError("template '" + name + "': no template decoder is registered");
-    auto object = decoder(name, crypto::ToText(payload));
+    auto object = Template::Parse(crypto::ToText(payload), name);
     if (!object) throw AssetFormatError("template '" + name + "' could not be read");
     return object;
 }
@@ -199,10 +193,6 @@ std::shared_ptr<Object> AssetDecoder::Decode(const std::string& name, AssetKind 
             return DecodeTemplate(name, payload);
     }
     throw AssetFormatError("asset '" + name + "' has an unknown kind");
-}
-
-void AssetDecoder::SetTemplateDecoder(TemplateDecoder decoder) {
-    TemplateDecoderSlot() = std::move(decoder);
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/assets/AssetKind.h"
 #include "platform/crypto/Bytes.h"
@@ -18,21 +17,16 @@ namespace engine {
 //   sprite         -> Sprite   from {"texture": name, "rect": {x, y, width, height}, "pivot": {x, y}}
 //   spriteatlas    -> SpriteAtlas from {"texture": name, "sprites": [{"name", "rect", "pivot"}, ...]}
 //   audioclip      -> AudioClip from {"length": seconds}
-//   template       -> whatever the template decoder makes of the JSON text
+//   template       -> Template parsed from the JSON text
 // A sprite's texture is another asset of the same bundle or folder, found through `textures`; a missing
 // rect is the whole texture, a missing pivot the centre.
 class AssetDecoder {
 public:
     using TextureLookup = std::function<std::shared_ptr<Texture>(const std::string& name)>;
-    using TemplateDecoder =
-        std::function<std::shared_ptr<Object>(const std::string& name, std::string_view json)>;
 
     // Throws AssetFormatError for a payload that makes no asset of its kind.
     static std::shared_ptr<Object> Decode(const std::string& name, AssetKind kind, crypto::ByteView payload,
                                           const TextureLookup& textures);
-
-    // The template toolkit registers how a template's JSON becomes an object.
-    static void SetTemplateDecoder(TemplateDecoder decoder);
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/assets/Sprite.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Sprite.h"
 
 namespace engine {
 

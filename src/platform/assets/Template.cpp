@@ -1,24 +1,12 @@
 #include "platform/assets/Template.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/assets/AssetDecoder.h"
+#include "platform/assets/FileBytes.h"
 #include "platform/assets/TemplateError.h"
 #include "platform/assets/TemplateReader.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
-
-// Bundles hand their template assets to Parse.
-const bool kDecoderRegistered = [] {
-    AssetDecoder::SetTemplateDecoder(
-        [](const std::string& name, std::string_view json) -> std::shared_ptr<Object> {
-            return Template::Parse(json, name);
-        });
-    return true;
-}();
 
 void CheckDocument(const json::Json& document) {
     if (!document.is_object() || document.value("kind", json::Json()) != "template") {
@@ -45,14 +33,13 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
 }
 
 std::shared_ptr<Template> Template::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Template '" + file.string() + "': cannot read the file");
+    std::string error;
+    const auto content = FileBytes::Read(file, &error);
+    if (!content) {
+        Log::Error("Template '" + file.string() + "': " + error);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(crypto::ToText(*content), file.string());
 }
 
 Template::Template(std::string origin, json::Json root) : Object(std::move(origin)), root_(std::move(root)) {}
@@ -65,7 +52,6 @@ const std::string& Template::RootName() const {
 
 Ref<SceneObject> Template::Instantiate(const Ref<Transform>& parent,
                                        const std::string& controllerClass) const {
-    (void)kDecoderRegistered;
     Ref<SceneObject> root;
     try {
         root = TemplateReader(*this).Build(parent);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets/Sprite.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/assets/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 

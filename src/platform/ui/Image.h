@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Sprite;  // platform/assets/Sprite.h
+class Sprite;  // platform/engine/Sprite.h
 
 // A sprite drawn over the rectangle; the fill amount (0 to 1) shows part of it.
 class Image : public MaskableGraphic {

@@ -3,10 +3,10 @@
 #include "platform/assets/BuiltinResources.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/LocalFileRequest.h"
-#include "platform/assets/Sprite.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/bundle_TestImages.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Sprite.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

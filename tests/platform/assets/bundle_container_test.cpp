@@ -2,12 +2,13 @@
 
 #include "platform/assets/AssetCast.h"
 #include "platform/assets/AssetFormatError.h"
-#include "platform/assets/AudioClip.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/BundleWriter.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/assets/Template.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/bundle_TestImages.h"
+#include "platform/engine/AudioClip.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -16,7 +17,7 @@ using crypto::Bytes;
 
 namespace {
 
-// One asset of each kind but template, and a texture and a sprite sharing a name.
+// One asset of each kind, and a texture and a sprite sharing a name.
 Bytes SampleImage() {
     BundleWriter writer("ui/common.ab");
     writer.AddDependency("spriteatlas.ab");
@@ -32,6 +33,7 @@ Bytes SampleImage() {
         AsBytes(
             R"({"texture":"sheet","sprites":[{"name":"gem"},{"name":"coin","rect":{"x":8,"y":8,"width":8,"height":8}}]})"));
     writer.AddAsset("click", AssetKind::AudioClip, AsBytes(R"({"length":0.25})"));
+    writer.AddAsset("box", AssetKind::Template, AsBytes(R"({"kind":"template","root":{"name":"Box"}})"));
     return writer.Build();
 }
 
@@ -45,7 +47,7 @@ TEST_F(BundleTest, OpensAndLoadsEveryKind) {
     EXPECT_EQ(bundle->Name(), "ui/common.ab");
     EXPECT_EQ(bundle->Dependencies(), std::vector<std::string>{"spriteatlas.ab"});
     EXPECT_EQ(bundle->GetAllAssetNames(),
-              (std::vector<std::string>{"title", "blob", "btn", "sheet", "icons", "click"}));
+              (std::vector<std::string>{"title", "blob", "btn", "sheet", "icons", "click", "box"}));
 
     const auto title = bundle->LoadAsset<TextAsset>("TITLE");
     ASSERT_TRUE(title);
@@ -76,6 +78,10 @@ TEST_F(BundleTest, OpensAndLoadsEveryKind) {
     const auto clip = bundle->LoadAsset<AudioClip>("click");
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
+
+    const auto box = bundle->LoadAsset<Template>("box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->RootName(), "Box");
 }
 
 TEST_F(BundleTest, LoadsByTypeAndGivesTheSameObjectAgain) {
@@ -150,9 +156,10 @@ TEST_F(BundleTest, BadPayloadsGiveNullAndAnError) {
     writer.AddAsset("noimage", AssetKind::Texture, AsBytes("not a picture"));
     writer.AddAsset("badjson", AssetKind::AudioClip, AsBytes("{"));
     writer.AddAsset("negative", AssetKind::AudioClip, AsBytes(R"({"length":-1})"));
+    writer.AddAsset("rootless", AssetKind::Template, AsBytes(R"({"kind":"template"})"));
     const auto bundle = Bundle::LoadFromMemory(writer.Build());
     ASSERT_TRUE(bundle);
-    for (const char* name : {"outside", "orphan", "noimage", "badjson", "negative"}) {
+    for (const char* name : {"outside", "orphan", "noimage", "badjson", "negative", "rootless"}) {
         CapturedLog().Clear();
         EXPECT_FALSE(bundle->LoadAsset(name)) << name;
         EXPECT_TRUE(CapturedLog().Contains(LogLevel::Error, name)) << name;

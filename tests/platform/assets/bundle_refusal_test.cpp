@@ -7,8 +7,8 @@
 #include "platform/assets/Bundle.h"
 #include "platform/assets/BundleImage.h"
 #include "platform/assets/BundleWriter.h"
-#include "platform/assets/Sprite.h"
 #include "platform/assets/bundle_TestImages.h"
+#include "platform/engine/Sprite.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/assets/AssetDecoder.h"
-#include "platform/assets/Sprite.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/TemplateBuilder.h"
 #include "platform/assets/TemplateFieldReaders.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

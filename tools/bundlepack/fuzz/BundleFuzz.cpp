@@ -6,7 +6,7 @@
 
 #include "platform/assets/AssetFormatError.h"
 #include "platform/assets/Bundle.h"
-#include "platform/assets/Sprite.h"
+#include "platform/engine/Sprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
