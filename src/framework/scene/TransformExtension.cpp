@@ -1,15 +1,10 @@
 #include "framework/scene/TransformExtension.h"
 
-#include "platform/ui/EulerAngles.h"
-
 void TransformExtension::ChangeParent(const engine::Ref<engine::Transform>& transform,
                                       const engine::Ref<engine::Transform>& parent, bool resetMat) {
     if (!transform) return;
     transform->SetParent(parent, true);
-    if (!resetMat) return;
-    transform->SetLocalScale({1, 1, 1});
-    transform->SetLocalRotation(engine::EulerAngles::ToQuaternion({0, 0, 0}));
-    transform->SetLocalPosition({0, 0, 0});
+    if (resetMat) Reset(transform);
 }
 
 void TransformExtension::Reset(const engine::Ref<engine::Transform>& transform) {

@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <numbers>
-#include <sstream>
 #include <stdexcept>
 
+#include "framework/scene/SceneObjectVisitor.h"
+#include "framework/scene/TransformExtension.h"
 #include "framework/text/DotNetFormat.h"
 #include "framework/text/NumberParser.h"
 #include "framework/text/StringSplit.h"
 #include "framework/utils/TimeUtils.h"
+#include "platform/assets/FileBytes.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/ui/EulerAngles.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Tweens.h"
-#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -77,11 +78,8 @@ engine::Ref<engine::SceneObject> myHelp::CloneAndSetParent(
 engine::Ref<engine::SceneObject> myHelp::createSceneObject(const std::string& name,
                                                            const engine::Ref<engine::Transform>& parent) {
     engine::Ref<engine::SceneObject> object = engine::SceneObject::Create(name);
-    engine::Ref<engine::Transform> transform = object->GetTransform();
-    transform->SetParent(parent, false);
-    transform->SetLocalPosition({0, 0, 0});
-    transform->SetLocalRotation({1, 0, 0, 0});
-    transform->SetLocalScale({1, 1, 1});
+    object->GetTransform()->SetParent(parent, false);
+    TransformExtension::Reset(object->GetTransform());
     return object;
 }
 
@@ -95,9 +93,7 @@ void myHelp::ClearChildsImmediate(const engine::Ref<engine::SceneObject>& obj) {
 }
 
 void myHelp::DelAllChild(const engine::Ref<engine::SceneObject>& targetObj) {
-    engine::Ref<engine::Transform> transform = targetObj->GetTransform();
-    for (int i = 0; i < transform->ChildCount(); ++i)
-        engine::Destroy(transform->GetChild(i)->GetSceneObject());
+    SceneObjectVisitor::RemoveAllChildren(targetObj);
 }
 
 engine::Ref<engine::SceneObject> myHelp::GetChildObjWithName(const engine::Ref<engine::SceneObject>& pareOjb,
@@ -212,19 +208,15 @@ bool myHelp::CastPointerRay(engine::RaycastHit& hit) {
 }
 
 void myHelp::CreateFile(const std::string& path, const std::string& filename, const std::string& info) {
-    if (!std::filesystem::exists(path)) std::filesystem::create_directories(path);
     const std::string file = path + "/" + engine::AsciiCase::Lower(filename);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("CreateFile: cannot write " + file);
-    out << info << '\n';
+    engine::FileBytes::Write(file, engine::crypto::AsBytes(info + '\n'));
 }
 
 std::string myHelp::ReadTxt(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw std::runtime_error("ReadTxt: cannot read " + filePath);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string joined = text.str();
+    std::string error;
+    const auto content = engine::FileBytes::Read(filePath, &error);
+    if (!content) throw std::runtime_error("ReadTxt: " + error);
+    std::string joined = engine::crypto::ToText(*content);
     std::erase_if(joined, [](char c) { return c == '\n' || c == '\r'; });
     return joined;
 }
@@ -265,7 +257,6 @@ void myHelp::DelectDir(const std::string& srcPath) {
     for (const auto& entry : std::filesystem::directory_iterator(srcPath))
         std::filesystem::remove_all(entry.path());
 }
-
 
 int32_t myHelp::StrToInt(std::string_view str) {
     return NumberParser::ParseInt32(str).value_or(0);
