@@ -33,13 +33,15 @@ Facts& TheFacts() {
     return facts;
 }
 
-std::string Read(const std::string Facts::*field) {
+template <class V>
+V Read(V Facts::*field) {
     Facts& facts = TheFacts();
     std::lock_guard lock(facts.mutex);
     return facts.*field;
 }
 
-void Write(std::string Facts::*field, std::string value) {
+template <class V>
+void Write(V Facts::*field, V value) {
     Facts& facts = TheFacts();
     std::lock_guard lock(facts.mutex);
     facts.*field = std::move(value);
@@ -79,15 +81,10 @@ void Application::SetIdentifier(std::string identifier) {
 }
 
 RuntimePlatform Application::Platform() {
-    Facts& facts = TheFacts();
-    std::lock_guard lock(facts.mutex);
-    return facts.platform;
+    return Read(&Facts::platform);
 }
-
 void Application::SetPlatform(RuntimePlatform platform) {
-    Facts& facts = TheFacts();
-    std::lock_guard lock(facts.mutex);
-    facts.platform = platform;
+    Write(&Facts::platform, platform);
 }
 
 bool Application::IsFocused() {

@@ -46,11 +46,9 @@ float Camera::Aspect() const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
-    const Rect pixels = PixelRect();
-    const float vx = (screenPoint.x - pixels.x) / pixels.width;
-    const float vy = (screenPoint.y - pixels.y) / pixels.height;
-    const glm::vec3 origin = FromCameraSpace(ViewportToCamera(vx, vy, nearClipPlane_));
-    const glm::vec3 further = FromCameraSpace(ViewportToCamera(vx, vy, nearClipPlane_ + 1));
+    const glm::vec2 viewport = ScreenToViewport(screenPoint);
+    const glm::vec3 origin = FromCameraSpace(ViewportToCamera(viewport, nearClipPlane_));
+    const glm::vec3 further = FromCameraSpace(ViewportToCamera(viewport, nearClipPlane_ + 1));
     return Ray{origin, glm::normalize(further - origin)};
 }
 
@@ -61,10 +59,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
-    const Rect pixels = PixelRect();
-    const float vx = (screenPoint.x - pixels.x) / pixels.width;
-    const float vy = (screenPoint.y - pixels.y) / pixels.height;
-    return FromCameraSpace(ViewportToCamera(vx, vy, screenPoint.z));
+    return FromCameraSpace(ViewportToCamera(ScreenToViewport(screenPoint), screenPoint.z));
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPoint) const {
@@ -119,19 +114,24 @@ std::shared_ptr<Component> Camera::Clone() const {
     return copy;
 }
 
-glm::vec3 Camera::ViewportToCamera(float vx, float vy, float depth) const {
+glm::vec2 Camera::ScreenToViewport(const glm::vec3& screenPoint) const {
+    const Rect pixels = PixelRect();
+    return glm::vec2((screenPoint.x - pixels.x) / pixels.width, (screenPoint.y - pixels.y) / pixels.height);
+}
+
+glm::vec2 Camera::HalfExtentAt(float depth) const {
     const float halfHeight =
         orthographic_ ? orthographicSize_ : std::tan(glm::radians(fieldOfView_) / 2) * depth;
-    const float halfWidth = halfHeight * Aspect();
-    return glm::vec3((vx * 2 - 1) * halfWidth, (vy * 2 - 1) * halfHeight, depth);
+    return glm::vec2(halfHeight * Aspect(), halfHeight);
+}
+
+glm::vec3 Camera::ViewportToCamera(const glm::vec2& viewport, float depth) const {
+    return glm::vec3((viewport * 2.0f - 1.0f) * HalfExtentAt(depth), depth);
 }
 
 glm::vec3 Camera::CameraToViewport(const glm::vec3& cameraPoint) const {
-    const float halfHeight =
-        orthographic_ ? orthographicSize_ : std::tan(glm::radians(fieldOfView_) / 2) * cameraPoint.z;
-    const float halfWidth = halfHeight * Aspect();
-    return glm::vec3(0.5f + cameraPoint.x / halfWidth * 0.5f, 0.5f + cameraPoint.y / halfHeight * 0.5f,
-                     cameraPoint.z);
+    const glm::vec2 onPlane = 0.5f + glm::vec2(cameraPoint) / HalfExtentAt(cameraPoint.z) * 0.5f;
+    return glm::vec3(onPlane, cameraPoint.z);
 }
 
 glm::vec3 Camera::ToCameraSpace(const glm::vec3& worldPoint) const {

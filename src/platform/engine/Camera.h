@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
@@ -69,8 +70,11 @@ public:
     std::shared_ptr<Component> Clone() const override;
 
 private:
+    glm::vec2 ScreenToViewport(const glm::vec3& screenPoint) const;
+    // Half the width and height of the view at `depth` in front of the camera.
+    glm::vec2 HalfExtentAt(float depth) const;
     // Camera-space point (x, y, depth) for normalised viewport coordinates at a depth.
-    glm::vec3 ViewportToCamera(float vx, float vy, float depth) const;
+    glm::vec3 ViewportToCamera(const glm::vec2& viewport, float depth) const;
     glm::vec3 CameraToViewport(const glm::vec3& cameraPoint) const;
     glm::vec3 ToCameraSpace(const glm::vec3& worldPoint) const;
     glm::vec3 FromCameraSpace(const glm::vec3& cameraPoint) const;

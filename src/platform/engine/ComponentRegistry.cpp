@@ -20,6 +20,19 @@ Registry& TheRegistry() {
     return registry;
 }
 
+// The factory under `key` in one of the registry's maps, copied out under the lock; empty when missing.
+template <class Map, class Key>
+ComponentRegistry::Factory FindFactory(Map Registry::*map, const Key& key) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto found = (registry.*map).find(key);
+    return found == (registry.*map).end() ? ComponentRegistry::Factory() : found->second;
+}
+
+std::shared_ptr<Component> CreateWith(const ComponentRegistry::Factory& factory) {
+    return factory ? factory() : nullptr;
+}
+
 }  // namespace
 
 bool ComponentRegistry::Register(const std::string& className, const std::string& fullName,
@@ -33,27 +46,11 @@ bool ComponentRegistry::Register(const std::string& className, const std::string
 }
 
 std::shared_ptr<Component> ComponentRegistry::Create(const std::string& name) {
-    Factory factory;
-    {
-        Registry& registry = TheRegistry();
-        std::lock_guard lock(registry.mutex);
-        auto found = registry.byName.find(name);
-        if (found == registry.byName.end()) return nullptr;
-        factory = found->second;
-    }
-    return factory();
+    return CreateWith(FindFactory(&Registry::byName, name));
 }
 
 std::shared_ptr<Component> ComponentRegistry::CreateSameType(const Component& component) {
-    Factory factory;
-    {
-        Registry& registry = TheRegistry();
-        std::lock_guard lock(registry.mutex);
-        auto found = registry.byType.find(std::type_index(typeid(component)));
-        if (found == registry.byType.end()) return nullptr;
-        factory = found->second;
-    }
-    return factory();
+    return CreateWith(FindFactory(&Registry::byType, std::type_index(typeid(component))));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/engine/World.h"
@@ -28,10 +29,8 @@ void CallRegistered(const Registrations& registrations, const char* what, Call c
         if (!IsRegistered(registrations, registration.token)) continue;
         try {
             call(registration.callback);
-        } catch (const std::exception& error) {
-            Log::Error(std::string("Exception in ") + what + ": " + error.what());
         } catch (...) {
-            Log::Error(std::string("Exception in ") + what + ": unknown exception");
+            Log::Error(std::string("Exception in ") + what + ": " + ExceptionText());
         }
     }
 }

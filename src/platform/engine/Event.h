@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/EventToken.h"
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -51,10 +51,8 @@ public:
             if (entry->hasOwner && !entry->owner) continue;
             try {
                 entry->listener(args...);
-            } catch (const std::exception& error) {
-                Log::Error(std::string("Exception in an event listener: ") + error.what());
             } catch (...) {
-                Log::Error("Exception in an event listener: unknown exception");
+                Log::Error("Exception in an event listener: " + ExceptionText());
             }
         }
     }

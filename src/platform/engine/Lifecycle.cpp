@@ -20,12 +20,7 @@ void DontDestroyOnLoad(Ref<SceneObject> object) {
 }
 
 Ref<SceneObject> Instantiate(Ref<SceneObject> original) {
-    if (!original) {
-        Log::Error("Instantiate: the object to copy is null");
-        return Ref<SceneObject>();
-    }
-    Instantiator instantiator(Engine::Current().Objects());
-    return Ref<SceneObject>::From(&instantiator.Copy(*original, nullptr, true));
+    return Instantiate(std::move(original), Ref<Transform>(), true);
 }
 
 Ref<SceneObject> Instantiate(Ref<SceneObject> original, Ref<Transform> parent, bool worldPositionStays) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -72,13 +73,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     next.resume();
     entry.resuming = false;
     if (entry.root && entry.root.done() && entry.root.promise().error) {
-        try {
-            std::rethrow_exception(entry.root.promise().error);
-        } catch (const std::exception& error) {
-            LogFailure(entry, error.what());
-        } catch (...) {
-            LogFailure(entry, "unknown exception");
-        }
+        LogFailure(entry, ExceptionText(entry.root.promise().error));
     }
     if (entry.stopped || entry.root.done()) Finish(entry);
 }
@@ -119,10 +114,8 @@ bool RoutineScheduler::IsDue(Entry& entry, bool endOfFrame) {
 bool RoutineScheduler::UntilHolds(Entry& entry) {
     try {
         return entry.wait.until();
-    } catch (const std::exception& error) {
-        LogFailure(entry, error.what());
     } catch (...) {
-        LogFailure(entry, "unknown exception");
+        LogFailure(entry, ExceptionText());
     }
     Finish(entry);
     return false;

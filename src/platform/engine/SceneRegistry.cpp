@@ -1,5 +1,6 @@
 #include "platform/engine/SceneRegistry.h"
 
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -33,10 +34,8 @@ void SceneRegistry::Load(World& world, const std::string& name, LoadSceneMode mo
     }
     try {
         if (builder) builder();
-    } catch (const std::exception& error) {
-        Log::Error("Exception while building scene '" + name + "': " + error.what());
     } catch (...) {
-        Log::Error("Exception while building scene '" + name + "': unknown exception");
+        Log::Error("Exception while building scene '" + name + "': " + ExceptionText());
     }
     loaded_.Raise(Scene{name}, mode);
 }

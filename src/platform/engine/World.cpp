@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RoutineScheduler.h"
 
@@ -161,22 +162,18 @@ void World::RunStarts() {
 }
 
 void World::RunFrame(float dt) {
-    for (const auto& component : Snapshot()) {
-        if (component->IsDestroyed() || !component->running_ || !component->started_) continue;
-        CallHook(*component, "OnFrame", [&] { component->OnFrame(dt); });
-    }
+    ForEachRunning("OnFrame", [dt](Component& component) { component.OnFrame(dt); }, true);
 }
 
 void World::RunLateFrame(float dt) {
-    for (const auto& component : Snapshot()) {
-        if (component->IsDestroyed() || !component->running_ || !component->started_) continue;
-        CallHook(*component, "OnLateFrame", [&] { component->OnLateFrame(dt); });
-    }
+    ForEachRunning("OnLateFrame", [dt](Component& component) { component.OnLateFrame(dt); }, true);
 }
 
-void World::ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook) {
+void World::ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook,
+                           bool startedOnly) {
     for (const auto& component : Snapshot()) {
         if (component->IsDestroyed() || !component->running_) continue;
+        if (startedOnly && !component->started_) continue;
         CallHook(*component, hookName, [&] { hook(*component); });
     }
 }
@@ -192,12 +189,9 @@ void World::PostRender(SceneObject& cameraObject) {
 void World::CallHook(Component& component, const char* hookName, const std::function<void()>& hook) {
     try {
         hook();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("Exception in ") + hookName + " of '" + component.Name() +
-                   "': " + error.what());
     } catch (...) {
         Log::Error(std::string("Exception in ") + hookName + " of '" + component.Name() +
-                   "': unknown exception");
+                   "': " + ExceptionText());
     }
 }
 

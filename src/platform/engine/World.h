@@ -47,8 +47,10 @@ public:
     void RunStarts();
     void RunFrame(float dt);
     void RunLateFrame(float dt);
-    // Calls `hook` on every active and enabled component, in creation order.
-    void ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook);
+    // Calls `hook` on every active and enabled component (with startedOnly, only those whose OnStart has
+    // run), in creation order.
+    void ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook,
+                        bool startedOnly = false);
     // OnPostRender of the active and enabled components of a camera's object.
     void PostRender(SceneObject& cameraObject);
 

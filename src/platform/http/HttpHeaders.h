@@ -16,7 +16,6 @@ public:
     };
 
     void Add(std::string_view name, std::string_view value);
-    void Clear() { _entries.clear(); }
 
     // The values of a header, or nullptr when the reply lacks it.
     const std::vector<std::string>* Find(std::string_view name) const;

@@ -1,7 +1,6 @@
 #include "platform/http/HttpRequest.h"
 
-#include <exception>
-
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
 #include "platform/http/CurlTransfer.h"
 #include "platform/http/HttpClient.h"
@@ -68,10 +67,8 @@ void HttpRequest::Invoke() {
     if (!callback) return;
     try {
         callback(*this, Response());
-    } catch (const std::exception& e) {
-        Log::Error("HttpRequest callback threw for " + _url + ": " + e.what());
     } catch (...) {
-        Log::Error("HttpRequest callback threw for " + _url);
+        Log::Error("HttpRequest callback threw for " + _url + ": " + ExceptionText());
     }
 }
 
