@@ -56,12 +56,17 @@ public:
 
     void onResponseWrapper(MessagePtr reply) {
         if (std::exchange(callbakInvoked, true)) return;
-        _manager.respCallbakQueue.push_back({std::move(_onResponse), std::move(reply)});
+        _manager.respCallbakQueue.push_back([callback = std::move(_onResponse), reply = std::move(reply)] {
+            if (callback) callback(reply);
+        });
     }
 
     void onErrorWrapper(ErrorCode code, std::string text, MessagePtr reply = nullptr) {
         if (std::exchange(callbakInvoked, true)) return;
-        _manager.errorCallbackQueue.push_back({std::move(_onError), code, std::move(text), std::move(reply)});
+        _manager.errorCallbackQueue.push_back(
+            [callback = std::move(_onError), code, text = std::move(text), reply = std::move(reply)] {
+                if (callback) callback(code, text, reply);
+            });
     }
 
 private:
@@ -115,8 +120,8 @@ void APIManager::Clear() {
 }
 
 bool APIManager::IsRequestReplyPair(const std::string& request, const std::string& reply) {
-    return request.starts_with('C') && reply.starts_with('S') &&
-           std::string_view(request).substr(1) == std::string_view(reply).substr(1);
+    const std::string expected = MessageRegistry::ReplyTypeName(request);
+    return !expected.empty() && expected == reply;
 }
 
 void APIManager::Send(const IMessage& imessage, ResponseCallback onResponse, ErrorCallback onError) {
@@ -172,6 +177,8 @@ engine::Routine APIManager::SendRoutine(MessagePtr request, std::shared_ptr<Deli
         co_return;
     }
     httpRequest->SetTimeout(engine::HttpRequest::Seconds(timeout));
+    // Never resent by the HTTP client: a commit or a payment must not be applied twice.
+    httpRequest->SetFreshConnection(true);
     httpRequest->Send();
 
     // A named awaitable: GCC 12 destroys a temporary one holding a lambda twice.
@@ -199,9 +206,6 @@ void APIManager::PrepareHttpRequest(engine::HttpRequest& httpRequest, const IMes
     httpRequest.AddHeader("User-Agent", APIEnvironment::ProductName() + "/" + platform + "/" + versionName);
     const std::string& token = AccountManager::Instance()->Token();
     if (!token.empty()) httpRequest.AddHeader("x-token", token);
-    // No kept-alive connection: the HTTP client resends a request whose reused connection drops before
-    // the reply, which could apply a commit or a payment twice.
-    httpRequest.AddHeader("Connection", "close");
 
     EncodedBody body = APIBody::Encode(request, entry.gzip, secret);
     if (body.gzipped) httpRequest.AddHeader("x-gzip", "1");
@@ -261,7 +265,7 @@ APIManager::DecodedReply APIManager::DecodeReply(const engine::HttpRequest& http
                                                  const std::string& ReqName) const {
     const engine::HttpResponse& response = *httpRequest.Response();
     const std::string bytes = APIBody::Decode(response.Body(), response.Headers().Has("x-gzip"), secret);
-    const std::string replyType = "S" + ReqName.substr(1);
+    const std::string replyType = MessageRegistry::ReplyTypeName(ReqName);
     DecodedReply decoded;
     decoded.message = MessageRegistry::Create(replyType);
     if (!decoded.message) throw std::runtime_error("no reply type " + replyType);
@@ -274,8 +278,8 @@ APIManager::DecodedReply APIManager::DecodeReply(const engine::HttpRequest& http
 
 void APIManager::OnFrame(float dt) {
     HeartBeatStep(dt);
-    DeliverOneReply();
-    DeliverOneError();
+    DeliverOldest(respCallbakQueue, "a reply callback");
+    DeliverOldest(errorCallbackQueue, "an error callback");
 }
 
 void APIManager::HeartBeatStep(float dt) {
@@ -302,31 +306,16 @@ uint64_t APIManager::GetServerTime() const {
     return APIEnvironment::CurrentTimeMillis() + static_cast<uint64_t>(serverTimeOffset);
 }
 
-void APIManager::DeliverOneReply() {
-    if (respCallbakQueue.empty()) return;
-    PendingReply pending = std::move(respCallbakQueue.front());
-    respCallbakQueue.pop_front();
-    if (!pending.callback) return;
+void APIManager::DeliverOldest(std::deque<PendingCallback>& queue, const char* kind) {
+    if (queue.empty()) return;
+    const PendingCallback pending = std::move(queue.front());
+    queue.pop_front();
     try {
-        pending.callback(pending.reply);
+        pending();
     } catch (const std::exception& e) {
         ReportException(e.what());
     } catch (...) {
-        ReportException("unknown exception in a reply callback");
-    }
-}
-
-void APIManager::DeliverOneError() {
-    if (errorCallbackQueue.empty()) return;
-    PendingError pending = std::move(errorCallbackQueue.front());
-    errorCallbackQueue.pop_front();
-    if (!pending.callback) return;
-    try {
-        pending.callback(pending.code, pending.text, pending.reply);
-    } catch (const std::exception& e) {
-        ReportException(e.what());
-    } catch (...) {
-        ReportException("unknown exception in an error callback");
+        ReportException(std::string("unknown exception in ") + kind);
     }
 }
 

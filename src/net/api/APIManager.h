@@ -80,16 +80,8 @@ protected:
     void OnFrame(float dt) override;
 
 private:
-    struct PendingReply {
-        ResponseCallback callback;
-        MessagePtr reply;
-    };
-    struct PendingError {
-        ErrorCallback callback;
-        ErrorCode code;
-        std::string text;
-        MessagePtr reply;
-    };
+    // A callback bound to what it receives.
+    using PendingCallback = std::function<void()>;
     // What a reply with a success status said.
     struct DecodedReply {
         MessagePtr message;
@@ -109,8 +101,8 @@ private:
                          Delivery& delivery);
     DecodedReply DecodeReply(const engine::HttpRequest& httpRequest, const std::string& ReqName) const;
     void HeartBeatStep(float dt);
-    void DeliverOneReply();
-    void DeliverOneError();
+    // Runs the oldest callback of `queue`, if any; what it throws is reported, never passed on.
+    static void DeliverOldest(std::deque<PendingCallback>& queue, const char* kind);
     static void ReportException(const std::string& what);
     static bool IsRequestReplyPair(const std::string& request, const std::string& reply);
 
@@ -126,8 +118,8 @@ private:
     engine::crypto::Bytes secret;
     float heartBeatTimer = 0.0f;
     int64_t serverTimeOffset = 0;
-    std::deque<PendingReply> respCallbakQueue;
-    std::deque<PendingError> errorCallbackQueue;
+    std::deque<PendingCallback> respCallbakQueue;
+    std::deque<PendingCallback> errorCallbackQueue;
 };
 
 template <class T>

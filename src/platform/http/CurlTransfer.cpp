@@ -64,6 +64,8 @@ void CurlTransfer::Configure(const HttpRequest& request, long connectTimeoutMs, 
     SetOption(_easy, CURLOPT_ERRORBUFFER, _errorBuffer);
     SetOption(_easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     SetOption(_easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    SetOption(_easy, CURLOPT_FRESH_CONNECT, request.FreshConnection() ? 1L : 0L);
+    SetOption(_easy, CURLOPT_FORBID_REUSE, request.FreshConnection() ? 1L : 0L);
     SetOption(_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::OnConnected);
     SetOption(_easy, CURLOPT_PREREQDATA, this);
     SetOption(_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeaderLine);

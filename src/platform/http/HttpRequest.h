@@ -29,8 +29,8 @@ class HttpClient;
 // next frame like any other end. Abort() of an ended request does nothing; of an unsent one, it marks it
 // Aborted: it will not be sent and calls nothing back.
 //
-// Connections are kept alive and reused; nothing is cached and no cookie is stored or sent. Redirects are
-// not followed: a 3xx is the reply. Only http:// and https:// addresses are fetched.
+// Connections are kept alive and reused (see SetFreshConnection); nothing is cached and no cookie is stored
+// or sent. Redirects are not followed: a 3xx is the reply. Only http:// and https:// addresses are fetched.
 // The client keeps the request alive while it runs, so the caller need not hold it. After the final callback
 // the callback itself is released (captures included).
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
@@ -59,6 +59,11 @@ public:
     // Streams the reply in fragments of at most `fragmentSize` bytes instead of gathering a body (0 turns
     // streaming off).
     void EnableStreaming(std::size_t fragmentSize) { _streamFragmentSize = fragmentSize; }
+    // When on (off by default), the request opens a connection of its own and closes it after the reply,
+    // instead of reusing a kept-alive one. libcurl silently sends a request again when the kept-alive
+    // connection it reused drops before the reply; a request that must never arrive twice (a commit, a
+    // payment) turns this on, and a drop then ends it without a second send.
+    void SetFreshConnection(bool fresh) { _freshConnection = fresh; }
 
     // Sends on the current engine's client (throws std::logic_error when there is no engine). A second Send
     // only logs a warning.
@@ -72,6 +77,7 @@ public:
     Seconds ConnectTimeout() const { return _connectTimeout; }
     Seconds Timeout() const { return _timeout; }
     std::size_t StreamFragmentSize() const { return _streamFragmentSize; }
+    bool FreshConnection() const { return _freshConnection; }
 
     HttpRequestState State() const { return _state; }
     bool IsDone() const { return IsEndState(_state); }
@@ -96,6 +102,7 @@ private:
     Seconds _connectTimeout = DefaultConnectTimeout;
     Seconds _timeout = DefaultTimeout;
     std::size_t _streamFragmentSize = 0;
+    bool _freshConnection = false;
 
     HttpRequestState _state = HttpRequestState::Initial;
     std::string _errorMessage;

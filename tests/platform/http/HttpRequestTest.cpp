@@ -211,6 +211,44 @@ TEST_F(HttpTest, ConnectionClosedWithoutAReplyFinishesWithoutAResponse) {
     EXPECT_FALSE(record.hadResponse);
 }
 
+TEST_F(HttpTest, FreshConnectionRequestIsNotSentAgainWhenTheServerDropsIt) {
+    struct Case {
+        const char* name;
+        bool freshFirst;
+        bool freshDropped;
+        std::size_t sends;
+    };
+    const Case cases[] = {
+        {"a dropped kept-alive connection: libcurl sends again", false, false, 2},
+        {"a fresh connection beside a kept-alive one", false, true, 1},
+        {"the connection of a fresh request is not kept", true, false, 1},
+    };
+    for (const auto& c : cases) {
+        // A server of its own per case, so that no connection kept from an earlier case is reused.
+        testsupport::LoopbackServer caseServer;
+        caseServer.Start();
+        const auto ok = [](const testsupport::RecordedRequest&) { return LoopbackReply{}; };
+        caseServer.OnPost("/api/first", ok);
+        caseServer.OnPost("/api/commit", ok);
+        caseServer.SetFaults("/api/commit", LoopbackFaults{.dropBeforeReply = true});
+        const auto post = [&](const std::string& path, bool fresh, HttpCallRecord& record) {
+            auto request = engine::HttpRequest::Create(HttpMethod::Post, caseServer.Url(path), Record(record));
+            request->SetFreshConnection(fresh);
+            request->Send();
+            return RunUntilDone(record);
+        };
+
+        HttpCallRecord first, dropped;
+        ASSERT_TRUE(post("/api/first", c.freshFirst, first)) << c.name;
+        ASSERT_EQ(first.status, 200) << c.name;
+        ASSERT_TRUE(post("/api/commit", c.freshDropped, dropped)) << c.name;
+
+        EXPECT_EQ(dropped.state, HttpRequestState::Finished) << c.name;
+        EXPECT_FALSE(dropped.hadResponse) << c.name;
+        EXPECT_EQ(caseServer.RequestsTo("/api/commit").size(), c.sends) << c.name;
+    }
+}
+
 TEST_F(HttpTest, ServerServesFilesBelowItsFolder) {
     const auto folder = DataFolder() / "served";
     std::filesystem::create_directories(folder / "ui" / "remotedyn");
