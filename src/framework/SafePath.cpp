@@ -1,19 +1,16 @@
 #include "framework/SafePath.h"
 
+#include <algorithm>
+
+#include "framework/text/StringSplit.h"
+
 bool SafePath::IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.find('\\') != std::string_view::npos ||
         path.find('\0') != std::string_view::npos) {
         return false;
     }
-    size_t start = 0;
-    while (true) {
-        const size_t end = path.find('/', start);
-        const std::string_view segment =
-            path.substr(start, end == std::string_view::npos ? end : end - start);
-        if (segment.empty() || segment == "..") return false;
-        if (end == std::string_view::npos) return true;
-        start = end + 1;
-    }
+    return std::ranges::none_of(StringSplit::Split(path, '/'),
+                                [](std::string_view segment) { return segment.empty() || segment == ".."; });
 }
 
 std::optional<std::string> SafePath::Combine(std::string_view root, std::string_view relative) {

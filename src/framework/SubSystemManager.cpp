@@ -33,7 +33,7 @@ void SubSystemManager::Init() {
 }
 
 void SubSystemManager::Release() {
-    _ForeachSubSystem(&SubSystemManager::_CallRelease, "Release", true);
+    _ForeachSubSystem(&_Call<IInitable, &IInitable::Release>, "Release", true);
     _updateList.clear();
     _groups.clear();
     _groupDict.clear();
@@ -41,15 +41,15 @@ void SubSystemManager::Release() {
 }
 
 void SubSystemManager::Start() {
-    _ForeachSubSystem(&SubSystemManager::_CallStart, "Start", false);
+    _ForeachSubSystem(&_Call<IStart, &IStart::Start>, "Start", false);
 }
 
 void SubSystemManager::Login() {
-    _ForeachSubSystem(&SubSystemManager::_CallLogin, "OnLogin", false);
+    _ForeachSubSystem(&_Call<IOnLoginLogout, &IOnLoginLogout::OnLogin>, "OnLogin", false);
 }
 
 void SubSystemManager::Logout() {
-    _ForeachSubSystem(&SubSystemManager::_CallLogout, "OnLogout", false);
+    _ForeachSubSystem(&_Call<IOnLoginLogout, &IOnLoginLogout::OnLogout>, "OnLogout", false);
 }
 
 void SubSystemManager::Update(float deltaTime) {
@@ -129,7 +129,7 @@ void SubSystemManager::_Register(std::unique_ptr<SubSystem> owned, const std::st
 
 void SubSystemManager::_OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.name == kMainSceneName) {
-        _ForeachSubSystem(&SubSystemManager::_CallOnGameResReady, "OnGameResReady", false);
+        _ForeachSubSystem(&_Call<IOnGameResReady, &IOnGameResReady::OnGameResReady>, "OnGameResReady", false);
     }
 }
 
@@ -169,36 +169,6 @@ void SubSystemManager::_StopListeningToSceneLoads() {
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("SubSystemManager could not stop listening to scene loads: ") +
                            e.what());
-    }
-}
-
-void SubSystemManager::_CallStart(SubSystem* subSystem) {
-    if (auto* hook = dynamic_cast<IStart*>(subSystem)) {
-        hook->Start();
-    }
-}
-
-void SubSystemManager::_CallLogin(SubSystem* subSystem) {
-    if (auto* hook = dynamic_cast<IOnLoginLogout*>(subSystem)) {
-        hook->OnLogin();
-    }
-}
-
-void SubSystemManager::_CallLogout(SubSystem* subSystem) {
-    if (auto* hook = dynamic_cast<IOnLoginLogout*>(subSystem)) {
-        hook->OnLogout();
-    }
-}
-
-void SubSystemManager::_CallRelease(SubSystem* subSystem) {
-    if (auto* hook = dynamic_cast<IInitable*>(subSystem)) {
-        hook->Release();
-    }
-}
-
-void SubSystemManager::_CallOnGameResReady(SubSystem* subSystem) {
-    if (auto* hook = dynamic_cast<IOnGameResReady*>(subSystem)) {
-        hook->OnGameResReady();
     }
 }
 

@@ -69,11 +69,11 @@ private:
     void _ForeachSubSystem(void (*action)(SubSystem*), std::string_view hook, bool backward);
     void _StopListeningToSceneLoads();
 
-    static void _CallStart(SubSystem* subSystem);
-    static void _CallLogin(SubSystem* subSystem);
-    static void _CallLogout(SubSystem* subSystem);
-    static void _CallRelease(SubSystem* subSystem);
-    static void _CallOnGameResReady(SubSystem* subSystem);
+    // Calls Method when the subsystem has the Hook interface.
+    template <class Hook, void (Hook::*Method)()>
+    static void _Call(SubSystem* subSystem) {
+        if (auto* hook = dynamic_cast<Hook*>(subSystem)) (hook->*Method)();
+    }
 
     // Runs one hook of owner (a subsystem seen through one of its interfaces); what it throws is
     // logged with the subsystem's name and the fan-out goes on.

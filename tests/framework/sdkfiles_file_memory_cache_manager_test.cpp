@@ -9,14 +9,14 @@
 
 namespace {
 
-using MirelSDK::FileBytes;
+using MirelSDK::SharedBytes;
 using MirelSDK::FileMemoryCacheManager;
 
 constexpr std::int32_t kLargestEntry = FileMemoryCacheManager::maxSingleFileMemoryCacheSize - 1;
 // Ten of the largest entries fit within the bound (52428790 of 52428800); an eleventh does not.
 constexpr int kLargestEntriesThatFit = 10;
 
-FileBytes BytesOf(std::size_t size) {
+SharedBytes BytesOf(std::size_t size) {
     return std::make_shared<const engine::crypto::Bytes>(size, std::uint8_t{7});
 }
 
@@ -38,14 +38,14 @@ protected:
     }
 
     engine::Ref<FileMemoryCacheManager> cache;
-    FileBytes largest = BytesOf(kLargestEntry);
+    SharedBytes largest = BytesOf(kLargestEntry);
 };
 
 TEST_F(FileMemoryCacheTest, RefusesWhatItMustNotHold) {
     struct Case {
         const char* what;
         std::string key;
-        FileBytes data;
+        SharedBytes data;
         bool stored;
     };
     const Case cases[] = {
@@ -65,11 +65,11 @@ TEST_F(FileMemoryCacheTest, RefusesWhatItMustNotHold) {
 }
 
 TEST_F(FileMemoryCacheTest, HandsOutTheArrayItHoldsAndReplacesUnderOneKey) {
-    FileBytes first = BytesOf(10);
+    SharedBytes first = BytesOf(10);
     cache->AddDataToMemoryCache("k", first);
     EXPECT_EQ(cache->GetDataFromMemoryCache("k"), first) << "the same array, not a copy";
 
-    FileBytes second = BytesOf(4);
+    SharedBytes second = BytesOf(4);
     cache->AddDataToMemoryCache("k", second);
     EXPECT_EQ(cache->GetDataFromMemoryCache("k"), second);
     EXPECT_EQ(cache->CurrentMemoryCacheSize(), 4);

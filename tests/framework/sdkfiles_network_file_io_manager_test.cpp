@@ -10,18 +10,18 @@
 
 namespace {
 
-using MirelSDK::FileBytes;
+using MirelSDK::SharedBytes;
 using MirelSDK::FileMemoryCacheManager;
 using MirelSDK::Manager;
 using MirelSDK::NetworkFileIOManager;
 
 struct Answer {
     bool success = false;
-    FileBytes bytes;
+    SharedBytes bytes;
     int status = -1;
 };
 
-std::string TextOf(const FileBytes& bytes) {
+std::string TextOf(const SharedBytes& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<absent>");
 }
 
@@ -30,7 +30,7 @@ protected:
     NetworkFileIOTest() : files(Manager<NetworkFileIOManager>::Instance()) { server.Start(); }
 
     NetworkFileIOManager::FileResponse Record(std::vector<Answer>& answers) {
-        return [&answers](bool success, const FileBytes& bytes, std::int32_t status) {
+        return [&answers](bool success, const SharedBytes& bytes, std::int32_t status) {
             answers.push_back({success, bytes, status});
         };
     }
@@ -39,7 +39,7 @@ protected:
         return TheEngine().RunUntil([&] { return answers.size() >= count; }, 600);
     }
 
-    FileBytes Cached(const std::string& url) {
+    SharedBytes Cached(const std::string& url) {
         return Manager<FileMemoryCacheManager>::Instance()->GetDataFromMemoryCache(
             NetworkFileIOManager::Url2Key(url));
     }
@@ -73,7 +73,7 @@ TEST_F(NetworkFileIOTest, ConcurrentFetchesShareOneGetAndTheCacheAnswersLater) {
     EXPECT_TRUE(second[0].success);
 
     std::vector<Answer> third;
-    FileBytes now = files->GetFileBytesWithUrl(url, Record(third));
+    SharedBytes now = files->GetFileBytesWithUrl(url, Record(third));
     EXPECT_EQ(now, first[0].bytes);
     ASSERT_EQ(third.size(), 1u) << "answered at once";
     EXPECT_TRUE(third[0].success);

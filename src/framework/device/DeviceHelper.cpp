@@ -3,10 +3,12 @@
 #include <charconv>
 #include <chrono>
 #include <regex>
+#include <string_view>
 
 #include "framework/DebugUtil.h"
 #include "framework/device/MirelNativeBridge.h"
 #include "framework/text/Culture.h"
+#include "framework/text/StringSplit.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
@@ -22,20 +24,15 @@ bool OnAndroid() {
 }
 
 // A decimal piece of a version text; 0 when it is not a number.
-std::int32_t VersionNumber(const std::string& piece) {
+std::int32_t VersionNumber(std::string_view piece) {
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     return error == std::errc() && end == piece.data() + piece.size() ? value : 0;
 }
 
-std::vector<std::string> NonEmptyPieces(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+std::vector<std::string_view> NonEmptyPieces(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces = StringSplit::Split(text, separator);
+    std::erase_if(pieces, [](std::string_view piece) { return piece.empty(); });
     return pieces;
 }
 
@@ -77,7 +74,8 @@ void DeviceHelper::ParseOSVersion(Facts& facts) {
     const std::regex pattern(OnAndroid() ? R"(API-([\d|\.]*))" : R"([^\d]*([\d|\.]*))", std::regex::icase);
     std::smatch match;
     if (!std::regex_search(facts.s_OSName, match, pattern)) return;
-    const std::vector<std::string> pieces = NonEmptyPieces(match[1].str(), '.');
+    const std::string version = match[1].str();
+    const std::vector<std::string_view> pieces = NonEmptyPieces(version, '.');
     facts.s_mainOSVersion = pieces.empty() ? 0 : VersionNumber(pieces[0]);
     facts.s_secondaryOSVersion = pieces.size() < 2 ? 0 : VersionNumber(pieces[1]);
 }

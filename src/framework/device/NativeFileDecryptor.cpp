@@ -2,15 +2,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
 #include "framework/DebugUtil.h"
+#include "platform/assets/FileBytes.h"
 
 namespace MirelSDK {
 namespace {
@@ -29,12 +28,9 @@ engine::crypto::Bytes ReadWholeFile(const std::string& filePath) {
     if (length > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
         throw std::overflow_error("The bundle file " + filePath + " is too long to read");
     }
-    std::ifstream file(filePath, std::ios::binary);
-    engine::crypto::Bytes bytes(static_cast<size_t>(length));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        throw std::runtime_error("Cannot read the bundle file " + filePath);
-    }
-    return bytes;
+    std::optional<engine::crypto::Bytes> bytes = engine::FileBytes::Read(filePath);
+    if (!bytes) throw std::runtime_error("Cannot read the bundle file " + filePath);
+    return std::move(*bytes);
 }
 
 // A buffer from the native heap, freed with free() at whatever address it holds at the end.

@@ -1,34 +1,19 @@
 #include "framework/render/SceneRenderer.h"
 
 #include <exception>
-#include <stdexcept>
 
 #include "framework/DebugUtil.h"
 #include "framework/RenderTextureFactory.h"
 #include "framework/RoutineManager.h"
 #include "platform/ui/RectTransform.h"
 
-namespace {
-
-RenderTextureFactory& Factory() {
-    if (RenderTextureFactory::Instance == nullptr)
-        throw std::logic_error("RenderTextureFactory is not registered");
-    return *RenderTextureFactory::Instance;
-}
-
-RoutineManager& Routines() {
-    if (RoutineManager::Instance == nullptr) throw std::logic_error("RoutineManager is not registered");
-    return *RoutineManager::Instance;
-}
-
-}  // namespace
-
 SceneRenderer::SceneRenderer(const std::string& name, engine::Ref<engine::Camera> camera,
                              engine::Ref<engine::RawImage> image)
     : _camera(std::move(camera)), _image(std::move(image)) {
     try {
         const engine::Rect rect = _image->GetRectTransform()->GetRect();
-        _rt = Factory().Create(name, static_cast<int>(rect.width), static_cast<int>(rect.height), 24);
+        _rt = RenderTextureFactory::Registered().Create(name, static_cast<int>(rect.width),
+                                                        static_cast<int>(rect.height), 24);
         _image->SetTexture(_rt);
         _camera->SetTargetTexture(_rt);
     } catch (const std::exception& error) {
@@ -40,9 +25,9 @@ void SceneRenderer::Render(float time) {
     try {
         _camera->SetEnabled(true);
         _camera->Render();
-        if (*_coRender) Routines().StopRoutine(*_coRender);
+        if (*_coRender) RoutineManager::Registered().StopRoutine(*_coRender);
         *_coRender = {};
-        *_coRender = Routines().StartRoutine(SwitchOff(time, _camera, _coRender));
+        *_coRender = RoutineManager::Registered().StartRoutine(SwitchOff(time, _camera, _coRender));
     } catch (const std::exception& error) {
         MirelSDK::DebugUtil::LogError(error.what());
     }
@@ -52,7 +37,7 @@ void SceneRenderer::Dispose() {
     try {
         _camera->SetTargetTexture(nullptr);
         _image->SetTexture(nullptr);
-        if (_rt) Factory().Destroy(_rt);
+        if (_rt) RenderTextureFactory::Registered().Destroy(_rt);
         _rt.reset();
     } catch (const std::exception& error) {
         MirelSDK::DebugUtil::LogError(error.what());

@@ -14,17 +14,6 @@ constexpr const char* kColorMask = "_ColorMask";
 constexpr float kWriteRgba = 15;
 constexpr float kWriteRgb = 14;
 
-RenderTextureFactory& Factory() {
-    if (RenderTextureFactory::Instance == nullptr)
-        throw std::logic_error("RenderTextureFactory is not registered");
-    return *RenderTextureFactory::Instance;
-}
-
-RoutineManager& Routines() {
-    if (RoutineManager::Instance == nullptr) throw std::logic_error("RoutineManager is not registered");
-    return *RoutineManager::Instance;
-}
-
 }  // namespace
 
 void SceneRenderer2::SetViewportSizeProvider(std::function<glm::vec2()> provider) {
@@ -47,12 +36,12 @@ void SceneRenderer2::Render(float time) {
         _image->SetTexture(nullptr);
         _image->SetColor({0, 0, 0, 0});
         _image->SetMaterialFloat(kColorMask, kWriteRgba);
-        if (_coRender->running) Routines().StopRoutine(_coRender->running);
+        if (_coRender->running) RoutineManager::Registered().StopRoutine(_coRender->running);
         _coRender->running = {};
         _coRender->camera = _camera;
         _coRender->ctv = _ctv;
         _coRender->image = _image;
-        _coRender->running = Routines().StartRoutine(CaptureOnce(time, _coRender));
+        _coRender->running = RoutineManager::Registered().StartRoutine(CaptureOnce(time, _coRender));
     } catch (const std::exception& error) {
         MirelSDK::DebugUtil::LogError(error.what());
     }
@@ -62,7 +51,7 @@ void SceneRenderer2::Dispose() {
     try {
         _camera->SetEnabled(false);
         if (_ctv && _ctv->RT) {
-            Factory().Destroy(_ctv->RT);
+            RenderTextureFactory::Registered().Destroy(_ctv->RT);
             _ctv->RT = nullptr;
         }
         _ctv = {};
@@ -90,8 +79,8 @@ void SceneRenderer2::ArmCopy(Capture& capture) {
         const glm::vec2 size = s_viewportSize();
         CameraTextureVisitor& ctv = *capture.ctv;
         if (!ctv.RT) {
-            auto texture =
-                Factory().Create("SceneRenderer2", static_cast<int>(size.x), static_cast<int>(size.y), 0);
+            auto texture = RenderTextureFactory::Registered().Create(
+                "SceneRenderer2", static_cast<int>(size.x), static_cast<int>(size.y), 0);
             if (!texture) throw std::runtime_error("SceneRenderer2: no render texture for the capture");
             ctv.RT = texture;
             texture->SetAntiAliasing(1);

@@ -10,7 +10,7 @@ std::int32_t FileMemoryCacheManager::LengthOf(const CacheEntry& entry) {
     return static_cast<std::int32_t>(entry.data->size());
 }
 
-void FileMemoryCacheManager::AddDataToMemoryCache(const std::string& key, FileBytes data) {
+void FileMemoryCacheManager::AddDataToMemoryCache(const std::string& key, SharedBytes data) {
     if (!data || key.empty() || data->size() >= static_cast<std::size_t>(maxSingleFileMemoryCacheSize))
         return;
     std::int32_t newSize = 0;
@@ -45,7 +45,7 @@ void FileMemoryCacheManager::_EvictFor(std::int32_t incomingLength) {
     }
 }
 
-FileBytes FileMemoryCacheManager::GetDataFromMemoryCache(const std::string& key) {
+SharedBytes FileMemoryCacheManager::GetDataFromMemoryCache(const std::string& key) {
     if (key.empty()) return nullptr;
     // Exclusive: the read moves the entry to the newest end.
     std::unique_lock lock(rwLockOfDataMemoryCache);

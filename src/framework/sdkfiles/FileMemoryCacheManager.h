@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "framework/Manager.h"
-#include "framework/sdkfiles/FileBytes.h"
+#include "framework/sdkfiles/SharedBytes.h"
 
 namespace MirelSDK {
 
@@ -17,13 +17,13 @@ namespace MirelSDK {
 class FileMemoryCacheManager : public Manager<FileMemoryCacheManager> {
 public:
     struct CacheEntry {
-        FileBytes data;
+        SharedBytes data;
     };
 
     // Does nothing for absent data, an empty key, or data of maxSingleFileMemoryCacheSize bytes or more.
-    void AddDataToMemoryCache(const std::string& key, FileBytes data);
+    void AddDataToMemoryCache(const std::string& key, SharedBytes data);
     // The entry's data, which becomes the most recently used; null for an empty key or one not held.
-    FileBytes GetDataFromMemoryCache(const std::string& key);
+    SharedBytes GetDataFromMemoryCache(const std::string& key);
     void ClearMemoryCache();
 
     std::int32_t CurrentMemoryCacheSize() const;

@@ -19,13 +19,13 @@ std::string NetworkFileIOManager::Url2Key(const std::string& url) {
     return url.empty() ? std::string() : engine::crypto::Hash::Md5Hex(url);
 }
 
-FileBytes NetworkFileIOManager::GetFileBytesWithUrl(const std::string& url, FileResponse onResponse) {
+SharedBytes NetworkFileIOManager::GetFileBytesWithUrl(const std::string& url, FileResponse onResponse) {
     if (url.empty()) {
         DebugUtil::LogWarning("GetFileBytesWithUrl url is null or empty");
         return nullptr;
     }
     const std::string key = Url2Key(url);
-    if (FileBytes cached = Manager<FileMemoryCacheManager>::Instance()->GetDataFromMemoryCache(key)) {
+    if (SharedBytes cached = Manager<FileMemoryCacheManager>::Instance()->GetDataFromMemoryCache(key)) {
         if (onResponse) onResponse(true, cached, 0);
         return cached;
     }
@@ -94,7 +94,7 @@ void NetworkFileIOManager::_OnDownloadEnded(Download& download, engine::HttpResp
     _Answer(download.key, success, bytes, statusCode);
 }
 
-void NetworkFileIOManager::_Answer(const std::string& key, bool success, const FileBytes& bytes,
+void NetworkFileIOManager::_Answer(const std::string& key, bool success, const SharedBytes& bytes,
                                    std::int32_t statusCode) {
     std::vector<FileResponse> callbacks;
     {

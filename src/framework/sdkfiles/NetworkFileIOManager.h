@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/Manager.h"
-#include "framework/sdkfiles/FileBytes.h"
+#include "framework/sdkfiles/SharedBytes.h"
 #include "platform/crypto/Bytes.h"
 #include "platform/http/HttpRequest.h"
 
@@ -20,7 +20,7 @@ namespace MirelSDK {
 // thread, never while a lock is held.
 class NetworkFileIOManager : public Manager<NetworkFileIOManager> {
 public:
-    using FileResponse = std::function<void(bool success, const FileBytes& bytes, std::int32_t statusCode)>;
+    using FileResponse = std::function<void(bool success, const SharedBytes& bytes, std::int32_t statusCode)>;
 
     static constexpr std::int32_t streamFragmentSize = 1048576;
     static constexpr std::int32_t timeout = 60;  // seconds
@@ -33,7 +33,7 @@ public:
     // The cached bytes at once (also handed to onResponse as (true, bytes, 0)); otherwise null, and
     // onResponse (which may be empty) is called once when the download of `url` ends. Null for an
     // empty URL, with nothing called back.
-    FileBytes GetFileBytesWithUrl(const std::string& url, FileResponse onResponse);
+    SharedBytes GetFileBytesWithUrl(const std::string& url, FileResponse onResponse);
     // Forgets the callers waiting for `url`; its download goes on and still fills the memory cache.
     void RemoveGetFileBytesResponse(const std::string& url);
 
@@ -51,7 +51,7 @@ private:
                                  engine::HttpResponse* response);
     void _OnDownloadEnded(Download& download, engine::HttpResponse* response);
     // Takes the key's callers out of the waiting map and calls them with the outcome.
-    void _Answer(const std::string& key, bool success, const FileBytes& bytes, std::int32_t statusCode);
+    void _Answer(const std::string& key, bool success, const SharedBytes& bytes, std::int32_t statusCode);
 
     std::unordered_map<std::string, std::vector<FileResponse>> downloadingActions;
     std::shared_mutex rwLockOfDownloadingActions;

@@ -12,8 +12,9 @@ using engine::crypto::ByteView;
 
 namespace {
 
-Bytes KeyOf(std::string_view key) {
-    return Utf16::ToLittleEndianBytes(Utf16::FromUtf8(key));
+// The UTF-16 little-endian bytes of a text, the form keys and plain texts are ciphered in.
+Bytes Utf16Bytes(std::string_view text) {
+    return Utf16::ToLittleEndianBytes(Utf16::FromUtf8(text));
 }
 
 }  // namespace
@@ -42,12 +43,11 @@ Bytes RC4::Decrypt(ByteView key, ByteView data) {
 }
 
 std::string RC4::Encrypt(std::string_view key, std::string_view data) {
-    return engine::crypto::Base64::Encode(
-        Encrypt(KeyOf(key), Utf16::ToLittleEndianBytes(Utf16::FromUtf8(data))));
+    return engine::crypto::Base64::Encode(Encrypt(Utf16Bytes(key), Utf16Bytes(data)));
 }
 
 std::string RC4::Decrypt(std::string_view key, std::string_view data) {
     const auto cipher = engine::crypto::Base64::Decode(data);
     if (!cipher) throw std::invalid_argument("RC4 cipher text is not standard Base64");
-    return Utf16::ToUtf8(Utf16::FromLittleEndianBytes(Encrypt(KeyOf(key), *cipher)));
+    return Utf16::ToUtf8(Utf16::FromLittleEndianBytes(Encrypt(Utf16Bytes(key), *cipher)));
 }

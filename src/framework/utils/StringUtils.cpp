@@ -1,10 +1,12 @@
 #include "framework/utils/StringUtils.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "framework/DebugUtil.h"
 #include "framework/text/NumberParser.h"
 #include "framework/text/StringSplit.h"
+#include "platform/ui/EulerAngles.h"
 
 namespace {
 
@@ -23,11 +25,11 @@ float FloatOrThrow(std::string_view text) {
     return *value;
 }
 
-// The engine's Euler convention: rotation about z, then x, then y.
-glm::quat EulerDegrees(const glm::vec3& angles) {
-    const glm::vec3 r = glm::radians(angles);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+// "cur" or "item"; nullopt for any other text.
+std::optional<RewardType> RewardTypeOf(std::string_view text) {
+    if (text == "cur") return CUR;
+    if (text == "item") return ITEM;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -49,13 +51,9 @@ std::vector<int32_t> StringUtils::StringToIntList(std::string_view str) {
 AwardItem StringUtils::StringToAward(std::string_view cfg) {
     AwardItem item;
     const Pieces pieces = StringSplit::Split(cfg, ',');
-    if (pieces[0] == "cur") {
-        item.type = CUR;
-    } else if (pieces[0] == "item") {
-        item.type = ITEM;
-    } else {
-        return item;
-    }
+    const std::optional<RewardType> type = RewardTypeOf(pieces[0]);
+    if (!type) return item;
+    item.type = *type;
     try {
         item.id = StringToInt(PieceAt(pieces, 1));
         item.count = StringToUInt(PieceAt(pieces, 2));
@@ -87,13 +85,9 @@ AwardItem StringUtils::StringToRes(std::string_view cfg) {
 
 AwardItem StringUtils::RewardsToAward(const Mail::Reward& reward) {
     AwardItem item;
-    if (reward.reward_type() == "cur") {
-        item.type = CUR;
-    } else if (reward.reward_type() == "item") {
-        item.type = ITEM;
-    } else {
-        return item;
-    }
+    const std::optional<RewardType> type = RewardTypeOf(reward.reward_type());
+    if (!type) return item;
+    item.type = *type;
     item.id = static_cast<int32_t>(reward.reward_id());
     item.count = reward.reward_value();
     return item;
@@ -118,6 +112,6 @@ bool StringUtils::ParsePosAndRot(std::string_view str, glm::vec3& position, glm:
         return false;
     }
     position = StringToVector3(pieces[0]);
-    rotation = EulerDegrees(StringToVector3(pieces[1]));
+    rotation = engine::EulerAngles::ToQuaternion(StringToVector3(pieces[1]));
     return true;
 }

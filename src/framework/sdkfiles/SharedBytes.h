@@ -7,6 +7,6 @@
 namespace MirelSDK {
 
 // A shared, read-only byte array: caches hand out the array they hold, not a copy. Null means absent.
-using FileBytes = std::shared_ptr<const engine::crypto::Bytes>;
+using SharedBytes = std::shared_ptr<const engine::crypto::Bytes>;
 
 }  // namespace MirelSDK
