@@ -10,6 +10,7 @@
 #include "assets/CustomDownloadSubsystem.h"
 #include "assets/LocaleConfigManager.h"
 #include "assets/NewDecoAssetManager.h"
+#include "assets/assets_SettingsFixture.h"
 #include "framework/AudioSubSystem.h"
 #include "framework/GamePauseManager.h"
 #include "framework/GameplayInfoManager.h"
@@ -33,7 +34,6 @@
 #include "platform/engine/Engine.h"
 #include "plugins/FaceBookSubSystem.h"
 #include "plugins/NotificationSubsystem.h"
-#include "support/EngineFixture.h"
 #include "ui/BackEventManager.h"
 #include "ui/GuideSyetem.h"
 #include "ui/PopupSubSystem.h"
@@ -49,7 +49,8 @@ public:
     void RegisterAgain() { _InitSubSystems(); }
 };
 
-class MyGameTest : public EngineFixture {
+// The game starts on its shipped settings.
+class MyGameTest : public SettingsFixture {
 protected:
     MyGameTest() { game.Init(); }
 
@@ -211,7 +212,7 @@ TEST_F(MyGameTest, SecondRegistrationFindsBothGroupsTakenAndRegistersNothingTwic
     EXPECT_EQ(Manager().AppPauseList().size(), 2u);
 }
 
-class MyMainTest : public EngineFixture {};
+class MyMainTest : public SettingsFixture {};
 
 TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     engine::SceneManager::RegisterScene("DecorationStart", [] {});
