@@ -30,11 +30,12 @@ class MemberTable {
 public:
     MemberTable(std::initializer_list<Member<T>> members, NameMatch match = NameMatch::Exact)
         : _members(members), _match(match) {
-        for (size_t i = 0; i < _members.size(); ++i) {
-            if (!_index.emplace(Key(_members[i].Name()), i).second) {
-                throw std::invalid_argument("member table names \"" + _members[i].Name() + "\" twice");
-            }
-        }
+        IndexNames();
+    }
+
+    // The same members under another name rule.
+    MemberTable(const MemberTable& other, NameMatch match) : _members(other._members), _match(match) {
+        IndexNames();
     }
 
     void Read(const Json& json, T& record) const {
@@ -64,6 +65,14 @@ public:
     NameMatch Match() const { return _match; }
 
 private:
+    void IndexNames() {
+        for (size_t i = 0; i < _members.size(); ++i) {
+            if (!_index.emplace(Key(_members[i].Name()), i).second) {
+                throw std::invalid_argument("member table names \"" + _members[i].Name() + "\" twice");
+            }
+        }
+    }
+
     std::string Key(std::string_view name) const {
         return _match == NameMatch::IgnoreCase ? AsciiCase::Lower(name) : std::string(name);
     }
