@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "analytics/schema/bi.pb.h"
+#include "helpers_WireTesting.h"
 #include "social_MessageChecks.h"
 
 using google::protobuf::FieldDescriptor;
-using wire::HexOf;
-using wire::Parsed;
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "analytics/schema/home/home_bi.pb.h"
+#include "helpers_WireTesting.h"
 #include "social_MessageChecks.h"
 
-using wire::HexOf;
-using wire::Parsed;
 
 namespace {
 

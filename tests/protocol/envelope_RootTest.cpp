@@ -1,88 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "helpers_WireTesting.h"
 #include "platform/root.pb.h"
 #include "protocol/MessageEquality.h"
-#include "social_MessageChecks.h"
-
-using wire::HexOf;
-using wire::Parsed;
 
 namespace {
 
-struct GoldenCase {
-    const char* name;
-    std::function<std::string()> encode;
-    const char* hex;
-};
-
 TEST(Envelope, GoldenBytes) {
     const GoldenCase cases[] = {
-        {"empty Request", [] { return Request().SerializeAsString(); }, ""},
-        {"empty Response", [] { return Response().SerializeAsString(); }, ""},
-        {"Request with empty CLogin",
-         [] {
-             Request request;
-             request.mutable_c_login();
-             return request.SerializeAsString();
-         },
-         "42 00"},
-        {"Request with empty CListMail",
-         [] {
-             Request request;
-             request.mutable_c_list_mail();
-             return request.SerializeAsString();
-         },
-         "82 02 00"},
-        {"Request with empty CGetActivities",
-         [] {
-             Request request;
-             request.mutable_c_get_activities();
-             return request.SerializeAsString();
-         },
+        {"empty Request", Empty<Request>(), ""},
+        {"empty Response", Empty<Response>(), ""},
+        {"Request with empty CLogin", Make<Request>([](Request& m) { m.mutable_c_login(); }), "42 00"},
+        {"Request with empty CListMail", Make<Request>([](Request& m) { m.mutable_c_list_mail(); }), "82 02 00"},
+        {"Request with empty CGetActivities", Make<Request>([](Request& m) { m.mutable_c_get_activities(); }),
          "a2 04 00"},
         {"Request with CLogin platform 3",
-         [] {
-             Request request;
-             request.mutable_c_login()->set_platform(PLATFORM_GOOGLE);
-             return request.SerializeAsString();
-         },
-         "42 03 80 01 03"},
-        {"Response with errno 16",
-         [] {
-             Response response;
-             response.set_errno(TOKEN_EXPIRE_ERROR);
-             return response.SerializeAsString();
-         },
-         "08 10"},
-        {"Response with errmsg abc",
-         [] {
-             Response response;
-             response.set_errmsg("abc");
-             return response.SerializeAsString();
-         },
-         "12 03 61 62 63"},
-        {"Response: texts first, then the payload",
-         [] {
-             Response response;
-             response.mutable_s_heart_beat()->set_timestamp(1);
-             response.set_stack("s");
-             response.set_errno(UNKNOWN_ERROR);
-             return response.SerializeAsString();
-         },
+         Make<Request>([](Request& m) { m.mutable_c_login()->set_platform(PLATFORM_GOOGLE); }), "42 03 80 01 03"},
+        {"Response with errno 16", Make<Response>([](Response& m) { m.set_errno(TOKEN_EXPIRE_ERROR); }), "08 10"},
+        {"Response with errmsg abc", Make<Response>([](Response& m) { m.set_errmsg("abc"); }), "12 03 61 62 63"},
+        {"Response: texts first, then the payload", Make<Response>([](Response& m) {
+             m.mutable_s_heart_beat()->set_timestamp(1);
+             m.set_stack("s");
+             m.set_errno(UNKNOWN_ERROR);
+         }),
          "08 01 1a 01 73 82 04 02 08 01"},
-        {"Response with empty SSendEvents",
-         [] {
-             Response response;
-             response.mutable_s_send_events();
-             return response.SerializeAsString();
-         },
+        {"Response with empty SSendEvents", Make<Response>([](Response& m) { m.mutable_s_send_events(); }),
          "92 04 00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToHex(c.encode()), c.hex) << c.name;
+    for (const auto& c : cases) ExpectGolden(c);
 }
 
 TEST(Envelope, TwoPayloadCasesInARowLeaveOnlyTheLast) {

@@ -10,6 +10,18 @@
 #include "helpers_WireHex.h"
 #include "protocol/MessageWriter.h"
 
+// The bytes the game writes for a message, as hex.
+inline std::string HexOf(const google::protobuf::Message& message) {
+    return ToHex(MessageWriter::Serialize(message));
+}
+
+template <class M>
+M Parsed(const std::string& bytes) {
+    M message;
+    if (!message.ParseFromString(bytes)) ADD_FAILURE() << "parse failed: " << ToHex(bytes);
+    return message;
+}
+
 // One row of a golden-bytes table: a message built by `build` writes exactly `hex`.
 struct GoldenCase {
     const char* what;
@@ -40,5 +52,5 @@ inline void ExpectGolden(const GoldenCase& c) {
     std::unique_ptr<google::protobuf::Message> back(message->New());
     ASSERT_TRUE(back->ParseFromString(bytes));
     EXPECT_EQ(back->ByteSizeLong(), bytes.size());
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(*back)), c.hex);
+    EXPECT_EQ(HexOf(*back), c.hex);
 }

@@ -88,20 +88,20 @@ TEST(HomeWire, ReadingRules) {
     ASSERT_TRUE(ids.ParseFromString(FromHex("08 05 0a 01 07 08 ac 02")));
     ASSERT_EQ(ids.item_ids_size(), 3);
     EXPECT_EQ(ids.item_ids(2), 300u);
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(ids)), "0a 04 05 07 ac 02");
+    EXPECT_EQ(HexOf(ids), "0a 04 05 07 ac 02");
 
     // An unknown number, and a known number with another wire type, are kept after the known fields.
     RoomData data;
     ASSERT_TRUE(data.ParseFromString(FromHex("10 05 0d 01 00 00 00 1a 00")));
     EXPECT_EQ(data.room_id(), 0u);
     EXPECT_EQ(data.room_items_size(), 1);
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(data)), "1a 00 10 05 0d 01 00 00 00");
+    EXPECT_EQ(HexOf(data), "1a 00 10 05 0d 01 00 00 00");
 
     // An unnamed enumeration number is held and written back.
     CEventReward event;
     ASSERT_TRUE(event.ParseFromString(FromHex("08 09")));
     EXPECT_EQ(event.event_type(), 9);
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(event)), "08 09");
+    EXPECT_EQ(HexOf(event), "08 09");
 
     // Last singular value wins; a second message occurrence merges into the first.
     SGetBag bag;

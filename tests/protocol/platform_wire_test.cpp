@@ -9,7 +9,6 @@
 #include "platform/payment.pb.h"
 #include "platform/profile.pb.h"
 #include "platform/shop.pb.h"
-#include "protocol/MessageWriter.h"
 
 namespace {
 
@@ -94,16 +93,16 @@ TEST(PlatformWire, UnknownFieldsSurviveAndFollowKnownFields) {
     SUpdateProfile update;
     ASSERT_TRUE(update.ParseFromString(FromHex("0a 02 10 05")));
     EXPECT_FALSE(update.has_profile());
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(update)), "0a 02 10 05");
+    EXPECT_EQ(HexOf(update), "0a 02 10 05");
 
     File file;
     ASSERT_TRUE(file.ParseFromString(FromHex("12 01 78 0a 01 74")));
     EXPECT_EQ(file.file_type(), "t");
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(file)), "0a 01 74 12 01 78");
+    EXPECT_EQ(HexOf(file), "0a 01 74 12 01 78");
 
     Payment payment;
     ASSERT_TRUE(payment.ParseFromString(FromHex("90 01 01")));
-    EXPECT_EQ(ToHex(MessageWriter::Serialize(payment)), "90 01 01");
+    EXPECT_EQ(HexOf(payment), "90 01 01");
 }
 
 TEST(PlatformWire, RepeatedOccurrences) {

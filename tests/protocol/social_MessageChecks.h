@@ -4,23 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
-#include "helpers_WireHex.h"
-
-// Checks on generated messages shared by the schema tests.
+// Enumeration checks on generated messages shared by the schema tests.
 namespace wire {
-
-inline std::string HexOf(const google::protobuf::Message& message) {
-    return ToHex(message.SerializeAsString());
-}
-
-template <class M>
-M Parsed(const std::string& bytes) {
-    M message;
-    if (!message.ParseFromString(bytes)) ADD_FAILURE() << "parse failed: " << ToHex(bytes);
-    return message;
-}
 
 // An enumeration field of a message, and how many values its enumeration has.
 struct EnumField {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
+#include "helpers_WireTesting.h"
 #include "protocol/EnumNames.h"
 #include "protocol/MessageEquality.h"
 #include "social/activity.pb.h"
@@ -12,103 +10,51 @@
 #include "social/mail.pb.h"
 #include "social/others.pb.h"
 #include "social/user_complain.pb.h"
-#include "social_MessageChecks.h"
-
-using wire::HexOf;
-using wire::Parsed;
 
 namespace {
 
-struct GoldenCase {
-    const char* name;
-    std::function<std::string()> encode;
-    const char* hex;
-};
-
 TEST(SocialMessages, GoldenBytes) {
     const GoldenCase cases[] = {
-        {"CGetConfig without route", [] { return CGetConfig().SerializeAsString(); }, ""},
-        {"CGetConfig minSupportAppVer",
-         [] {
-             CGetConfig request;
-             request.set_route("minSupportAppVer");
-             return request.SerializeAsString();
-         },
+        {"CGetConfig without route", Empty<CGetConfig>(), ""},
+        {"CGetConfig minSupportAppVer", Make<CGetConfig>([](CGetConfig& m) { m.set_route("minSupportAppVer"); }),
          "0a 10 6d 69 6e 53 75 70 70 6f 72 74 41 70 70 56 65 72"},
-        {"SGetConfig with an empty config",
-         [] {
-             SGetConfig reply;
-             reply.mutable_config();
-             return reply.SerializeAsString();
-         },
-         "42 00"},
-        {"SHeartBeat timestamp",
-         [] {
-             SHeartBeat reply;
-             reply.set_timestamp(1700000000000ull);
-             return reply.SerializeAsString();
-         },
+        {"SGetConfig with an empty config", Make<SGetConfig>([](SGetConfig& m) { m.mutable_config(); }), "42 00"},
+        {"SHeartBeat timestamp", Make<SHeartBeat>([](SHeartBeat& m) { m.set_timestamp(1700000000000ull); }),
          "08 80 d0 95 ff bc 31"},
-        {"Mail.Reward amount before id",
-         [] {
-             Mail::Reward reward;
-             reward.set_reward_type("cur");
-             reward.set_reward_value(50);
-             reward.set_reward_id(1002);
-             return reward.SerializeAsString();
-         },
+        {"Mail.Reward amount before id", Make<Mail::Reward>([](Mail::Reward& m) {
+             m.set_reward_type("cur");
+             m.set_reward_value(50);
+             m.set_reward_id(1002);
+         }),
          "0a 03 63 75 72 10 32 18 ea 07"},
-        {"Gift with empty gift_info",
-         [] {
-             Gift gift;
-             gift.mutable_gift_info();
-             return gift.SerializeAsString();
-         },
-         "3a 00"},
-        {"CSendGifts keeps duplicate ids in order",
-         [] {
-             CSendGifts request;
-             for (const char* id : {"a", "b", "a"}) request.add_target_facebook_ids(id);
-             return request.SerializeAsString();
-         },
+        {"Gift with empty gift_info", Make<Gift>([](Gift& m) { m.mutable_gift_info(); }), "3a 00"},
+        {"CSendGifts keeps duplicate ids in order", Make<CSendGifts>([](CSendGifts& m) {
+             for (const char* id : {"a", "b", "a"}) m.add_target_facebook_ids(id);
+         }),
          "0a 01 61 0a 01 62 0a 01 61"},
-        {"UserComplainMessage COMPLAIN, no email",
-         [] {
-             UserComplainMessage message;
-             message.set_message_type(UserComplainMessage::COMPLAIN);
-             message.set_message("hi");
-             message.set_platform(PLATFORM_GOOGLE);
-             return message.SerializeAsString();
-         },
+        {"UserComplainMessage COMPLAIN, no email", Make<UserComplainMessage>([](UserComplainMessage& m) {
+             m.set_message_type(UserComplainMessage::COMPLAIN);
+             m.set_message("hi");
+             m.set_platform(PLATFORM_GOOGLE);
+         }),
          "12 02 68 69 70 03"},
-        {"CGetResActivities",
-         [] {
-             CGetResActivities request;
-             request.set_platform(PLATFORM_GOOGLE);
-             request.set_version(0);
-             return request.SerializeAsString();
-         },
+        {"CGetResActivities", Make<CGetResActivities>([](CGetResActivities& m) {
+             m.set_platform(PLATFORM_GOOGLE);
+             m.set_version(0);
+         }),
          "08 03"},
-        {"CUpdateLeaderboard with empty score",
-         [] {
-             CUpdateLeaderboard request;
-             request.set_score("");
-             request.set_leaderboard_id("w");
-             return request.SerializeAsString();
-         },
+        {"CUpdateLeaderboard with empty score", Make<CUpdateLeaderboard>([](CUpdateLeaderboard& m) {
+             m.set_score("");
+             m.set_leaderboard_id("w");
+         }),
          "0a 01 77"},
-        {"SListLeaderboard with empty me",
-         [] {
-             SListLeaderboard reply;
-             reply.mutable_me();
-             return reply.SerializeAsString();
-         },
+        {"SListLeaderboard with empty me", Make<SListLeaderboard>([](SListLeaderboard& m) { m.mutable_me(); }),
          "12 00"},
-        {"CGetLeaderboardMeInfo", [] { return CGetLeaderboardMeInfo().SerializeAsString(); }, ""},
-        {"SUpdateLeaderboard", [] { return SUpdateLeaderboard().SerializeAsString(); }, ""},
-        {"CListMail", [] { return CListMail().SerializeAsString(); }, ""},
+        {"CGetLeaderboardMeInfo", Empty<CGetLeaderboardMeInfo>(), ""},
+        {"SUpdateLeaderboard", Empty<SUpdateLeaderboard>(), ""},
+        {"CListMail", Empty<CListMail>(), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToHex(c.encode()), c.hex) << c.name;
+    for (const auto& c : cases) ExpectGolden(c);
 }
 
 TEST(SocialMessages, AbsentAndEmptyMessageFieldsStayApart) {
