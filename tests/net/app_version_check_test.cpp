@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PipelineTestSupport.h"
+#include "assets/version/VersionManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/sdkevents/CheckUpdateEvent.h"
 #include "net/api/AppVersionCheck.h"
@@ -32,12 +33,12 @@ protected:
     }
     ~AppVersionCheckTest() override { MirelSDK::EventManager::Instance().Unsubscribe(handler_); }
 
-    static engine::Ref<AppVersionCheck> Check() { return AppVersionCheck::Instance(); }
+    static engine::Ref<VersionManager> Versions() { return VersionManager::Instance(); }
 
     // Runs a check (game time advanced first so that it counts) and waits for its outcome event.
     void CheckAndWait() {
         const size_t before = events.size();
-        Check()->CheckAppVersion(nullptr);
+        AppVersionCheck::CheckAppVersion(nullptr);
         ASSERT_TRUE(RunUntil([&] { return events.size() >= before + 2; }));
     }
 
@@ -76,28 +77,32 @@ TEST_F(AppVersionCheckTest, OneCheckADayPublishingStartAndFinish) {
     Server().SetClientConfig(AppVersionCheck::kRoute, R"({"google":11})");
     Frames(1);
     std::optional<AppUpdateResult> given;
-    Check()->CheckAppVersion([&](AppUpdateResult status) { given = status; });
+    AppVersionCheck::CheckAppVersion([&](AppUpdateResult status) { given = status; });
     EXPECT_EQ(given, AppUpdateResult::Newest) << "the status from before this check";
     ASSERT_TRUE(RunUntil([&] { return events.size() == 2; }));
     EXPECT_EQ(events[0].type, EventType::CHECK_UPDATE_EVENT_TYPE_START);
     EXPECT_EQ(events[1].type, EventType::CHECK_UPDATE_EVENT_TYPE_FINISH);
     EXPECT_EQ(events[1].result, AppUpdateResult::Suggested);
-    EXPECT_EQ(Check()->versionStatus, AppUpdateResult::Suggested);
+    EXPECT_EQ(Versions()->versionStatus, AppUpdateResult::Suggested);
     const auto sent = Server().RequestsOf("CGetConfig");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(dynamic_cast<const CGetConfig&>(*sent[0].message).route(), "minSupportAppVer");
 
-    Check()->CheckAppVersion([&](AppUpdateResult status) { given = status; });
+    AppVersionCheck::CheckAppVersion([&](AppUpdateResult status) { given = status; });
     Frames(10);
     EXPECT_EQ(given, AppUpdateResult::Suggested);
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(Server().RequestsOf("CGetConfig").size(), 1u);
 
-    Check()->OfflineMode = true;
-    Check()->lastCheckAppVersionTime = -86400;
-    Check()->CheckAppVersion(nullptr);
+    Versions()->OfflineMode = true;
+    Versions()->lastCheckAppVersionTime = -86400;
+    AppVersionCheck::CheckAppVersion(nullptr);
     Frames(10);
     EXPECT_EQ(events.size(), 2u) << "offline: nothing sent, nothing published";
+
+    Versions()->EndProtect();  // the version manager's fallback makes the check due again
+    CheckAndWait();
+    EXPECT_EQ(Server().RequestsOf("CGetConfig").size(), 2u);
 }
 
 TEST_F(AppVersionCheckTest, AFailedOrUnusableCheckPublishesFailureAndIsNotCounted) {

@@ -67,30 +67,31 @@ void Publish(EventType type, AppUpdateResult result, std::string error) {
 }  // namespace
 
 void AppVersionCheck::CheckAppVersion(const std::function<void(AppUpdateResult)>& callback) {
-    if (IsCheckDue()) StartCheck();
-    if (callback) callback(versionStatus);
+    const engine::Ref<VersionManager> versions = VersionManager::Instance();
+    if (IsCheckDue(*versions)) StartCheck(versions);
+    if (callback) callback(versions->versionStatus);
 }
 
-bool AppVersionCheck::IsCheckDue() const {
-    if (OfflineMode) return false;
-    return lastCheckAppVersionTime <= 0 ||
-           engine::Time::time() - lastCheckAppVersionTime >= checkAppVersionCD;
+bool AppVersionCheck::IsCheckDue(const VersionManager& versions) {
+    if (versions.OfflineMode) return false;
+    return versions.lastCheckAppVersionTime <= 0 ||
+           engine::Time::time() - versions.lastCheckAppVersionTime >= VersionManager::checkAppVersionCD;
 }
 
-void AppVersionCheck::StartCheck() {
-    const float previousCheckTime = lastCheckAppVersionTime;
-    lastCheckAppVersionTime = static_cast<float>(engine::Time::time());
+void AppVersionCheck::StartCheck(const engine::Ref<VersionManager>& versions) {
+    const double previousCheckTime = versions->lastCheckAppVersionTime;
+    versions->lastCheckAppVersionTime = engine::Time::time();
     Publish(EventType::CHECK_UPDATE_EVENT_TYPE_START, AppUpdateResult::Newest, "");
     const int localVersionCode = APIEnvironment::AndroidVersionCode();
     CGetConfig request;
     request.set_route(kRoute);
     APIManager::Instance()->Send<CGetConfig, SGetConfig>(
         request,
-        [this, localVersionCode, previousCheckTime](const std::shared_ptr<SGetConfig>& reply) {
-            Finish(reply->config().json(), localVersionCode, previousCheckTime);
+        [versions, localVersionCode, previousCheckTime](const std::shared_ptr<SGetConfig>& reply) {
+            if (versions) Finish(*versions, reply->config().json(), localVersionCode, previousCheckTime);
         },
-        [this, previousCheckTime](ErrorCode code, const std::string&, const std::shared_ptr<SGetConfig>&) {
-            Fail(EnumNames::Of(code), previousCheckTime);
+        [versions, previousCheckTime](ErrorCode code, const std::string&, const std::shared_ptr<SGetConfig>&) {
+            if (versions) Fail(*versions, EnumNames::Of(code), previousCheckTime);
         });
 }
 
@@ -113,19 +114,20 @@ std::optional<AppUpdateResult> AppVersionCheck::Evaluate(const std::string& conf
     return localVersionCode < *minimum ? outdated : AppUpdateResult::Newest;
 }
 
-void AppVersionCheck::Finish(const std::string& configJson, int localVersionCode, float previousCheckTime) {
+void AppVersionCheck::Finish(VersionManager& versions, const std::string& configJson, int localVersionCode,
+                             double previousCheckTime) {
     const std::optional<AppUpdateResult> status = Evaluate(configJson, localVersionCode);
     if (!status) {
-        Fail(EnumNames::Of(ErrorCode::UNKNOWN_ERROR), previousCheckTime);
+        Fail(versions, EnumNames::Of(ErrorCode::UNKNOWN_ERROR), previousCheckTime);
         return;
     }
-    versionStatus = *status;
-    Publish(EventType::CHECK_UPDATE_EVENT_TYPE_FINISH, versionStatus, "");
+    versions.versionStatus = *status;
+    Publish(EventType::CHECK_UPDATE_EVENT_TYPE_FINISH, versions.versionStatus, "");
 }
 
-void AppVersionCheck::Fail(const std::string& error, float previousCheckTime) {
-    lastCheckAppVersionTime = previousCheckTime;
-    versionStatus = AppUpdateResult::Newest;
+void AppVersionCheck::Fail(VersionManager& versions, const std::string& error, double previousCheckTime) {
+    versions.lastCheckAppVersionTime = previousCheckTime;
+    versions.versionStatus = AppUpdateResult::Newest;
     Publish(EventType::CHECK_UPDATE_EVENT_TYPE_FAILURE, AppUpdateResult::Newest, error);
 }
 

@@ -4,41 +4,35 @@
 #include <optional>
 #include <string>
 
-#include "framework/Manager.h"
+#include "assets/version/VersionManager.h"
 #include "framework/events/AppUpdateResult.h"
-#include "platform/engine/TypeName.h"
+#include "platform/engine/Ref.h"
 
 namespace MirelSDK {
 
-// The app-version check: at most once per 86400 s of game time, asks the server for the lowest supported
-// version code ("minSupportAppVer") and compares it with the installed one, publishing CheckUpdateEvent
-// START, then FINISH with the status or FAILURE. A failed or unusable check is not counted, so the next
-// call checks again.
-class AppVersionCheck : public Manager<AppVersionCheck> {
+// The app-version check of VersionManager, here since it asks the game server: at most once per
+// VersionManager::checkAppVersionCD of game time, asks for the lowest supported version code
+// ("minSupportAppVer") and compares it with the installed one, publishing CheckUpdateEvent START, then
+// FINISH with the status or FAILURE. Its state (versionStatus, lastCheckAppVersionTime, OfflineMode) is
+// VersionManager's, which the fallback modes set. A failed or unusable check is not counted, so the next
+// call checks again. Main thread only.
+class AppVersionCheck {
 public:
-    static constexpr float checkAppVersionCD = 86400.0f;
     static constexpr const char* kRoute = "minSupportAppVer";
 
     // Starts a check when one is due, then calls `callback` (may be null) at once with the current status.
-    void CheckAppVersion(const std::function<void(AppUpdateResult)>& callback);
+    static void CheckAppVersion(const std::function<void(AppUpdateResult)>& callback);
 
     // The status for a configuration text and the installed version code; nullopt when the text has no
     // usable "google" value (or an unusable "force").
     static std::optional<AppUpdateResult> Evaluate(const std::string& configJson, int localVersionCode);
 
-    AppUpdateResult versionStatus = AppUpdateResult::Newest;
-    // Game time of the last counted check; 0 or below: never.
-    float lastCheckAppVersionTime = -1.0f;
-    // No check is made while set.
-    bool OfflineMode = false;
-
 private:
-    bool IsCheckDue() const;
-    void StartCheck();
-    void Finish(const std::string& configJson, int localVersionCode, float previousCheckTime);
-    void Fail(const std::string& error, float previousCheckTime);
+    static bool IsCheckDue(const VersionManager& versions);
+    static void StartCheck(const engine::Ref<VersionManager>& versions);
+    static void Finish(VersionManager& versions, const std::string& configJson, int localVersionCode,
+                       double previousCheckTime);
+    static void Fail(VersionManager& versions, const std::string& error, double previousCheckTime);
 };
-
-ENGINE_TYPE_NAME(AppVersionCheck, "MirelSDK.AppVersionCheck")
 
 }  // namespace MirelSDK
