@@ -1,5 +1,9 @@
 #include "net/AccountSubSystem.h"
 
-void AccountSubSystem::Init() {}
+#include "net/account/AccountManager.h"
+
+void AccountSubSystem::Init() {
+    MirelSDK::AccountManager::Instance()->Init();
+}
 
 void AccountSubSystem::Release() {}

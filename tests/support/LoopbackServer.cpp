@@ -1,12 +1,13 @@
 #include "LoopbackServer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
 
 #include "RecordingHttpServer.h"
+#include "framework/SafePath.h"
+#include "platform/text/AsciiCase.h"
 
 namespace testsupport {
 
@@ -15,11 +16,6 @@ namespace {
 constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr int kStartWaitMs = 5000;
 constexpr const char* kNotJson = "<html><body>not json</body></html>";
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 std::optional<std::size_t> ParseSize(std::string_view text) {
     std::size_t value = 0;
@@ -32,7 +28,7 @@ std::optional<std::size_t> ParseSize(std::string_view text) {
 
 std::string RecordedRequest::Header(std::string_view name) const {
     auto found =
-        std::ranges::find_if(headers, [&](const auto& h) { return EqualsIgnoringCase(h.first, name); });
+        std::ranges::find_if(headers, [&](const auto& h) { return engine::AsciiCase::Equal(h.first, name); });
     return found == headers.end() ? std::string() : found->second;
 }
 
@@ -270,7 +266,7 @@ LoopbackServer::Reply LoopbackServer::Resolve(const RecordedRequest& request) co
             }
             reply.status = scripted.status;
             for (auto& [name, value] : scripted.headers) {
-                if (EqualsIgnoringCase(name, "Content-Type")) {
+                if (engine::AsciiCase::Equal(name, "Content-Type")) {
                     reply.contentType = value;
                 } else {
                     reply.headers.emplace_back(name, value);
@@ -307,13 +303,11 @@ std::optional<std::filesystem::path> LoopbackServer::FileFor(const std::string& 
         std::lock_guard lock(_mutex);
         folder = _folder;
     }
-    if (!folder || path.size() < 2) return std::nullopt;
-    const auto relative = std::filesystem::path(path.substr(1)).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") return std::nullopt;
-    const auto full = *folder / relative;
+    if (!folder || path.empty()) return std::nullopt;
+    const std::optional<std::string> full = SafePath::Combine(folder->string(), path.substr(1));
     std::error_code error;
-    if (!std::filesystem::is_regular_file(full, error)) return std::nullopt;
-    return full;
+    if (!full || !std::filesystem::is_regular_file(*full, error)) return std::nullopt;
+    return std::filesystem::path(*full);
 }
 
 void LoopbackServer::ApplyFaults(const LoopbackFaults& faults, const RecordedRequest& request,
