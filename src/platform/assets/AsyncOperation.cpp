@@ -14,15 +14,14 @@ void AsyncOperation::OnCompleted(std::function<void()> callback) {
 }
 
 void AsyncOperation::CompleteNextFrame(std::function<void()> work) {
-    auto token = std::make_shared<EventToken>();
-    *token = Engine::Current().AddPoller([self = shared_from_this(), work = std::move(work), token] {
-        Engine::Current().RemovePoller(*token);
+    Engine::Current().AddPollerUntil([self = shared_from_this(), work = std::move(work)] {
         try {
             work();
         } catch (const std::exception& error) {
             Log::Error(std::string("Asynchronous operation failed: ") + error.what());
         }
         self->Finish();
+        return true;
     });
 }
 

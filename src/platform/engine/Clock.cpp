@@ -99,6 +99,12 @@ void Clock::SetTimeZone(const std::string& tz) {
     ApplyZone(tz);
 }
 
+std::string Clock::ZoneStandardName() {
+    std::lock_guard lock(State().mutex);
+    tzset();
+    return tzname[0] != nullptr ? std::string(tzname[0]) : std::string();
+}
+
 void Clock::UseSystem() {
     ClockState& state = State();
     std::lock_guard lock(state.mutex);

@@ -34,6 +34,8 @@ public:
     static void Advance(Duration by);
     // A TZ rule such as "Europe/Berlin", "UTC" or "CET-1CEST,M3.5.0,M10.5.0/3".
     static void SetTimeZone(const std::string& tz);
+    // The current zone's standard-time abbreviation ("CET", "UTC"); "" when the zone gives none.
+    static std::string ZoneStandardName();
     // Back to the system clock and the process's original time zone.
     static void UseSystem();
 };

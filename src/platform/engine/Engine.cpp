@@ -136,6 +136,20 @@ EventToken Engine::AddPoller(std::function<void()> poller) {
     return pollers_.back().token;
 }
 
+EventToken Engine::AddPollerUntil(std::function<bool()> step) {
+    auto token = std::make_shared<EventToken>();
+    *token = AddPoller([this, token, step = std::move(step)] {
+        try {
+            if (!step()) return;
+        } catch (...) {
+            RemovePoller(*token);
+            throw;
+        }
+        RemovePoller(*token);
+    });
+    return *token;
+}
+
 void Engine::RemovePoller(EventToken token) {
     std::erase_if(pollers_, [&](const auto& poller) { return poller.token == token; });
 }

@@ -96,6 +96,9 @@ public:
 
     // Platform completions, run first in every frame in the order added.
     EventToken AddPoller(std::function<void()> poller);
+    // A poller that runs `step` each frame until it returns true (or throws; the exception is logged),
+    // then removes itself. The token may be passed to RemovePoller to stop it sooner.
+    EventToken AddPollerUntil(std::function<bool()> step);
     void RemovePoller(EventToken token);
     // Called after OnLateFrame with the scaled frame time (the UI tween system).
     EventToken AddFrameTicker(std::function<void(float dt)> ticker);

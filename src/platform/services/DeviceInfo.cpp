@@ -1,7 +1,5 @@
 #include "platform/services/DeviceInfo.h"
 
-#include <ctime>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -24,11 +22,6 @@ Store& TheStore() {
 DeviceFacts& FactsLocked(Store& store) {
     if (!store.facts) store.facts = DeviceFacts::ThisMachine();
     return *store.facts;
-}
-
-std::string ProcessZoneStandardName() {
-    tzset();
-    return tzname[0] != nullptr ? std::string(tzname[0]) : std::string();
 }
 
 }  // namespace
@@ -64,16 +57,14 @@ std::string DeviceInfo::ResolutionText() {
 std::string DeviceInfo::TimeZoneStandardName() {
     const DeviceFacts facts = Get();
     if (!facts.timeZoneReadable) throw std::runtime_error("The local time zone cannot be read");
-    return facts.timeZoneStandardName.empty() ? ProcessZoneStandardName() : facts.timeZoneStandardName;
+    return facts.timeZoneStandardName.empty() ? Clock::ZoneStandardName() : facts.timeZoneStandardName;
 }
 
 void DeviceInfo::RequestAdvertisingIdentifierAsync(AdvertisingIdCallback callback) {
     const AdvertisingIdAnswer answer = Get().advertisingId;
-    Engine& engine = Engine::Current();
-    auto token = std::make_shared<EventToken>();
-    *token = engine.AddPoller([&engine, token, callback = std::move(callback), answer] {
-        engine.RemovePoller(*token);
+    Engine::Current().AddPollerUntil([callback = std::move(callback), answer] {
         if (callback) callback(answer.adid, answer.success, answer.error);
+        return true;
     });
 }
 

@@ -1,7 +1,5 @@
 #include "platform/services/RemoteConfigFetchTask.h"
 
-#include <memory>
-
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -18,11 +16,10 @@ void RemoteConfigFetchTask::ContinueWith(Continuation continuation) {
 }
 
 void RemoteConfigFetchTask::ContinueWithOnMainThread(Continuation continuation) {
-    auto token = std::make_shared<EventToken>();
-    *token = Engine::Current().AddPoller([this, continuation = std::move(continuation), token] {
-        if (!IsDone()) return;
-        Engine::Current().RemovePoller(*token);
+    Engine::Current().AddPollerUntil([this, continuation = std::move(continuation)] {
+        if (!IsDone()) return false;
         continuation(State());
+        return true;
     });
 }
 

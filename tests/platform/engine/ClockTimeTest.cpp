@@ -95,6 +95,30 @@ TEST_F(ClockTimeTest, PollersRunFirstAndRunUntilStopsWhenThePredicateHolds) {
     EXPECT_EQ(engine::Time::frameCount(), 5);
 }
 
+TEST_F(ClockTimeTest, PollerUntilRemovesItselfWhenItsStepEndsOrThrows) {
+    int untilThird = 0;
+    int throwing = 0;
+    int stopped = 0;
+    TheEngine().AddPollerUntil([&] { return ++untilThird == 3; });
+    TheEngine().AddPollerUntil([&]() -> bool {
+        ++throwing;
+        throw std::runtime_error("step failed");
+    });
+    const auto token = TheEngine().AddPollerUntil([&] {
+        ++stopped;
+        return false;
+    });
+
+    Frames(2);
+    TheEngine().RemovePoller(token);
+    Frames(3);
+
+    EXPECT_EQ(untilThird, 3);
+    EXPECT_EQ(throwing, 1);
+    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 1);
+}
+
 TEST_F(ClockTimeTest, RunStepsUntilTheApplicationQuits) {
     engine::Time::setTargetFrameRate(1000);
     TheEngine().AddPoller([] {
