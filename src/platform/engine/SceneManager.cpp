@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
@@ -19,6 +20,12 @@ const std::string& SceneManager::ActiveSceneName() {
 
 Event<const Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
     return Engine::Current().Scenes().Loaded();
+}
+
+std::vector<Ref<SceneObject>> SceneManager::GetRootSceneObjects() {
+    std::vector<Ref<SceneObject>> roots;
+    for (Transform* root : Engine::Current().Objects().Roots()) roots.push_back(root->GetSceneObject());
+    return roots;
 }
 
 }  // namespace engine

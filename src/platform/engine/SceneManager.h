@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 
 namespace engine {
+
+class SceneObject;
 
 // Scenes of the current engine. A scene is a builder that creates its objects.
 class SceneManager {
@@ -19,6 +23,9 @@ public:
     // "" until the first load.
     static const std::string& ActiveSceneName();
     static Event<const Scene&, LoadSceneMode>& SceneLoaded();
+    // The root objects of every loaded scene, kept ones included, in hierarchy (sibling) order; a copy,
+    // so callers may create or destroy objects while walking it.
+    static std::vector<Ref<SceneObject>> GetRootSceneObjects();
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RaycastFilter.h"
 #include "platform/ui/RectTransform.h"
@@ -135,8 +134,8 @@ void EventSystem::SetPointerPosition(const glm::vec2& position) {
 
 std::vector<Ref<Canvas>> EventSystem::RootCanvases() {
     std::vector<Ref<Canvas>> roots;
-    for (Transform* root : std::vector<Transform*>(Engine::Current().Objects().Roots())) {
-        PreOrder(*root, [&](Transform& transform) {
+    for (const Ref<SceneObject>& root : SceneManager::GetRootSceneObjects()) {
+        PreOrder(root->TransformRef(), [&](Transform& transform) {
             for (const auto& canvas : transform.GetSceneObject()->GetComponents<Canvas>()) {
                 if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
             }

@@ -6,7 +6,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
 
@@ -50,7 +49,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& root
 
 void LayoutRebuilder::RebuildAll() {
     LayoutPass pass;
-    for (Transform* root : std::vector<Transform*>(Engine::Current().Objects().Roots())) pass.Collect(*root);
+    for (const Ref<SceneObject>& root : SceneManager::GetRootSceneObjects()) pass.Collect(root->TransformRef());
     pass.Apply();
 }
 

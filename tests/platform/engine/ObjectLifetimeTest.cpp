@@ -196,7 +196,10 @@ TEST_F(ObjectLifetimeTest, KeptObjectSurvivesLoadSceneAndOthersAreDestroyed) {
     EXPECT_TRUE(keptChild);
     EXPECT_TRUE(kept->KeptAcrossLoads());
     EXPECT_FALSE(other);
-    EXPECT_TRUE(engine::SceneObject::Find("Built"));
+    const auto built = engine::SceneObject::Find("Built");
+    ASSERT_TRUE(built);
+    built->GetTransform()->SetAsFirstSibling();
+    EXPECT_THAT(engine::SceneManager::GetRootSceneObjects(), ElementsAre(built, kept));
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "DecorationStart");
     EXPECT_THAT(loaded, ElementsAre("DecorationStart"));
     Frames(1);
