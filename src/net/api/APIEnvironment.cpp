@@ -3,6 +3,7 @@
 #include "assets/settings/ConfigurationController.h"
 #include "framework/device/DeviceHelper.h"
 #include "framework/device/MirelNativeBridge.h"
+#include "platform/engine/Application.h"
 #include "platform/services/DeviceInfo.h"
 
 namespace MirelSDK {
@@ -20,7 +21,7 @@ int APIEnvironment::DefaultAndroidVersionCode() {
 }
 
 std::string APIEnvironment::DefaultProductName() {
-    return "HomeDeco";
+    return engine::Application::ProductName();
 }
 
 uint64_t APIEnvironment::DefaultCurrentTimeMillis() {

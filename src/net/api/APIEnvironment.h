@@ -8,8 +8,8 @@ namespace MirelSDK {
 
 // What the request pipeline takes from the device facts, the native bridge, the build settings and the
 // analytics, in one place so that tests can replace each. The defaults read the real owners; the
-// analytics report is a hook that the analytics layer fills (this layer cannot include it), and the
-// product name has no platform setting yet. Main thread only.
+// analytics report is a hook that the analytics layer fills (this layer cannot include it). Main thread
+// only.
 struct APIEnvironment {
     struct ServerSettings {
         std::string url;
@@ -31,7 +31,7 @@ struct APIEnvironment {
     static inline std::function<std::string()> AppVersionName = DefaultAppVersionName;
     // The installed app's version code from the device bridge; 0 when unbound.
     static inline std::function<int()> AndroidVersionCode = DefaultAndroidVersionCode;
-    // The app's product name (first part of "User-Agent").
+    // The app's product name, engine::Application::ProductName (first part of "User-Agent").
     static inline std::function<std::string()> ProductName = DefaultProductName;
     // The device's UTC clock in milliseconds since 1970-01-01.
     static inline std::function<uint64_t()> CurrentTimeMillis = DefaultCurrentTimeMillis;

@@ -24,6 +24,7 @@ struct Facts {
     std::string builtinResourcesPath = "content/resources";
     std::string version = "1.0.0";
     std::string identifier = "com.mirelworks.homedeco";
+    std::string productName = "HomeDeco";
     RuntimePlatform platform = RuntimePlatform::Android;
     std::atomic<bool> focused{true};
 };
@@ -78,6 +79,12 @@ std::string Application::Identifier() {
 }
 void Application::SetIdentifier(std::string identifier) {
     Write(&Facts::identifier, std::move(identifier));
+}
+std::string Application::ProductName() {
+    return Read(&Facts::productName);
+}
+void Application::SetProductName(std::string name) {
+    Write(&Facts::productName, std::move(name));
 }
 
 RuntimePlatform Application::Platform() {

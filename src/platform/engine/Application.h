@@ -29,6 +29,9 @@ public:
     // The package identifier; default "com.mirelworks.homedeco".
     static std::string Identifier();
     static void SetIdentifier(std::string identifier);
+    // The product name; default "HomeDeco".
+    static std::string ProductName();
+    static void SetProductName(std::string name);
 
     // Follows Engine::SetFocus; true at start.
     static bool IsFocused();
