@@ -14,6 +14,7 @@
 #include "framework/IUpdatable.h"
 #include "framework/SubSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ExceptionText.h"
 
 // Thrown out of registration when a subsystem cannot be constructed; start-up cannot go on without it.
 class SubSystemConstructionError : public std::runtime_error {
@@ -110,10 +111,9 @@ template <class T>
 std::unique_ptr<SubSystem> SubSystemManager::_Construct(const std::string& name) {
     try {
         return std::make_unique<T>();
-    } catch (const std::exception& e) {
-        throw SubSystemConstructionError("SubSystemManager could not create " + name + ": " + e.what());
     } catch (...) {
-        throw SubSystemConstructionError("SubSystemManager could not create " + name + ": unknown exception");
+        throw SubSystemConstructionError("SubSystemManager could not create " + name + ": " +
+                                         engine::ExceptionText());
     }
 }
 
@@ -121,9 +121,7 @@ template <class Owner, class Call>
 void SubSystemManager::_Guarded(const Owner* owner, std::string_view hook, Call&& call) const {
     try {
         call();
-    } catch (const std::exception& e) {
-        _LogHookError(dynamic_cast<const SubSystem*>(owner), hook, e.what());
     } catch (...) {
-        _LogHookError(dynamic_cast<const SubSystem*>(owner), hook, "unknown exception");
+        _LogHookError(dynamic_cast<const SubSystem*>(owner), hook, engine::ExceptionText());
     }
 }

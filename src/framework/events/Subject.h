@@ -1,13 +1,13 @@
 #pragma once
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <vector>
 
 #include "framework/events/EventSpawner.h"
 #include "framework/events/IEventHandler.h"
 #include "framework/events/ISubject.h"
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/TypeName.h"
 
 namespace MirelSDK {
@@ -49,10 +49,8 @@ public:
             const HandlerPtr handler = handlers[i];
             try {
                 handler->OnNotify(self());
-            } catch (const std::exception& error) {
-                LogHandlerFailure(engine::TypeName<T>(), error.what());
             } catch (...) {
-                LogHandlerFailure(engine::TypeName<T>(), "unknown exception");
+                LogHandlerFailure(engine::TypeName<T>(), engine::ExceptionText());
             }
         }
     }

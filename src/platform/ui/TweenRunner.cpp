@@ -1,9 +1,8 @@
 #include "platform/ui/TweenRunner.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
+#include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -13,11 +12,8 @@ void TweenRunner::Step(float dt) {
     for (const TweenHandle& tween : running) {
         try {
             tween->Advance(dt);
-        } catch (const std::exception& error) {
-            Log::Error(std::string("Exception in a tween: ") + error.what());
-            tween->Kill();
         } catch (...) {
-            Log::Error("Exception in a tween: unknown exception");
+            Log::Error("Exception in a tween: " + ExceptionText());
             tween->Kill();
         }
     }
