@@ -139,7 +139,7 @@ bool BreakPointDownloader::CheckAndPlace() {
     const DownloadInfo& info = *m_DownloadInfo;
     const std::optional<std::string> md5 = AssetUtils::BuildFileMd5(info.tempPath);
     if (!md5) throw std::runtime_error("the partial file cannot be read");
-    if (HashText::Trim(*md5) == HashText::Trim(info.fileMd5)) {
+    if (HashText::Equal(*md5, info.fileMd5)) {
         if (fs::exists(info.savePath)) fs::remove(info.savePath);
         fs::rename(info.tempPath, info.savePath);
         MirelSDK::DebugUtil::Log("md5 check success, move temp to final :" + info.fileName);

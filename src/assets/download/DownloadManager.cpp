@@ -10,7 +10,6 @@
 
 #include "assets/bundles/AssetUtils.h"
 #include "assets/bundles/FilePathTools.h"
-#include "assets/download/HashText.h"
 #include "assets/download/PackageFileCopy.h"
 #include "assets/settings/HomeRoomConfigController.h"
 #include "assets/version/VersionManager.h"
@@ -18,6 +17,7 @@
 #include "framework/SafePath.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/sdkevents/DownloadFileEvent.h"
+#include "framework/text/AsciiSpace.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpResponse.h"
 
@@ -52,7 +52,7 @@ std::string HeadStage(const HttpRequest& request, const HttpResponse* response) 
 
 // A "Content-Length" value as a non-negative 32-bit decimal.
 std::optional<int32_t> ParseContentLength(std::string_view text) {
-    text = HashText::Trim(text);
+    text = AsciiSpace::Trim(text);
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0)

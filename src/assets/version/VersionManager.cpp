@@ -13,6 +13,7 @@
 #include "assets/version/ResVersionHook.h"
 #include "framework/DebugUtil.h"
 #include "framework/device/DeviceHelper.h"
+#include "framework/text/AsciiSpace.h"
 #include "platform/assets/BuiltinResources.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/LocalFileRequest.h"
@@ -352,7 +353,7 @@ std::string VersionManager::GetResRootVersion() const {
 
 int VersionManager::GetVersionCode() const {
     const std::string& text = AssetConfigController::Instance().VersionCode;
-    const std::string_view digits = HashText::Trim(text);
+    const std::string_view digits = AsciiSpace::Trim(text);
     int code = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {

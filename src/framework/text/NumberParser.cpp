@@ -5,19 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "framework/text/AsciiSpace.h"
+
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 bool TakeSign(std::string_view& text) {
@@ -29,7 +22,7 @@ bool TakeSign(std::string_view& text) {
 
 // Sign and magnitude of a decimal integer; nullopt when malformed or above `limit`.
 std::optional<std::pair<bool, uint64_t>> ParseInteger(std::string_view text, uint64_t limit) {
-    text = Trimmed(text);
+    text = AsciiSpace::Trim(text);
     const bool negative = TakeSign(text);
     if (text.empty()) return std::nullopt;
     uint64_t magnitude = 0;
@@ -72,7 +65,7 @@ std::optional<uint32_t> NumberParser::ParseUInt32(std::string_view text) {
 }
 
 std::optional<float> NumberParser::ParseFloat(std::string_view text) {
-    text = Trimmed(text);
+    text = AsciiSpace::Trim(text);
     if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
     if (text == "Infinity") return std::numeric_limits<float>::infinity();
     if (text == "-Infinity") return -std::numeric_limits<float>::infinity();

@@ -1,11 +1,11 @@
 #include "net/api/AppVersionCheck.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "framework/DebugUtil.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/sdkevents/CheckUpdateEvent.h"
+#include "framework/text/AsciiSpace.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "platform/engine/Time.h"
@@ -21,12 +21,6 @@ namespace {
 using engine::json::Json;
 using EventType = SDKEvents::CheckUpdateEvent::CheckUpdateEventType;
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 // A value "taken as text": a string as it stands, any other value as its JSON text.
 std::string AsText(const Json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
@@ -34,7 +28,7 @@ std::string AsText(const Json& value) {
 
 std::optional<int> ParseInteger(const Json& value) {
     const std::string text = AsText(value);
-    const std::string_view digits = Trim(text);
+    const std::string_view digits = AsciiSpace::Trim(text);
     int number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
@@ -42,7 +36,7 @@ std::optional<int> ParseInteger(const Json& value) {
 }
 
 std::optional<bool> ParseBoolean(const Json& value) {
-    const std::string text = engine::AsciiCase::Lower(Trim(AsText(value)));
+    const std::string text = engine::AsciiCase::Lower(AsciiSpace::Trim(AsText(value)));
     if (text == "true") return true;
     if (text == "false") return false;
     return std::nullopt;
