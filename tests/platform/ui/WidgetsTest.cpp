@@ -84,6 +84,9 @@ TEST_F(WidgetsTest, InputFieldCountsCharactersAndValidatesEachTypedOne) {
     EXPECT_EQ(label->GetText(), "a名字b");
     EXPECT_THAT(*changes, ElementsAre("a", "a名", "a名字", "a名字b"));
 
+    // A malformed byte counts as one character; a cut text holds U+FFFD in its place.
+    field->SetText("ab\xff" "cdef");
+    EXPECT_EQ(field->GetText(), "ab\uFFFDc");
     field->SetText("abcdef");
     EXPECT_EQ(field->GetText(), "abcd");
     field->SetInteractable(false);
