@@ -4,13 +4,13 @@
 #include "VersionFileWriter.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/bundles/FilePathTools.h"
-#include "assets_SettingsFixture.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/json/Json.h"
+#include "support/SettingsFixture.h"
 
 namespace fs = std::filesystem;
 using bundlepack::BundlePacker;

@@ -3,11 +3,11 @@
 #include "assets/bundles/AssetUtils.h"
 #include "assets/bundles/CipherError.h"
 #include "assets/bundles/EncryptDecrypt.h"
-#include "assets_SettingsFixture.h"
 #include "framework/device/MirelNativeBridge.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/crypto/Aes.h"
 #include "platform/services/LocalNativeBridge.h"
+#include "support/SettingsFixture.h"
 
 using engine::crypto::AsBytes;
 using engine::crypto::Bytes;

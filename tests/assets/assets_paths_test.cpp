@@ -5,8 +5,8 @@
 #include "assets/bundles/AssetAddress.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/bundles/FilePathTools.h"
-#include "assets_SettingsFixture.h"
 #include "platform/assets/FileBytes.h"
+#include "support/SettingsFixture.h"
 
 namespace fs = std::filesystem;
 using engine::crypto::AsBytes;

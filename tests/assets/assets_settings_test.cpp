@@ -4,8 +4,8 @@
 
 #include "assets/settings/RequiredSettings.h"
 #include "assets/settings/SettingsAssetError.h"
-#include "assets_SettingsFixture.h"
 #include "platform/assets/FileBytes.h"
+#include "support/SettingsFixture.h"
 
 namespace fs = std::filesystem;
 using engine::crypto::AsBytes;
