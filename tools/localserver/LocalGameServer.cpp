@@ -62,11 +62,17 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     : _secret(std::move(secret)),
       _key(_secret.begin(), _secret.end()),
       _state(databaseFile),
-      _handlers{{"CLogin", &LocalGameServer::Login},
-                {"CHeartBeat", &LocalGameServer::HeartBeat},
-                {"CGetConfig", &LocalGameServer::GetConfig}},
+      _profiles(_state),
+      _accounts(_state),
+      _bi(_state),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
+    _handlers.emplace("CLogin", [this](const HandlerCall& call) { return Login(call); });
+    _handlers.emplace("CHeartBeat", [this](const HandlerCall& call) { return HeartBeat(call); });
+    _handlers.emplace("CGetConfig", [this](const HandlerCall& call) { return GetConfig(call); });
+    _profiles.AddHandlers(_handlers);
+    _accounts.AddHandlers(_handlers);
+    _bi.AddHandlers(_handlers);
 }
 
 LocalGameServer::~LocalGameServer() = default;
@@ -124,14 +130,14 @@ RecordedCall LocalGameServer::Decode(const ServerRequest& request) const {
 
 LocalGameServer::Outcome LocalGameServer::Serve(const RecordedCall& call, const ServerRequest& request) {
     if (!call.message) return {ErrorCode::PARAMETER_ERROR, call.error, nullptr};
-    if (!APIConfig::APIEntries().at(call.typeName).ignoreAuth &&
-        !_state.PlayerForToken(request.Header("x-token"), Now())) {
+    const uint64_t now = Now();
+    const std::optional<int64_t> player = _state.PlayerForToken(request.Header("x-token"), now);
+    if (!APIConfig::APIEntries().at(call.typeName).ignoreAuth && !player)
         return {ErrorCode::TOKEN_EXPIRE_ERROR, "token expired", nullptr};
-    }
     const auto handler = _handlers.find(call.typeName);
     if (handler == _handlers.end())
         return {ErrorCode::API_NOT_EXISTS_ERROR, "not served by the local server: " + call.typeName, nullptr};
-    return (this->*handler->second)(*call.message);
+    return handler->second(HandlerCall{*call.message, player, now});
 }
 
 ServerReply LocalGameServer::Encode(const RecordedCall& call, const ServerRequest& request, Outcome outcome,
@@ -155,17 +161,17 @@ uint64_t LocalGameServer::Now() const {
     return _now();
 }
 
-LocalGameServer::Outcome LocalGameServer::Login(const google::protobuf::Message& request) {
-    const auto& login = dynamic_cast<const CLogin&>(request);
+LocalGameServer::Outcome LocalGameServer::Login(const HandlerCall& call) {
+    const auto& login = dynamic_cast<const CLogin&>(call.message);
     if (!login.refresh_token().empty()) {
         const auto player = _state.PlayerForRefreshToken(login.refresh_token());
         if (!player) return {ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR, "refresh token expired", nullptr};
-        return Issued(_state.IssueTokens(*player, Now()));
+        return Issued(_state.IssueTokens(*player, call.nowMs));
     }
     const std::string expected = engine::crypto::Hash::Sha1Hex(login.device_id() + _secret);
     if (login.device_id().empty() || login.checksum() != expected)
         return {ErrorCode::CHECKSUM_ERROR, "checksum error", nullptr};
-    return Issued(_state.IssueTokens(_state.PlayerForDevice(login.device_id()), Now()));
+    return Issued(_state.IssueTokens(_state.PlayerForDevice(login.device_id()), call.nowMs));
 }
 
 LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens) {
@@ -178,14 +184,14 @@ LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens) {
     return {0, "ok", reply};
 }
 
-LocalGameServer::Outcome LocalGameServer::HeartBeat(const google::protobuf::Message&) {
+LocalGameServer::Outcome LocalGameServer::HeartBeat(const HandlerCall&) {
     auto reply = std::make_shared<SHeartBeat>();
     reply->set_timestamp(Now());
     return {0, "ok", reply};
 }
 
-LocalGameServer::Outcome LocalGameServer::GetConfig(const google::protobuf::Message& request) {
-    const auto& route = dynamic_cast<const CGetConfig&>(request).route();
+LocalGameServer::Outcome LocalGameServer::GetConfig(const HandlerCall& call) {
+    const auto& route = dynamic_cast<const CGetConfig&>(call.message).route();
     const auto json = _state.ClientConfig(route);
     if (!json) return {ErrorCode::PARAMETER_ERROR, "no client config for " + route, nullptr};
     auto reply = std::make_shared<SGetConfig>();

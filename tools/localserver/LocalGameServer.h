@@ -14,13 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "AccountService.h"
+#include "BiCollector.h"
 #include "LocalServerState.h"
+#include "ProfileService.h"
+#include "ServerHandler.h"
 #include "platform/crypto/Bytes.h"
 
 namespace localserver {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
-using MessagePtr = std::shared_ptr<google::protobuf::Message>;
 
 // A POST as the HTTP front received it.
 struct ServerRequest {
@@ -91,14 +94,13 @@ public:
     // The server's clock in ms since 1970-01-01 UTC (the system clock unless set).
     void SetClock(std::function<uint64_t()> nowMs);
 
+    // The services behind the endpoints; their own setters are thread-safe.
+    ProfileService& Profiles() { return _profiles; }
+    AccountService& Accounts() { return _accounts; }
+    BiCollector& Bi() { return _bi; }
+
 private:
-    // What a handler answers: an error number and text, and the reply message.
-    struct Outcome {
-        int errnoCode = 0;
-        std::string errmsg = "ok";
-        MessagePtr reply;
-    };
-    using Handler = Outcome (LocalGameServer::*)(const google::protobuf::Message& request);
+    using Outcome = HandlerOutcome;
 
     RecordedCall Decode(const ServerRequest& request) const;
     Outcome Serve(const RecordedCall& call, const ServerRequest& request);
@@ -106,16 +108,19 @@ private:
                        const ReplyScript* script) const;
     uint64_t Now() const;
 
-    Outcome Login(const google::protobuf::Message& request);
-    Outcome HeartBeat(const google::protobuf::Message& request);
-    Outcome GetConfig(const google::protobuf::Message& request);
+    Outcome Login(const HandlerCall& call);
+    Outcome HeartBeat(const HandlerCall& call);
+    Outcome GetConfig(const HandlerCall& call);
     Outcome Issued(const IssuedTokens& tokens);
 
     const std::string _secret;
     const engine::crypto::Bytes _key;
     mutable std::mutex _mutex;
     LocalServerState _state;
-    std::map<std::string, Handler, std::less<>> _handlers;
+    ProfileService _profiles;
+    AccountService _accounts;
+    BiCollector _bi;
+    HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;
     std::vector<RecordedCall> _calls;
     std::function<uint64_t()> _now;

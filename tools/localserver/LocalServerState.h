@@ -43,6 +43,9 @@ public:
     std::optional<std::string> ClientConfig(const std::string& route);
     void SetClientConfig(const std::string& route, const std::string& json);
 
+    // The open file, for the services that keep tables of their own in it.
+    engine::SqliteDatabase& Database() { return *_database; }
+
 private:
     std::unique_ptr<engine::SqliteDatabase> _database;
     std::unique_ptr<engine::SqliteStatement> _addPlayer;
