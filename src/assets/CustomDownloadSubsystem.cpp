@@ -31,13 +31,18 @@ void CustomDownloadSubsystem::Download(const std::string& fileUrl, Callback call
 void CustomDownloadSubsystem::RemoveTask(const std::string& fullUrl) {
     const auto found = std::find_if(pendingDownloads.begin(), pendingDownloads.end(),
                                     [&fullUrl](const DownloadInfo& info) { return info.fullUrl == fullUrl; });
-    if (found != pendingDownloads.end()) pendingDownloads.erase(found);
+    if (found == pendingDownloads.end()) return;
+    const DownloadInfo removed = std::move(*found);
+    pendingDownloads.erase(found);
+    Call(removed, false, nullptr);
 }
 
 void CustomDownloadSubsystem::CancelAllDownloading() {
-    pendingDownloads.clear();
+    std::deque<DownloadInfo> cancelled;
+    cancelled.swap(pendingDownloads);
     ++cancelEpoch;
     currentDownloadCount = 0;
+    for (const DownloadInfo& info : cancelled) Call(info, false, nullptr);
 }
 
 void CustomDownloadSubsystem::Update(float) {

@@ -14,7 +14,7 @@
 // A plain queue of whole-body GET requests: one is sent per tick while fewer than MaxDownloadCount run.
 // With needSave the body of a dynamic resource ("<resource base>/DynRes/<path>") is written to <path> in the
 // download folder. Every sent request calls back once, on the main thread; the reply lives only during
-// the call. Requests that are removed or cancelled while queued never call back.
+// the call. Requests removed or cancelled while queued call back at once with failure and no reply.
 class CustomDownloadSubsystem : public GlobalSystem<CustomDownloadSubsystem>, public IUpdatable {
 public:
     using Callback = std::function<void(bool success, engine::HttpResponse* response)>;
@@ -28,9 +28,11 @@ public:
     static constexpr int MaxDownloadCount = 4;
 
     void Download(const std::string& fileUrl, Callback callback, bool needSave);
-    // Removes the first queued request for exactly this URL; sent requests are not touched.
+    // Removes the first queued request for exactly this URL, which calls back with failure; sent requests
+    // are not touched.
     void RemoveTask(const std::string& fullUrl);
-    // Empties the queue and frees every slot; requests already sent still call back.
+    // Empties the queue, each queued request calling back with failure, and frees every slot; requests
+    // already sent still call back with their reply.
     void CancelAllDownloading();
 
     // Requests sent, not yet called back, and not cancelled.

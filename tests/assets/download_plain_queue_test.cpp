@@ -118,18 +118,27 @@ TEST_F(PlainQueueTest, FailuresCallBackWithoutAReply) {
     EXPECT_EQ(queue.CurrentDownloadCount(), 0);
 }
 
-TEST_F(PlainQueueTest, RemoveTaskTakesOnlyTheFirstQueuedCopy) {
+TEST_F(PlainQueueTest, RemoveTaskTakesOnlyTheFirstQueuedCopyWhichCallsBackWithFailure) {
     server.SetBody("/a", "a");
     server.SetBody("/b", "b");
     Download(server.Url("/a"));
     Download(server.Url("/b"));
     Download(server.Url("/a"));
     queue.RemoveTask(server.Url("/a"));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].url, server.Url("/a"));
+    EXPECT_FALSE(replies[0].success);
+    EXPECT_FALSE(replies[0].hasResponse);
+    replies.clear();
 
     ASSERT_TRUE(RunUntilReplies(2));  // both run at once, so they may finish in either order
     std::vector<std::string> urls;
-    for (const Reply& reply : replies) urls.push_back(reply.url);
+    for (const Reply& reply : replies) {
+        urls.push_back(reply.url);
+        EXPECT_TRUE(reply.success);
+    }
     EXPECT_THAT(urls, ::testing::UnorderedElementsAre(server.Url("/b"), server.Url("/a")));
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 TEST_F(PlainQueueTest, CancelAllFreesTheSlotsAndKeepsTheCountExact) {
@@ -147,6 +156,10 @@ TEST_F(PlainQueueTest, CancelAllFreesTheSlotsAndKeepsTheCountExact) {
     queue.CancelAllDownloading();
     EXPECT_EQ(queue.CurrentDownloadCount(), 0);
     EXPECT_EQ(queue.PendingCount(), 0u);
+    ASSERT_EQ(replies.size(), 1u) << "the queued request is answered at once";
+    EXPECT_EQ(replies[0].url, server.Url("/queued"));
+    EXPECT_FALSE(replies[0].success);
+    replies.clear();
     server.SetBody("/after", "x");
     Download(server.Url("/after"));
     queue.Update(kFrameTime);

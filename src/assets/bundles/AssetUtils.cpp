@@ -18,18 +18,17 @@ namespace {
 
 constexpr size_t kMd5ChunkSize = 64 * 1024;
 
-// The bridge deciphers with the fallback cipher of this layer when the native decryptor cannot.
-void UseFallbackCipherForBundles() {
+}  // namespace
+
+void AssetUtils::InstallFallbackCipher() {
     MirelSDK::NativeFileDecryptor::SetFallback(
         [](const Bytes& cipherText) { return EncryptDecrypt::DecryptBytes(cipherText); });
 }
 
-}  // namespace
-
 std::optional<Bytes> AssetUtils::RijndaelDecryptFile(const std::string& filePath) {
     std::error_code status;
     if (!fs::is_regular_file(filePath, status)) return std::nullopt;
-    UseFallbackCipherForBundles();
+    InstallFallbackCipher();
     return MirelSDK::MirelNativeBridge::DecryptFile(filePath);
 }
 

@@ -13,6 +13,8 @@ public:
     // which throws CipherError for a file it cannot take.
     static std::optional<engine::crypto::Bytes> RijndaelDecryptFile(const std::string& filePath);
     static void RijndaelFile(const std::string& filePath);
+    // The bridge deciphers with the fallback cipher of this layer when the native decryptor cannot.
+    static void InstallFallbackCipher();
 
     // 32 lower-case hexadecimal digits; null when the file does not exist or cannot be read (logged).
     static std::optional<std::string> BuildFileMd5(const std::string& filename);
