@@ -1,9 +1,98 @@
 #include "ProfileService.h"
 
+#include <string>
+
+#include "platform/error_code.pb.h"
+#include "platform/prefs/SqliteDatabase.h"
+#include "platform/prefs/SqliteStatement.h"
+
 namespace localserver {
 
-ProfileService::ProfileService(LocalServerState& state) : _state(state) {}
+namespace {
 
-void ProfileService::AddHandlers(HandlerTable&) {}
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS profiles(player_id INTEGER PRIMARY KEY, copy BLOB NOT NULL)";
+
+}  // namespace
+
+ProfileService::ProfileService(LocalServerState& state) {
+    sqlite3* database = state.Database().Handle();
+    engine::SqliteStatement(database, kSchema).Execute({});
+    _find =
+        std::make_unique<engine::SqliteStatement>(database, "SELECT copy FROM profiles WHERE player_id = ?1");
+    _put = std::make_unique<engine::SqliteStatement>(
+        database, "INSERT OR REPLACE INTO profiles(player_id, copy) VALUES(?1, ?2)");
+}
+
+ProfileService::~ProfileService() = default;
+
+void ProfileService::AddHandlers(HandlerTable& handlers) {
+    const auto add = [&](const char* requestType, PlayerHandler serve) {
+        handlers.emplace(requestType, [this, serve](const HandlerCall& call) -> HandlerOutcome {
+            if (!call.player) return {ErrorCode::TOKEN_EXPIRE_ERROR, "token expired", nullptr};
+            return (this->*serve)(*call.player, call.message);
+        });
+    };
+    add("CGetProfile", &ProfileService::Get);
+    add("CCreateProfile", &ProfileService::Create);
+    add("CUpdateProfile", &ProfileService::Update);
+}
+
+void ProfileService::SetForce(bool force) {
+    _force = force;
+}
+
+std::optional<Profile> ProfileService::Find(int64_t playerId) {
+    std::lock_guard lock(_mutex);
+    const auto stored = _find->QueryValue({playerId});
+    if (!stored) return std::nullopt;
+    Profile copy;
+    if (!copy.ParseFromString(std::get<std::string>(*stored))) return std::nullopt;
+    return copy;
+}
+
+void ProfileService::Put(int64_t playerId, const Profile& profile) {
+    const std::string bytes = profile.SerializeAsString();
+    std::lock_guard lock(_mutex);
+    _put->Execute({playerId, std::string_view(bytes)});
+}
+
+template <class Reply>
+std::optional<HandlerOutcome> ProfileService::Conflict(const Profile& stored, uint64_t oldVersion) const {
+    const bool force = _force;
+    if (stored.version() == oldVersion && !force) return std::nullopt;
+    auto reply = std::make_shared<Reply>();
+    *reply->mutable_profile() = stored;
+    if (force) reply->mutable_profile()->set_force(true);
+    return HandlerOutcome{ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR, "profile version confliction", reply};
+}
+
+HandlerOutcome ProfileService::Get(int64_t player, const google::protobuf::Message& message) {
+    const auto& request = dynamic_cast<const CGetProfile&>(message);
+    const auto stored = Find(player);
+    if (!stored) return {ErrorCode::PROFILE_NOT_EXISTS_ERROR, "profile not exists", nullptr};
+    if (auto conflict = Conflict<SGetProfile>(*stored, request.old_version())) return *conflict;
+    auto reply = std::make_shared<SGetProfile>();
+    *reply->mutable_profile() = *stored;
+    return {0, "ok", reply};
+}
+
+HandlerOutcome ProfileService::Create(int64_t player, const google::protobuf::Message& message) {
+    const auto& request = dynamic_cast<const CCreateProfile&>(message);
+    if (Find(player)) return {ErrorCode::PROFILE_EXISTS_ERROR, "profile exists", nullptr};
+    Put(player, request.profile());
+    return {0, "ok", std::make_shared<SCreateProfile>()};
+}
+
+HandlerOutcome ProfileService::Update(int64_t player, const google::protobuf::Message& message) {
+    const auto& request = dynamic_cast<const CUpdateProfile&>(message);
+    const auto stored = Find(player);
+    if (!stored) return {ErrorCode::PROFILE_NOT_EXISTS_ERROR, "profile not exists", nullptr};
+    if (auto conflict = Conflict<SUpdateProfile>(*stored, request.old_version())) return *conflict;
+    Put(player, request.profile());
+    auto reply = std::make_shared<SUpdateProfile>();
+    *reply->mutable_profile() = request.profile();
+    return {0, "ok", reply};
+}
 
 }  // namespace localserver

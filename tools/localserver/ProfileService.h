@@ -1,20 +1,55 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
 #include "LocalServerState.h"
 #include "ServerHandler.h"
+#include "platform/profile.pb.h"
+
+namespace engine {
+class SqliteStatement;
+}
 
 namespace localserver {
 
-// The players' save copies ("/api/profile").
+// The players' save copies ("/api/profile"): one copy per player. A get or update naming another version
+// than the stored one is answered PROFILE_VERSION_CONFLICTION_ERROR (50) with the stored copy; without a
+// copy, PROFILE_NOT_EXISTS_ERROR (49). The public setters are thread-safe.
 class ProfileService {
 public:
     explicit ProfileService(LocalServerState& state);
+    ~ProfileService();
 
     // Adds this service's handlers to the server's table.
     void AddHandlers(HandlerTable& handlers);
 
+    // While set, every get and update is answered 50 with the stored copy marked force, which the client
+    // takes at once.
+    void SetForce(bool force);
+    // The stored copy of a player.
+    std::optional<Profile> Find(int64_t playerId);
+    // Stores `profile` as the player's copy, replacing any.
+    void Put(int64_t playerId, const Profile& profile);
+
 private:
-    LocalServerState& _state;
+    using PlayerHandler = HandlerOutcome (ProfileService::*)(int64_t player,
+                                                             const google::protobuf::Message& message);
+
+    HandlerOutcome Get(int64_t player, const google::protobuf::Message& message);
+    HandlerOutcome Create(int64_t player, const google::protobuf::Message& message);
+    HandlerOutcome Update(int64_t player, const google::protobuf::Message& message);
+    // The 50 reply with the stored copy when the request names another version or force is set.
+    template <class Reply>
+    std::optional<HandlerOutcome> Conflict(const Profile& stored, uint64_t oldVersion) const;
+
+    std::mutex _mutex;
+    std::atomic<bool> _force{false};
+    std::unique_ptr<engine::SqliteStatement> _find;
+    std::unique_ptr<engine::SqliteStatement> _put;
 };
 
 }  // namespace localserver

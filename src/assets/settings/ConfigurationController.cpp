@@ -57,6 +57,8 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"DebugBuildAppBundle", &Self::DebugBuildAppBundle},
         {"ReleaseBuildAppBundle", &Self::ReleaseBuildAppBundle},
         {"EncryptDecryptKey", &Self::EncryptDecryptKey},
+        {"StorageCipherKey", &Self::StorageCipherKey},
+        {"StorageCipherIV", &Self::StorageCipherIV},
     };
     return table;
 }

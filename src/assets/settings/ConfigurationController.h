@@ -44,6 +44,10 @@ public:
     bool ReleaseBuildAppBundle = false;
     // Key of the fallback cipher of bundle files (EncryptDecrypt): 16 ASCII characters.
     std::string EncryptDecryptKey;
+    // Key and IV of the save cipher (AES-256-CBC): base64 of 32 and of 16 bytes. Every install and every
+    // app version sharing stored settings must keep the same pair.
+    std::string StorageCipherKey;
+    std::string StorageCipherIV;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;

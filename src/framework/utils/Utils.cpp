@@ -13,8 +13,10 @@
 #include "framework/text/StringSplit.h"
 #include "framework/text/Utf16.h"
 #include "framework/utils/TimeUtils.h"
+#include "platform/crypto/Base64.h"
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Clock.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Animator.h"
@@ -73,6 +75,17 @@ std::wstring RangeClass(std::initializer_list<std::pair<char32_t, char32_t>> ran
         }
     }
     return pattern + L"]";
+}
+
+Utils::LocalCipher& InstalledLocalCipher() {
+    static Utils::LocalCipher cipher;
+    return cipher;
+}
+
+const Utils::LocalCipher& RequireLocalCipher() {
+    const Utils::LocalCipher& cipher = InstalledLocalCipher();
+    if (!cipher.encrypt || !cipher.decrypt) throw std::invalid_argument("Key: no cipher for the stored values");
+    return cipher;
 }
 
 std::mt19937_64& GlobalGenerator() {
@@ -190,6 +203,23 @@ NameValueCollection Utils::ParseQueryString(std::string_view s) {
         DebugUtil::Log("key = " + std::string(parts[0]) + " value = " + std::string(value));
     }
     return collection;
+}
+
+void Utils::SetLocalCipher(LocalCipher cipher) {
+    InstalledLocalCipher() = std::move(cipher);
+}
+
+void Utils::SaveToLocal(std::string_view key, std::string_view data) {
+    const engine::crypto::Bytes enciphered = RequireLocalCipher().encrypt(data);
+    engine::Prefs::SetString(key, engine::crypto::Base64::Encode(enciphered));
+}
+
+std::string Utils::ReadFromLocal(std::string_view key, std::string_view defaultData) {
+    if (!engine::Prefs::HasKey(key)) return std::string(defaultData);
+    const auto enciphered = engine::crypto::Base64::Decode(engine::Prefs::GetString(key));
+    if (!enciphered)
+        throw std::invalid_argument("The stored value of \"" + std::string(key) + "\" is not base64");
+    return RequireLocalCipher().decrypt(*enciphered);
 }
 
 std::vector<int> Utils::GetRandomList(int beginInt, int endInt) {

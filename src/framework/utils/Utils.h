@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -13,6 +14,7 @@
 #include "framework/text/DateTime.h"
 #include "framework/text/DotNetFormat.h"
 #include "framework/utils/NameValueCollection.h"
+#include "platform/crypto/Bytes.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -66,6 +68,20 @@ public:
     // Throws std::invalid_argument for a text that is not hexadecimal, std::overflow_error beyond 64 bits.
     static uint64_t StringToPlayerId(std::string_view str);
     static NameValueCollection ParseQueryString(std::string_view s);
+
+    // The cipher of SaveToLocal and ReadFromLocal; the save layer installs its RijndaelManager.
+    struct LocalCipher {
+        std::function<engine::crypto::Bytes(std::string_view plainText)> encrypt;
+        std::function<std::string(engine::crypto::ByteView cipherText)> decrypt;
+    };
+    static void SetLocalCipher(LocalCipher cipher);
+    // Stores base64 of the enciphered `data` in the stored settings under `key`. Throws the cipher's
+    // errors (std::invalid_argument naming "plainText" for an empty text) and then stores nothing;
+    // std::invalid_argument naming "Key" when no cipher is installed.
+    static void SaveToLocal(std::string_view key, std::string_view data);
+    // `defaultData` when `key` is not stored (the cipher untouched); else the deciphered stored value.
+    // Throws std::invalid_argument for a stored value that is not base64, and the cipher's errors.
+    static std::string ReadFromLocal(std::string_view key, std::string_view defaultData);
 
     template <class Array, class Condition>
     static auto ArrayFind(const Array& array, Condition condition) {

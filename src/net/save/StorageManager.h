@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/Manager.h"
+#include "platform/engine/TypeName.h"
+#include "platform/error_code.pb.h"
+#include "platform/profile.pb.h"
+
+namespace MirelSDK {
+
+class StorageBase;
+
+// The player's save: the registered records, their change count L (LocalVersion), the local copy in the
+// stored settings and the server copy ("profile") with its acknowledged version A (RemoteVersionACK) and
+// the version of the upload in flight S (RemoteVersionSYN). Writes the local copy shortly after each
+// change, uploads when the server lags behind and settles or reports a differing server copy. Versions are
+// unsigned 64-bit; additions wrap. Main thread only.
+class StorageManager : public Manager<StorageManager> {
+public:
+    using ResolveCallback = std::function<void(bool)>;
+    using Storages = std::vector<std::shared_ptr<StorageBase>>;
+
+    // The two ids the account record takes from the install-attribution provider.
+    class AttributionSource {
+    public:
+        virtual ~AttributionSource() = default;
+        virtual std::string GetTrackeeID() = 0;
+        virtual std::string GetInviteCode() = 0;
+    };
+    // The plug-in root's attribution provider, or null while it has none. Filled by the plug-in layer.
+    static inline std::function<AttributionSource*()> dataProvider;
+
+    static constexpr const char* kRunOnceKey = "RunOnce";
+    // Journals of store purchases paid but not yet credited; ClearAll keeps them.
+    static constexpr const char* kUnfulfilledPaymentsKey = "unfulfilled_payments";
+    static constexpr const char* kUnUpdateTransactionKey = "domoraUnUpdateTransactionId";
+
+    // Registers the records under their type names (a later record of a type replaces the earlier one),
+    // sets Inited and reads the local save; a save that cannot be read leaves the defaults. Installs the
+    // save's resource-version and device-id hooks. A second call does nothing.
+    void Init(const Storages& storages);
+
+    // The registered record of type T; null when none (the game never asks for one).
+    template <class T>
+    std::shared_ptr<T> GetStorage() const {
+        return std::dynamic_pointer_cast<T>(FindStorage(T::kTypeName));
+    }
+    std::shared_ptr<StorageBase> FindStorage(const std::string& typeName) const;
+
+    uint64_t LocalVersion() const { return _localVersion; }
+    void LocalVersion(uint64_t value) { _localVersion = value; }
+    uint64_t RemoteVersionACK() const { return _remoteVersionACK; }
+    // Also stores the value under "RemoteStorageVersion" at once.
+    void RemoteVersionACK(uint64_t value);
+    uint64_t RemoteVersionSYN() const { return _remoteVersionSYN; }
+    // Also stores the value under "RemoteVersionLocal" at once.
+    void RemoteVersionSYN(uint64_t value);
+    uint64_t LastSavedLocalVersion() const { return lastSavedLocalVersion; }
+
+    bool SyncForce = false;
+    bool syncLock = false;
+    bool InConflict = false;
+    float LocalTickTime = 0.0f;
+    float RemoteTickTime = 0.0f;
+    bool Inited() const { return _inited; }
+
+    float LocalInterval() const { return localInterval; }
+    // Ignored unless greater than 0.
+    void LocalInterval(float value);
+    float RemoteInterval() const { return remoteInterval; }
+    // Ignored unless greater than 0.
+    void RemoteInterval(float value);
+
+    // The local save: write it; read it into the records and versions (recovering from a bad copy).
+    void SaveToLocal();
+    void ReadFromLocal();
+    // The save document in its server form.
+    std::string ToJson() const;
+    // Loads a save document into the records without marking; throws when it does not decode, leaving
+    // the records untouched.
+    void FromJson(const std::string& jsonData);
+
+    // Fetches the server copy, or creates it when the server has none; answers cb once (may be null).
+    void GetOrCreateProfile(ResolveCallback cb);
+    // Creates the server copy from the local save; the caller has set syncLock.
+    void CreateProfile(ResolveCallback cb);
+    // Uploads the save when logged in and no profile request is in flight.
+    void UploadProfile();
+    // The conflict rule for a server copy that differs from what this device expects.
+    void OnServerProfileConfict(const Profile& serverProfile, ResolveCallback callback);
+    // Ends a conflict with the server copy (true) or the local one (false).
+    void ResolveProfileConfict(const Profile& serverProfile, bool useServer);
+
+    // Clears every registered record, in registration order.
+    void Clear();
+    // Deletes the app's stored settings (the purchase journals excepted) and wipes the save.
+    void ClearAll();
+    // Refreshes the device facts of the account record.
+    void UpdateStorageCommon();
+    // Runs cb once per install; true when it ran.
+    bool RunOnce(const std::function<void()>& cb);
+
+protected:
+    void OnFrame(float dt) override;
+
+private:
+    // The records by type name, in registration order.
+    using StorageMap = std::vector<std::pair<std::string, std::shared_ptr<StorageBase>>>;
+
+    void LocalSaveStep(float dt);
+    void UploadStep(float dt);
+    void RefreshStep(float dt);
+    // The record-change counter, the resource-version hook and the device-id seam.
+    void InstallHooks();
+    std::vector<StorageBase*> Records() const;
+    // Whether a save document would load into the records; nothing changes either way.
+    bool Decodes(const std::string& jsonData) const;
+    Profile ServerCopy(uint64_t version) const;
+    void OnUploadError(ErrorCode code, const std::string& text, const Profile* serverProfile);
+    void AnswerResolved(bool result);
+    // Replaces the records and versions by a server copy; false (nothing changed) when it does not decode.
+    bool LoadServerCopy(const Profile& serverProfile);
+    static void DeleteStoredSettingsButJournals();
+
+    StorageMap storageMap;
+    ResolveCallback conflictResolvedCallback;
+    uint64_t lastSavedLocalVersion = 0;
+    float localInterval = 1.0f;
+    float refreshIntervalMax = 64.0f;
+    float refreshInterval = 1.0f;
+    float refreshTick = 0.0f;
+    float remoteInterval = 30.0f;
+    uint64_t _remoteVersionACK = 0;
+    uint64_t _remoteVersionSYN = 0;
+    uint64_t _localVersion = 0;
+    bool _inited = false;
+};
+
+ENGINE_TYPE_NAME(StorageManager, "MirelSDK.Storage.StorageManager")
+
+}  // namespace MirelSDK
