@@ -270,20 +270,18 @@ TEST_F(APIManagerTest, AnExpiredRefreshTokenLogsOutBeforeTheCallback) {
 
 TEST_F(APIManagerTest, ARequestWaitsForARenewalAndGoesOutWithTheNewToken) {
     SeedLogin();
-    Account()->loginStatus = LoginStatus::TOKEN_EXPIRED;
+    const std::string expiredToken = Account()->Token();
+    Server().ExpireAccessTokens();
+    Account()->loginStatus = LoginStatus::TOKEN_EXPIRED;  // the account renews with its refresh token
     auto outcome = Send<CHeartBeat, SHeartBeat>(CHeartBeat());
-    Frames(10);
-    EXPECT_EQ(outcome->Total(), 0);
-    EXPECT_TRUE(Transport().Requests().empty());
-
-    const auto renewed = Server().IssueTokens("device-1");
-    Account()->SaveTokens(renewed.token, renewed.refreshToken, renewed.expire);
-    Account()->loginStatus = LoginStatus::LOGIN;
     Await(*outcome);
     EXPECT_EQ(outcome->replies, 1);
+    ASSERT_EQ(Account()->loginStatus, LoginStatus::LOGIN);
+    EXPECT_NE(Account()->Token(), expiredToken);
     const auto sent = Transport().RequestsTo("/api/heart_beat");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].Header("x-token"), renewed.token);
+    ASSERT_FALSE(sent.empty());
+    for (const auto& request : sent)
+        EXPECT_EQ(request.Header("x-token"), Account()->Token()) << "nothing goes out with the expired token";
 }
 
 TEST_F(APIManagerTest, AFailedLoginEndsTheWaitAtOnce) {

@@ -1,9 +1,90 @@
 #include "AccountService.h"
 
+#include <memory>
+#include <utility>
+
+#include "platform/error_code.pb.h"
+
 namespace localserver {
 
 AccountService::AccountService(LocalServerState& state) : _state(state) {}
 
-void AccountService::AddHandlers(HandlerTable&) {}
+void AccountService::AddHandlers(HandlerTable& handlers) {
+    handlers.emplace("CBindFacebook", [this](const HandlerCall& call) { return BindFacebook(call); });
+    handlers.emplace("CUnbindFacebook", [this](const HandlerCall& call) { return UnbindFacebook(call); });
+    handlers.emplace("CGetPlayerProperties",
+                     [this](const HandlerCall& call) { return GetPlayerProperties(call); });
+}
+
+void AccountService::AddFacebookAccount(const std::string& facebookToken, FacebookBinding account) {
+    std::lock_guard lock(_mutex);
+    _facebookAccounts[facebookToken] = std::move(account);
+}
+
+void AccountService::SetPlayerProperties(int64_t playerId, PlayerProperties properties) {
+    std::lock_guard lock(_mutex);
+    _playerProperties[playerId] = std::move(properties);
+}
+
+std::optional<FacebookBinding> AccountService::AccountOf(const std::string& facebookToken) {
+    std::lock_guard lock(_mutex);
+    const auto found = _facebookAccounts.find(facebookToken);
+    if (found == _facebookAccounts.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<int64_t> AccountService::PlayerForFacebookLogin(const std::string& facebookToken) {
+    const auto account = AccountOf(facebookToken);
+    if (!account) return std::nullopt;
+    return _state.PlayerForFacebook(*account);
+}
+
+void AccountService::AddFacebookFacts(int64_t playerId, SLogin& reply) {
+    const auto bound = _state.FacebookOf(playerId);
+    if (!bound) return;
+    reply.set_facebook_id(bound->facebookId);
+    reply.set_facebook_name(bound->name);
+    reply.set_facebook_email(bound->email);
+}
+
+HandlerOutcome AccountService::BindFacebook(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CBindFacebook&>(call.message);
+    const auto account = AccountOf(request.facebook_token());
+    if (!account) return {ErrorCode::FACEBOOK_AUTH_EXPIRE_ERROR, "facebook token not valid", nullptr};
+    const auto bound = _state.BoundPlayer(account->facebookId);
+    if (bound && *bound != *call.player)
+        return {ErrorCode::FACEBOOK_ALREADY_BINDED_ERROR, "facebook account bound to another player",
+                nullptr};
+    if (!bound && !_state.BindFacebook(*call.player, *account))
+        return {ErrorCode::FACEBOOK_ALREADY_BINDED_ERROR, "player bound to another facebook account",
+                nullptr};
+    auto reply = std::make_shared<SBindFacebook>();
+    reply->set_facebook_id(account->facebookId);
+    reply->set_facebook_name(account->name);
+    reply->set_facebook_email(account->email);
+    return {0, "ok", reply};
+}
+
+HandlerOutcome AccountService::UnbindFacebook(const HandlerCall& call) {
+    _state.UnbindFacebook(*call.player);
+    return {0, "ok", std::make_shared<SUnbindFacebook>()};
+}
+
+HandlerOutcome AccountService::GetPlayerProperties(const HandlerCall& call) {
+    auto reply = std::make_shared<SGetPlayerProperties>();
+    PlayerProperties& properties = *reply->mutable_player_properties();
+    {
+        std::lock_guard lock(_mutex);
+        const auto found = _playerProperties.find(*call.player);
+        if (found != _playerProperties.end()) properties = found->second;
+    }
+    properties.set_player_id(std::to_string(*call.player));
+    if (const auto bound = _state.FacebookOf(*call.player)) {
+        properties.set_facebook_id(bound->facebookId);
+        properties.set_facebook_name(bound->name);
+        properties.set_facebook_email(bound->email);
+    }
+    return {0, "ok", reply};
+}
 
 }  // namespace localserver

@@ -163,15 +163,22 @@ uint64_t LocalGameServer::Now() const {
 
 LocalGameServer::Outcome LocalGameServer::Login(const HandlerCall& call) {
     const auto& login = dynamic_cast<const CLogin&>(call.message);
+    std::optional<int64_t> player;
     if (!login.refresh_token().empty()) {
-        const auto player = _state.PlayerForRefreshToken(login.refresh_token());
+        player = _state.PlayerForRefreshToken(login.refresh_token());
         if (!player) return {ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR, "refresh token expired", nullptr};
-        return Issued(_state.IssueTokens(*player, call.nowMs));
+    } else if (!login.facebook_token().empty()) {
+        player = _accounts.PlayerForFacebookLogin(login.facebook_token());
+        if (!player) return {ErrorCode::FACEBOOK_AUTH_EXPIRE_ERROR, "facebook token not valid", nullptr};
+    } else {
+        const std::string expected = engine::crypto::Hash::Sha1Hex(login.device_id() + _secret);
+        if (login.device_id().empty() || login.checksum() != expected)
+            return {ErrorCode::CHECKSUM_ERROR, "checksum error", nullptr};
+        player = _state.PlayerForDevice(login.device_id());
     }
-    const std::string expected = engine::crypto::Hash::Sha1Hex(login.device_id() + _secret);
-    if (login.device_id().empty() || login.checksum() != expected)
-        return {ErrorCode::CHECKSUM_ERROR, "checksum error", nullptr};
-    return Issued(_state.IssueTokens(_state.PlayerForDevice(login.device_id()), call.nowMs));
+    Outcome outcome = Issued(_state.IssueTokens(*player, call.nowMs));
+    _accounts.AddFacebookFacts(*player, dynamic_cast<SLogin&>(*outcome.reply));
+    return outcome;
 }
 
 LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens) {

@@ -1,5 +1,7 @@
 #include "LocalServerState.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include "platform/crypto/Hex.h"
@@ -15,6 +17,7 @@ constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players(player_id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT UNIQUE NOT NULL);
 CREATE TABLE IF NOT EXISTS tokens(token TEXT PRIMARY KEY, player_id INTEGER NOT NULL, expires INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS refresh_tokens(token TEXT PRIMARY KEY, player_id INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS facebook_bindings(facebook_id TEXT PRIMARY KEY, player_id INTEGER UNIQUE NOT NULL, name TEXT NOT NULL, email TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS client_configs(route TEXT PRIMARY KEY, json TEXT NOT NULL);
 INSERT OR IGNORE INTO client_configs(route, json) VALUES('minSupportAppVer', '{"google":1}');
 )sql";
@@ -47,6 +50,12 @@ LocalServerState::LocalServerState(const std::filesystem::path& databaseFile)
     _findRefreshToken = prepare("SELECT player_id FROM refresh_tokens WHERE token = ?1");
     _expireTokens = prepare("DELETE FROM tokens");
     _revokeRefreshTokens = prepare("DELETE FROM refresh_tokens");
+    _bindFacebook = prepare(
+        "INSERT OR IGNORE INTO facebook_bindings(facebook_id, player_id, name, email) VALUES(?1, ?2, ?3, ?4)");
+    _findFacebookPlayer = prepare("SELECT player_id FROM facebook_bindings WHERE facebook_id = ?1");
+    _findFacebookOf = prepare(
+        "SELECT json_array(facebook_id, name, email) FROM facebook_bindings WHERE player_id = ?1");
+    _unbindFacebook = prepare("DELETE FROM facebook_bindings WHERE player_id = ?1");
     _findConfig = prepare("SELECT json FROM client_configs WHERE route = ?1");
     _setConfig = prepare("INSERT OR REPLACE INTO client_configs(route, json) VALUES(?1, ?2)");
 }
@@ -79,6 +88,36 @@ void LocalServerState::ExpireAccessTokens() {
 
 void LocalServerState::RevokeRefreshTokens() {
     _revokeRefreshTokens->Execute({});
+}
+
+int64_t LocalServerState::PlayerForFacebook(const FacebookBinding& account) {
+    if (const auto bound = BoundPlayer(account.facebookId)) return *bound;
+    // A player made by a Facebook login has no device of its own: a key of its own stands for it.
+    const int64_t player = PlayerForDevice("facebook:" + account.facebookId);
+    BindFacebook(player, account);
+    return player;
+}
+
+std::optional<int64_t> LocalServerState::BoundPlayer(const std::string& facebookId) {
+    return AsInteger(_findFacebookPlayer->QueryValue({facebookId}));
+}
+
+std::optional<FacebookBinding> LocalServerState::FacebookOf(int64_t playerId) {
+    const auto row = _findFacebookOf->QueryValue({playerId});
+    if (!row) return std::nullopt;
+    const auto columns = nlohmann::json::parse(std::get<std::string>(*row));
+    return FacebookBinding{columns.at(0).get<std::string>(), columns.at(1).get<std::string>(),
+                           columns.at(2).get<std::string>()};
+}
+
+bool LocalServerState::BindFacebook(int64_t playerId, const FacebookBinding& account) {
+    if (BoundPlayer(account.facebookId) || FacebookOf(playerId)) return false;
+    _bindFacebook->Execute({account.facebookId, playerId, account.name, account.email});
+    return true;
+}
+
+void LocalServerState::UnbindFacebook(int64_t playerId) {
+    _unbindFacebook->Execute({playerId});
 }
 
 std::optional<std::string> LocalServerState::ClientConfig(const std::string& route) {

@@ -20,6 +20,13 @@ struct IssuedTokens {
     uint64_t expire = 0;  // ms since 1970-01-01 UTC
 };
 
+// A player's Facebook account.
+struct FacebookBinding {
+    std::string facebookId;
+    std::string name;
+    std::string email;
+};
+
 // The local server's players, tokens and client configurations in one SQLite file; every statement is
 // prepared, every outside value a bound parameter. Not thread-safe: the server serialises calls.
 class LocalServerState {
@@ -40,6 +47,15 @@ public:
     // Every refresh token stops working (the next refresh login gets 17).
     void RevokeRefreshTokens();
 
+    // The player of a Facebook account, created (and bound to it) on first sight.
+    int64_t PlayerForFacebook(const FacebookBinding& account);
+    // The player bound to a Facebook id; none when unbound.
+    std::optional<int64_t> BoundPlayer(const std::string& facebookId);
+    std::optional<FacebookBinding> FacebookOf(int64_t playerId);
+    // Binds the player to the account; false when the account or the player is bound already.
+    bool BindFacebook(int64_t playerId, const FacebookBinding& account);
+    void UnbindFacebook(int64_t playerId);
+
     std::optional<std::string> ClientConfig(const std::string& route);
     void SetClientConfig(const std::string& route, const std::string& json);
 
@@ -56,6 +72,10 @@ private:
     std::unique_ptr<engine::SqliteStatement> _findRefreshToken;
     std::unique_ptr<engine::SqliteStatement> _expireTokens;
     std::unique_ptr<engine::SqliteStatement> _revokeRefreshTokens;
+    std::unique_ptr<engine::SqliteStatement> _bindFacebook;
+    std::unique_ptr<engine::SqliteStatement> _findFacebookPlayer;
+    std::unique_ptr<engine::SqliteStatement> _findFacebookOf;
+    std::unique_ptr<engine::SqliteStatement> _unbindFacebook;
     std::unique_ptr<engine::SqliteStatement> _findConfig;
     std::unique_ptr<engine::SqliteStatement> _setConfig;
 };

@@ -4,11 +4,23 @@
 #include <optional>
 
 #include "framework/DebugUtil.h"
+#include "framework/device/DeviceHelper.h"
+#include "framework/device/SystemInfomation.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/sdkevents/AccountLoginOtherDeviceEvent.h"
+#include "framework/events/sdkevents/LoginEvent.h"
+#include "net/account/AccountRecordUpdate.h"
+#include "net/account/FacebookManager.h"
+#include "net/account/LoginRequest.h"
 #include "net/api/APIEnvironment.h"
+#include "net/api/APIManager.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SecureStore.h"
+#include "protocol/EnumNames.h"
 
 namespace MirelSDK {
 
@@ -25,6 +37,14 @@ std::optional<uint64_t> ParseExpiry(const std::string& text) {
     return value;
 }
 
+void Answer(const AccountManager::LoginCallback& callback, bool result) {
+    if (callback) callback(result);
+}
+
+bool IsEmpty(const StorageText& value) {
+    return !value || value->empty();
+}
+
 }  // namespace
 
 void AccountManager::Init() {
@@ -32,6 +52,7 @@ void AccountManager::Init() {
 }
 
 void AccountManager::InitImmediately() {
+    ReadSecret();
     MoveTokensOutOfSettings();
     LoadTokens();
     // No stored expiry: none known; one that is not a number: no valid token.
@@ -46,6 +67,20 @@ void AccountManager::InitImmediately() {
     }
     DebugUtil::Log("AccountManager init, loginStatus = {0}", static_cast<int>(loginStatus));
     _inited = true;
+}
+
+void AccountManager::ReadSecret() {
+    try {
+        secret = APIEnvironment::Server().secret;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("AccountManager: no server settings, the device login cannot sign: ") +
+                           e.what());
+    }
+}
+
+StorageCommon* AccountManager::Record() const {
+    if (!storageCommon) storageCommon = StorageManager::Instance()->GetStorage<StorageCommon>();
+    return storageCommon.get();
 }
 
 void AccountManager::MoveTokensOutOfSettings() {
@@ -81,6 +116,7 @@ void AccountManager::OnTokenExpire() {
     if (loginStatus != LoginStatus::LOGIN) return;
     // Without a refresh token no renewal can come: the device login has to run.
     loginStatus = refreshToken.empty() ? LoginStatus::LOGOUT : LoginStatus::TOKEN_EXPIRED;
+    tokenExpiredFrame = engine::Time::frameCount();
 }
 
 void AccountManager::OnRefreshTokenExpire() {
@@ -105,6 +141,198 @@ void AccountManager::SaveTokens(const std::string& newToken, const std::string& 
     engine::SecureStore::Set(kTokenKey, token);
     engine::SecureStore::Set(kRefreshTokenKey, refreshToken);
     engine::SecureStore::Set(kTokenExpireKey, std::to_string(expire));
+}
+
+// Login requests.
+
+void AccountManager::Login(LoginCallback callback) {
+    loginCalled = true;
+    if (loginStatus == LoginStatus::LOGIN) return Answer(callback, true);
+    if (!HasBindFacebook()) return LoginWithDeviceId(DeviceHelper::GetDeviceId(), std::move(callback));
+    GetFacebookToken(
+        [self = SelfRef<AccountManager>(), callback](const std::optional<std::string>& facebookToken) {
+            if (!self || !facebookToken || facebookToken->empty()) return Answer(callback, false);
+            self->LoginWithFacebook(*facebookToken, callback);
+        });
+}
+
+void AccountManager::LoginWithDeviceId(const std::string& deviceId, LoginCallback callback) {
+    Login(LoginRequest::Device(deviceId, secret), std::move(callback));
+}
+
+void AccountManager::LoginWithFacebook(const std::string& facebookToken, LoginCallback callback) {
+    Login(LoginRequest::Facebook(facebookToken), std::move(callback));
+}
+
+void AccountManager::Relogin(const std::string& refreshToken, LoginCallback callback) {
+    Login(LoginRequest::Refresh(refreshToken), std::move(callback));
+}
+
+void AccountManager::LoginWithEmailAndPassword(const std::string& email, const std::string& password,
+                                               LoginCallback callback) {
+    Login(LoginRequest::Email(email, password), std::move(callback));
+}
+
+void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
+    if (loginStatus == LoginStatus::LOGIN_LOCKING) {
+        DebugUtil::Log("LOGIN_LOCKING");
+        return Answer(callback, false);
+    }
+    loginStatus = LoginStatus::LOGIN_LOCKING;
+    LoginRequest::AddCommonFields(cLogin, Record(), DeviceHelper::GetDeviceId());
+    const engine::Ref<AccountManager> self = SelfRef<AccountManager>();
+    APIManager::Instance()->Send<CLogin, SLogin>(
+        cLogin,
+        [self, callback](const std::shared_ptr<SLogin>& sLogin) {
+            if (!self) return;
+            self->OnLoginSuccess(*sLogin);
+            FetchProfile(callback);
+        },
+        [self, callback](ErrorCode code, const std::string& text, const std::shared_ptr<SLogin>&) {
+            if (self) self->OnLoginError(code, text, callback);
+        });
+}
+
+void AccountManager::OnLoginError(ErrorCode code, const std::string& text, const LoginCallback& callback) {
+    // Requests waiting for this login see LOGOUT and end with "not login" (the pipeline's rule).
+    loginStatus = LoginStatus::LOGOUT;
+    DebugUtil::LogError("login errno = {0} errmsg = {1}", EnumNames::Of(code), text);
+    Answer(callback, false);
+}
+
+void AccountManager::FetchProfile(LoginCallback callback) {
+    StorageManager::Instance()->GetOrCreateProfile(std::move(callback));
+}
+
+void AccountManager::OnLoginSuccess(const SLogin& sLogin) {
+    SaveTokens(sLogin.token(), sLogin.refresh_token(), APIEnvironment::CurrentTimeMillis() + sLogin.expire());
+    loginStatus = LoginStatus::LOGIN;
+    loginResult = sLogin;
+    UpdateStorageAfterLogin(sLogin);
+    EventManager::Instance().Trigger<SDKEvents::LoginEvent>()->Trigger();
+    APIManager::Instance()->HeartBeat();
+}
+
+void AccountManager::UpdateStorageAfterLogin(const SLogin& sLogin) {
+    StorageCommon* record = Record();
+    if (!record) {
+        engine::Log::Warning("AccountManager: no account record to update after login");
+        return;
+    }
+    if (!AccountRecordUpdate::AfterLogin(*record, sLogin, SystemInfomation::ADID)) return;
+    const engine::Ref<StorageManager> storage = StorageManager::Instance();
+    storage->LocalVersion(storage->LocalVersion() + 1);
+}
+
+void AccountManager::OnFrame(float dt) {
+    AutoLogin(dt);
+    // The caller of the request that met the expiry hears of it in the next frame; the refresh follows.
+    const bool reported = !tokenExpiredFrame || engine::Time::frameCount() > *tokenExpiredFrame + 1;
+    if (loginStatus == LoginStatus::TOKEN_EXPIRED && !refreshToken.empty() && reported) {
+        tokenExpiredFrame.reset();
+        Relogin(refreshToken, nullptr);
+    }
+}
+
+void AccountManager::AutoLogin(float deltaTime) {
+    if (!loginCalled || loginStatus != LoginStatus::LOGOUT) return;
+    autoLoginTimer += deltaTime;
+    if (autoLoginTimer <= AUTO_LOGIN_INTERVAL || !APIManager::Instance()->HasNetwork()) return;
+    autoLoginTimer = 0.0f;
+    Login(nullptr);
+}
+
+bool AccountManager::HasBindEmail() const {
+    const StorageCommon* record = Record();
+    return record && !IsEmpty(record->Email());
+}
+
+// Facebook half.
+
+bool AccountManager::HasBindFacebook() const {
+    const StorageCommon* record = Record();
+    return record && !IsEmpty(record->FacebookId());
+}
+
+std::string AccountManager::GetFacebookId() const {
+    const StorageCommon* record = Record();
+    return record ? record->FacebookId().value_or("") : std::string();
+}
+
+void AccountManager::GetFacebookToken(TokenCallback callback) {
+    const engine::Ref<FacebookManager> facebook = FacebookManager::Instance();
+    if (facebook->IsLoggedIn()) {
+        const std::optional<Mirelkit::UserInfo> userInfo = facebook->GetUserInfo();
+        if (!userInfo) LastErrorMessage = kLoggedInWithoutTokenMessage;
+        if (callback) callback(userInfo ? std::optional(userInfo->userToken) : std::nullopt);
+        return;
+    }
+    facebook->Login([self = SelfRef<AccountManager>(), callback](const std::string&, const auto& userInfo,
+                                                                 const auto& error) {
+        const bool failed = error && error->err != 0;
+        if (failed && self) self->LastErrorMessage = error->errmsg;
+        if (!callback) return;
+        callback(!failed && userInfo ? std::optional(userInfo->userToken) : std::nullopt);
+    });
+}
+
+void AccountManager::BindFacebook(LoginCallback callback) {
+    if (HasBindFacebook()) return Answer(callback, true);
+    GetFacebookToken(
+        [self = SelfRef<AccountManager>(), callback](const std::optional<std::string>& facebookToken) {
+            if (!self || !facebookToken || facebookToken->empty()) return Answer(callback, false);
+            if (self->HasLogin()) return self->BindFacebookWithServer(*facebookToken, callback);
+            self->LoginWithFacebook(*facebookToken, callback);
+        });
+}
+
+void AccountManager::BindFacebookWithServer(const std::string& facebookToken, LoginCallback callback) {
+    CBindFacebook request;
+    request.set_facebook_token(facebookToken);
+    const engine::Ref<AccountManager> self = SelfRef<AccountManager>();
+    APIManager::Instance()->Send<CBindFacebook, SBindFacebook>(
+        request,
+        [self, callback](const std::shared_ptr<SBindFacebook>& reply) {
+            if (!self) return;
+            self->UpdateStorageAfterBindFacebook(*reply);
+            FetchProfile(callback);
+        },
+        [self, callback, facebookToken](ErrorCode code, const std::string& text,
+                                        const std::shared_ptr<SBindFacebook>&) {
+            if (!self) return;
+            if (code == ErrorCode::FACEBOOK_ALREADY_BINDED_ERROR) {
+                // The Facebook account has a player of its own: that player becomes the current one.
+                self->Clear();
+                return self->LoginWithFacebook(facebookToken, callback);
+            }
+            self->LastErrorMessage = text;
+            Answer(callback, false);
+        });
+}
+
+void AccountManager::UpdateStorageAfterBindFacebook(const SBindFacebook& sBindFacebook) {
+    if (StorageCommon* record = Record()) AccountRecordUpdate::AfterBindFacebook(*record, sBindFacebook);
+}
+
+void AccountManager::LogoutWithFacebook(LoginCallback callback) {
+    const engine::Ref<AccountManager> self = SelfRef<AccountManager>();
+    APIManager::Instance()->Send<CUnbindFacebook, SUnbindFacebook>(
+        CUnbindFacebook(),
+        [self, callback](const std::shared_ptr<SUnbindFacebook>&) {
+            FacebookManager::Instance()->LogOut(
+                [self, callback](const std::string&, const auto&, const auto& error) {
+                    // The server has unbound: the local binding goes whatever the Facebook logout answers.
+                    if (error && error->err != 0)
+                        DebugUtil::LogWarning("facebook logout failed after unbind: {0}", error->errmsg);
+                    StorageManager::Instance()->ClearAll();
+                    if (self) self->Clear();
+                    Answer(callback, true);
+                });
+        },
+        [callback](ErrorCode code, const std::string& text, const std::shared_ptr<SUnbindFacebook>&) {
+            DebugUtil::LogError("unbind facebook errno = {0} errmsg = {1}", EnumNames::Of(code), text);
+            Answer(callback, false);
+        });
 }
 
 }  // namespace MirelSDK
