@@ -1,20 +1,49 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "LocalServerState.h"
 #include "ServerHandler.h"
+#include "analytics/schema/bi.pb.h"
 
 namespace localserver {
 
-// Analytics batches received on "/bi".
+// Analytics batches received on "/bi" (CSendEvents), each event decoded down to its payload message and
+// recorded for tests. Every batch is accepted with the empty SSendEvents. Thread-safe.
 class BiCollector {
 public:
+    // One event as it arrived.
+    struct Event {
+        std::optional<BiEvent::Common> common;  // none when the event came without a header
+        std::string payloadType;
+        MessagePtr payload;  // the decoded payload; null when its type is unknown or it does not parse
+    };
+    struct Batch {
+        uint64_t sentAt = 0;
+        std::vector<Event> events;
+    };
+
+    // The records live in memory only; the server's database is not used.
     explicit BiCollector(LocalServerState& state);
 
     // Adds this service's handlers to the server's table.
     void AddHandlers(HandlerTable& handlers);
 
+    std::vector<Batch> Batches() const;
+    // The events of every batch, in arrival order.
+    std::vector<Event> Events() const;
+    void Clear();
+
 private:
-    LocalServerState& _state;
+    HandlerOutcome Collect(const HandlerCall& call);
+    static Event Decode(const BiEvent& event);
+
+    mutable std::mutex _mutex;
+    std::vector<Batch> _batches;
 };
 
 }  // namespace localserver
