@@ -15,9 +15,9 @@ std::shared_ptr<RenderTexture>& ActiveTarget() {
 RenderTexture::RenderTexture(int width, int height, int depth) : Texture("", width, height), depth_(depth) {}
 
 void RenderTexture::SetAntiAliasing(int samples) {
-    if (samples != 1 && samples != 2 && samples != 4 && samples != 8) {
+    if (samples != 0 && samples != 1 && samples != 2 && samples != 4 && samples != 8) {
         throw std::invalid_argument("Invalid anti-aliasing value " + std::to_string(samples) +
-                                    " for render texture \"" + Name() + "\" (1, 2, 4 or 8)");
+                                    " for render texture \"" + Name() + "\" (0, 1, 2, 4 or 8)");
     }
     antiAliasing_ = samples;
 }

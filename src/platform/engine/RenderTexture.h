@@ -11,12 +11,12 @@ namespace engine {
 // into it last (Contents), which Graphics::Blit copies. Main thread only.
 class RenderTexture : public Texture {
 public:
-    // Valid anti-aliasing sample counts: 1, 2, 4, 8.
+    // Valid anti-aliasing sample counts: 1, 2, 4, 8, and 0, which like 1 means none.
     RenderTexture(int width, int height, int depth);
 
     int Depth() const { return depth_; }
     int AntiAliasing() const { return antiAliasing_; }
-    // Throws std::invalid_argument for a count other than 1, 2, 4 or 8.
+    // Throws std::invalid_argument for a count other than 0, 1, 2, 4 or 8.
     void SetAntiAliasing(int samples);
 
     // "" until something is drawn; a camera frame reads "<camera object name>#<render count>".
