@@ -14,13 +14,17 @@ std::optional<int> ParseFrameCount(const std::string& text) {
     return value;
 }
 
+bool IsTextOption(const std::string& name) {
+    return name == "--data" || name == "--content" || name == "--server";
+}
+
 }  // namespace
 
 LaunchOptions::Result LaunchOptions::Parse(const std::vector<std::string>& arguments) {
     Result result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name != "--frames" && name != "--data") {
+        if (name != "--frames" && !IsTextOption(name)) {
             result.error = "unknown argument: " + name;
             return result;
         }
@@ -29,12 +33,18 @@ LaunchOptions::Result LaunchOptions::Parse(const std::vector<std::string>& argum
             return result;
         }
         const std::string& value = arguments[++i];
-        if (name == "--data") {
+        if (IsTextOption(name)) {
             if (value.empty()) {
-                result.error = "--data needs a folder";
+                result.error = name + (name == "--server" ? " needs an address" : " needs a folder");
                 return result;
             }
-            result.options.dataFolder = value;
+            if (name == "--data") {
+                result.options.dataFolder = value;
+            } else if (name == "--content") {
+                result.options.contentFolder = value;
+            } else {
+                result.options.serverUrl = value;
+            }
             continue;
         }
         result.options.frames = ParseFrameCount(value);

@@ -5,16 +5,21 @@
 #include <vector>
 
 // Command line of the executable: "--frames N" stops after N frames, "--data DIR" sets the persistent
-// data folder.
+// data folder, "--content DIR" the folder of the game's content (its "builtin" and "package" folders),
+// "--server URL" the game server (without it the executable serves one of its own on loopback).
 struct LaunchOptions {
+    static constexpr const char* kDefaultContentFolder = "content";
+
     std::optional<int> frames;
     std::optional<std::string> dataFolder;
+    std::string contentFolder = kDefaultContentFolder;
+    std::optional<std::string> serverUrl;
 
     // Empty error on success; otherwise a one-line reason and the options are not to be used.
     struct Result;
     static Result Parse(const std::vector<std::string>& arguments);
 
-    static constexpr const char* kUsage = "usage: homedeco [--frames N] [--data DIR]";
+    static constexpr const char* kUsage = "usage: homedeco [--frames N] [--data DIR] [--content DIR] [--server URL]";
 };
 
 struct LaunchOptions::Result {

@@ -7,16 +7,22 @@
 
 namespace {
 
-TEST(LaunchOptionsTest, ReadsFramesAndDataFolder) {
+TEST(LaunchOptionsTest, ReadsEveryOption) {
     const LaunchOptions::Result none = LaunchOptions::Parse({});
     EXPECT_TRUE(none.error.empty());
     EXPECT_FALSE(none.options.frames);
     EXPECT_FALSE(none.options.dataFolder);
+    EXPECT_EQ(none.options.contentFolder, "content");
+    EXPECT_FALSE(none.options.serverUrl);
 
-    const LaunchOptions::Result both = LaunchOptions::Parse({"--data", "/tmp/x", "--frames", "12"});
-    ASSERT_TRUE(both.error.empty());
-    EXPECT_EQ(both.options.frames, 12);
-    EXPECT_EQ(both.options.dataFolder, "/tmp/x");
+    const LaunchOptions::Result all =
+        LaunchOptions::Parse({"--data", "/tmp/x", "--frames", "12", "--content", "/srv/content", "--server",
+                              "http://127.0.0.1:9000/"});
+    ASSERT_TRUE(all.error.empty());
+    EXPECT_EQ(all.options.frames, 12);
+    EXPECT_EQ(all.options.dataFolder, "/tmp/x");
+    EXPECT_EQ(all.options.contentFolder, "/srv/content");
+    EXPECT_EQ(all.options.serverUrl, "http://127.0.0.1:9000/");
 }
 
 TEST(LaunchOptionsTest, RejectsBadArgumentsWithAReason) {
@@ -26,6 +32,9 @@ TEST(LaunchOptionsTest, RejectsBadArgumentsWithAReason) {
         {{"--frames", "-1"}, "--frames needs a whole number of frames, not -1"},
         {{"--frames", "5x"}, "--frames needs a whole number of frames, not 5x"},
         {{"--data", ""}, "--data needs a folder"},
+        {{"--content", ""}, "--content needs a folder"},
+        {{"--content"}, "--content needs a value"},
+        {{"--server", ""}, "--server needs an address"},
         {{"--verbose"}, "unknown argument: --verbose"},
     };
     for (const auto& [arguments, error] : cases) {

@@ -3,12 +3,16 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/ClientStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/MyMain.h"
+#include "app/main/EmbeddedGameServer.h"
+#include "net/api/APIEnvironment.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -40,6 +44,36 @@ bool PrepareDataFolder() {
     return true;
 }
 
+// Once the first frame has run its start hooks, the start-up loading screen exists.
+void ReportLoadingScreenAfterFirstFrame(engine::Engine& engine) {
+    engine.AddPollerUntil([] {
+        if (engine::Time::frameCount() < 2) return false;
+        ClientStartup::ReportLoadingScreen();
+        return true;
+    });
+}
+
+// The request pipeline talks to `url` with the rest of the selected server profile.
+void UseServer(const std::string& url) {
+    MirelSDK::APIEnvironment::ServerSettings server = MirelSDK::APIEnvironment::Server();
+    server.url = url;
+    MirelSDK::APIEnvironment::Server = [server] { return server; };
+    engine::Log::Info("homedeco: game server " + url);
+}
+
+// The given server, or one of our own on loopback when none is given.
+std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string>& serverUrl) {
+    if (serverUrl) {
+        UseServer(*serverUrl);
+        return nullptr;
+    }
+    const std::filesystem::path database =
+        std::filesystem::path(engine::Application::PersistentDataPath()) / "localserver.sqlite";
+    auto server = std::make_unique<EmbeddedGameServer>(database);
+    UseServer(server->Url());
+    return server;
+}
+
 void StopAfterFrames(engine::Engine& engine, int frames) {
     engine.AddPoller([&engine, frames] {
         if (engine::Time::frameCount() >= frames) {
@@ -68,6 +102,17 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     InstallQuitSignals();
     engine::Log::Info("homedeco: starting, data folder " + engine::Application::PersistentDataPath());
+    if (!ClientStartup::Prepare(options.contentFolder)) {
+        engine::Log::Info("homedeco: required settings missing, exiting");
+        return kExitFailed;
+    }
+    std::unique_ptr<EmbeddedGameServer> embeddedServer;
+    try {
+        embeddedServer = ChooseServer(options.serverUrl);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("homedeco: cannot serve the local game server: ") + e.what());
+        return kExitFailed;
+    }
 
     engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     if (startup->StartupFailed()) {
@@ -75,6 +120,8 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     engine::Log::Info("homedeco: started");
+    ClientStartup::ReportFramework();
+    ReportLoadingScreenAfterFirstFrame(engine);
 
     if (options.frames) {
         StopAfterFrames(engine, *options.frames);

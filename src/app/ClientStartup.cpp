@@ -1,0 +1,59 @@
+#include "app/ClientStartup.h"
+
+#include <string>
+
+#include "analytics/BIManager.h"
+#include "assets/bundles/AssetUtils.h"
+#include "assets/deco/DecoModelLoader.h"
+#include "assets/settings/ConfigurationController.h"
+#include "assets/settings/RequiredSettings.h"
+#include "framework/Main.h"
+#include "framework/device/SystemInfomation.h"
+#include "framework/sdkfiles/AESUtils.h"
+#include "net/save/StorageManager.h"
+#include "platform/engine/Engine.h"
+#include "ui/UIGameLoadController.h"
+
+bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
+    _UseContentFolder(contentFolder);
+    if (!RequiredSettings::Load()) return false;
+    _InstallHooks();
+    MirelSDK::SystemInfomation::OnRuntimeLoad();
+    return true;
+}
+
+void ClientStartup::_UseContentFolder(const std::filesystem::path& contentFolder) {
+    const std::filesystem::path folder = std::filesystem::absolute(contentFolder);
+    engine::Application::SetBuiltinResourcesPath((folder / kBuiltinFolder).string());
+    engine::Application::SetStreamingAssetsPath((folder / kPackageFolder).string());
+    engine::Log::Info("homedeco: content folder " + folder.string());
+}
+
+void ClientStartup::_InstallHooks() {
+    AssetUtils::InstallFallbackCipher();
+    MirelSDK::AESUtils::SetKeyProvider([] { return ConfigurationController::Instance()._AesKey; });
+    MirelSDK::BIManager::InstallHooks();
+    DecoModelLoader::Install();
+}
+
+void ClientStartup::ReportFramework() {
+    const Game* game = Main::Game();
+    if (game == nullptr) {
+        engine::Log::Error("homedeco: no game");
+        return;
+    }
+    std::string groups;
+    for (const auto& group : game->GetSubSystemManager().Groups()) {
+        groups += " " + group->name + " (" + std::to_string(group->subSystems.size()) + ")";
+    }
+    engine::Log::Info("homedeco: framework up, subsystem groups" + groups);
+    const engine::Ref<MirelSDK::StorageManager> save =
+        MirelSDK::Manager<MirelSDK::StorageManager>::Instance();
+    engine::Log::Info(std::string("homedeco: save ") + (save->Inited() ? "ready" : "not started") +
+                      ", local version " + std::to_string(save->LocalVersion()));
+}
+
+void ClientStartup::ReportLoadingScreen() {
+    const bool shown = static_cast<bool>(engine::FindFirstActive<UIGameLoadController>());
+    engine::Log::Info(std::string("homedeco: start-up loading screen ") + (shown ? "created" : "missing"));
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ClientStartup.h"
+#include "app/MyMain.h"
+#include "app/SDKManagerPack.h"
+#include "assets/resources/ResourcesManager.h"
+#include "assets/tables/TableManager.h"
+#include "assets/version/VersionManager.h"
+#include "framework/SceneObjectFactory.h"
+#include "framework/events/SceneSubject.h"
+#include "net/account/AccountManager.h"
+#include "net/api/APIManager.h"
+#include "net/save/LocalSave.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageDomora.h"
+#include "net/save/StorageManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/DeviceInfo.h"
+#include "support/SettingsFixture.h"
+#include "ui/UIGameLoadController.h"
+#include "ui/UIRoot.h"
+
+namespace {
+
+using MirelSDK::Manager;
+
+constexpr const char* kAdvertisingId = "38400000-8cf0-11bd-b23e-10b96e40000d";
+
+// The client as the executable starts it, on the shipped content; the package folder and the device's
+// advertising id are put back afterwards.
+class ClientStartupTest : public SettingsFixture {
+protected:
+    ClientStartupTest() : packageFolder_(engine::Application::StreamingAssetsPath()) {
+        engine::DeviceInfo::Update([](engine::DeviceFacts& facts) {
+            facts.advertisingId = {kAdvertisingId, true, ""};
+        });
+    }
+    ~ClientStartupTest() override {
+        engine::Application::SetStreamingAssetsPath(packageFolder_);
+        engine::DeviceInfo::Reset();
+    }
+
+    // Prepares the engine, wakes the start-up object and runs the first frames.
+    engine::Ref<MyMain> StartClient() {
+        EXPECT_TRUE(ClientStartup::Prepare(SourceDir() / "content"));
+        engine::Ref<MyMain> main = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
+        Frames(2);
+        return main;
+    }
+
+    static engine::Ref<engine::SceneObject> LoadingScreen() {
+        const engine::Ref<engine::Transform> root = UIRoot::Instance()->mRoot->GetTransform();
+        for (int i = 0; i < root->ChildCount(); ++i) {
+            const engine::Ref<engine::SceneObject> child = root->GetChild(i)->GetSceneObject();
+            if (child->GetComponent<UIGameLoadController>()) return child;
+        }
+        return {};
+    }
+
+private:
+    std::string packageFolder_;
+};
+
+TEST_F(ClientStartupTest, AFullStartUpBringsUpTheFrameworkTheSaveAndTheLoadingScreen) {
+    const engine::Ref<MyMain> main = StartClient();
+    ASSERT_FALSE(main->StartupFailed());
+
+    // The SDK host object carries the loader, the version manager and the event container, and their
+    // Instance adopted them: the version manager's own start-up (the built-in version file) never ran.
+    const SDKManagerPack& pack = GlobalSystem<SDKManagerPack>::Registered();
+    const engine::Ref<engine::SceneObject> host = pack.HostObject();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->Name(), "SDKManagerPack");
+    EXPECT_EQ(host->GetTransform()->Parent(), SceneObjectFactory::GetDefaultRoot());
+    EXPECT_TRUE(host->KeptAcrossLoads());
+    EXPECT_EQ(Manager<MirelSDK::ResourcesManager>::Instance()->GetSceneObject(), host);
+    EXPECT_EQ(Manager<VersionManager>::Instance()->GetSceneObject(), host);
+    EXPECT_EQ(Manager<VersionManager>::Instance()->GetLocalVersion(), nullptr);
+    EXPECT_TRUE(host->GetComponent<MirelSDK::SceneSubject>());
+    EXPECT_EQ(Manager<MirelSDK::TableManager>::Instance()->tableLocation, "configs");
+
+    // The save, the account and the request manager came up, in that order of registration.
+    EXPECT_TRUE(Manager<MirelSDK::StorageManager>::Instance()->Inited());
+    EXPECT_TRUE(Manager<MirelSDK::AccountManager>::Instance()->Inited());
+    EXPECT_TRUE(Manager<MirelSDK::APIManager>::Instance()->Inited());
+
+    EXPECT_TRUE(LoadingScreen());
+
+    // The advertising id is kept as answered and logged masked.
+    ASSERT_TRUE(pack.AdvertisingId);
+    EXPECT_EQ(*pack.AdvertisingId, kAdvertisingId);
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Info,
+                                       "advertisingId ********************************000d True "));
+    EXPECT_FALSE(CapturedLog().Contains(engine::LogLevel::Info, kAdvertisingId));
+    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ClientStartupTest, ACorruptedStoredSaveStillEndsInAStartedClientWithADefaultSave) {
+    engine::Prefs::SetString(MirelSDK::LocalSave::kStorageData, "%%% not a save %%%");
+    engine::Prefs::SetString(MirelSDK::LocalSave::kStorageVersion, "QUJD");
+    engine::Prefs::Save();
+
+    const engine::Ref<MyMain> main = StartClient();
+
+    ASSERT_FALSE(main->StartupFailed());
+    const engine::Ref<MirelSDK::StorageManager> save = Manager<MirelSDK::StorageManager>::Instance();
+    EXPECT_TRUE(save->Inited());
+    // From version 0: the start-up's clearing of the finished-analytics list is the one change.
+    EXPECT_EQ(save->LocalVersion(), 1u);
+    ASSERT_TRUE(save->GetStorage<MirelSDK::StorageCommon>());
+    EXPECT_EQ(save->GetStorage<MirelSDK::StorageCommon>()->PlayerId(), 0u);
+    ASSERT_TRUE(save->GetStorage<StorageDomora>());
+    EXPECT_TRUE(engine::Prefs::HasKey(std::string(MirelSDK::LocalSave::kStorageData) +
+                                      MirelSDK::LocalSave::kBackupSuffix));
+    EXPECT_TRUE(Manager<MirelSDK::APIManager>::Instance()->Inited());
+    EXPECT_TRUE(LoadingScreen());
+}
+
+// Released, the pack takes its host object with it: the next read of a manager makes a hidden host.
+TEST_F(ClientStartupTest, ShutdownRemovesTheHostObjectWithItsManagers) {
+    engine::Ref<MyMain> main = StartClient();
+    const engine::Ref<engine::SceneObject> host = GlobalSystem<SDKManagerPack>::Registered().HostObject();
+
+    engine::DestroyImmediate(main);
+    Frames(1);
+
+    EXPECT_FALSE(host);
+    const engine::Ref<MirelSDK::ResourcesManager> loader = Manager<MirelSDK::ResourcesManager>::Instance();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->GetSceneObject()->Name(), "MirelSDK.ResourcesManager (Singleton)");
+}
+
+}  // namespace
