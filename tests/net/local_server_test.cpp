@@ -35,13 +35,13 @@ TEST_F(LocalServerTest, ADeviceLoginWithTheRightChecksumIssuesTokensThatOpenLogi
     const auto& reply = dynamic_cast<const SLogin&>(*login->reply);
     EXPECT_FALSE(reply.token().empty());
     EXPECT_FALSE(reply.refresh_token().empty());
-    EXPECT_GT(reply.expire(), reply.timestamp());
+    EXPECT_EQ(reply.expire(), localserver::LocalServerState::kTokenLifetimeMs) << "a lifetime, not a time";
 
     auto again = Login(DeviceLogin("device-7", Secret()));
     Await(*again);
     EXPECT_EQ(dynamic_cast<const SLogin&>(*again->reply).player_id(), reply.player_id());
 
-    Account()->SaveTokens(reply.token(), reply.refresh_token(), reply.expire());
+    Account()->SaveTokens(reply.token(), reply.refresh_token(), reply.timestamp() + reply.expire());
     Account()->loginStatus = MirelSDK::LoginStatus::LOGIN;
     auto heartBeat = Send<CHeartBeat, SHeartBeat>(CHeartBeat());
     Await(*heartBeat);

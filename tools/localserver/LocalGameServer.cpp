@@ -176,18 +176,18 @@ LocalGameServer::Outcome LocalGameServer::Login(const HandlerCall& call) {
             return {ErrorCode::CHECKSUM_ERROR, "checksum error", nullptr};
         player = _state.PlayerForDevice(login.device_id());
     }
-    Outcome outcome = Issued(_state.IssueTokens(*player, call.nowMs));
+    Outcome outcome = Issued(_state.IssueTokens(*player, call.nowMs), call.nowMs);
     _accounts.AddFacebookFacts(*player, dynamic_cast<SLogin&>(*outcome.reply));
     return outcome;
 }
 
-LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens) {
+LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens, uint64_t nowMs) {
     auto reply = std::make_shared<SLogin>();
     reply->set_player_id(static_cast<uint64_t>(tokens.playerId));
     reply->set_token(tokens.token);
     reply->set_refresh_token(tokens.refreshToken);
-    reply->set_timestamp(Now());
-    reply->set_expire(tokens.expire);
+    reply->set_timestamp(nowMs);
+    reply->set_expire(tokens.expire > nowMs ? tokens.expire - nowMs : 0);  // the access token's lifetime
     return {0, "ok", reply};
 }
 

@@ -63,8 +63,9 @@ struct ReplyScript {
 
 // The game server on loopback, transport-agnostic: Handle takes a POST and gives the reply, speaking the
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
-// SHA-1 checksum, refresh road), heartbeat and client configuration are served; every other endpoint
-// answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live "x-token"
+// SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
+// save copies, Facebook binding, player properties and analytics batches by the services; every other
+// endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live "x-token"
 // (else 16). Every request is recorded. Thread-safe.
 class LocalGameServer {
 public:
@@ -111,7 +112,7 @@ private:
     Outcome Login(const HandlerCall& call);
     Outcome HeartBeat(const HandlerCall& call);
     Outcome GetConfig(const HandlerCall& call);
-    Outcome Issued(const IssuedTokens& tokens);
+    Outcome Issued(const IssuedTokens& tokens, uint64_t nowMs);
 
     const std::string _secret;
     const engine::crypto::Bytes _key;
