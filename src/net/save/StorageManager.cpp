@@ -24,7 +24,6 @@
 #include "net/save/StorageChange.h"
 #include "net/save/StorageCommon.h"
 #include "platform/engine/Log.h"
-#include "platform/json/Json.h"
 #include "platform/prefs/Prefs.h"
 
 namespace MirelSDK {
@@ -287,13 +286,13 @@ void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool us
 }
 
 bool StorageManager::LoadServerCopy(const Profile& serverProfile) {
-    if (!Decodes(serverProfile.json())) {
+    try {
+        SaveDocument::Replace(serverProfile.json(), Records());
+    } catch (const std::exception& error) {
         engine::Log::Error("StorageManager: the server copy " + std::to_string(serverProfile.version()) +
-                           " does not decode; the local copy is kept");
+                           " does not decode; the local copy is kept: " + error.what());
         return false;
     }
-    Clear();
-    FromJson(serverProfile.json());
     const uint64_t version = serverProfile.version();
     RemoteVersionACK(version);
     RemoteVersionSYN(version);
@@ -324,19 +323,6 @@ std::string StorageManager::ToJson() const {
 
 void StorageManager::FromJson(const std::string& jsonData) {
     SaveDocument::Load(jsonData, Records());
-}
-
-bool StorageManager::Decodes(const std::string& jsonData) const {
-    try {
-        const engine::json::Json document = engine::json::Parse(jsonData);
-        if (!document.is_object()) return false;
-        for (const auto& [name, storage] : storageMap)
-            if (const auto member = document.find(name); member != document.end())
-                storage->Converted(*member);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 void StorageManager::SaveToLocal() {

@@ -119,8 +119,6 @@ private:
     // The record-change counter, the resource-version hook and the device-id seam.
     void InstallHooks();
     std::vector<StorageBase*> Records() const;
-    // Whether a save document would load into the records; nothing changes either way.
-    bool Decodes(const std::string& jsonData) const;
     Profile ServerCopy(uint64_t version) const;
     void OnUploadError(ErrorCode code, const std::string& text, const Profile* serverProfile);
     void AnswerResolved(bool result);
