@@ -10,6 +10,7 @@
 #include "framework/Main.h"
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
+#include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
 #include "ui/UIGameLoadController.h"
@@ -32,6 +33,8 @@ void ClientStartup::_UseContentFolder(const std::filesystem::path& contentFolder
 void ClientStartup::_InstallHooks() {
     AssetUtils::InstallFallbackCipher();
     MirelSDK::AESUtils::SetKeyProvider([] { return ConfigurationController::Instance()._AesKey; });
+    // The device cipher of Utils::SaveToLocal, before any subsystem stores a value with it.
+    MirelSDK::RijndaelManager::Instance();
     MirelSDK::BIManager::InstallHooks();
     DecoModelLoader::Install();
 }
