@@ -7,7 +7,6 @@
 
 #include "assets/version/AssetBundleInfo.h"
 #include "platform/assets/Bundle.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
 namespace MirelSDK {

@@ -51,7 +51,6 @@ std::shared_ptr<engine::Object> ResourcesManager::LoadObject(const std::string& 
         asset = LoadFromBundles(address, addToCache, type, bundles);
     } catch (const std::exception& error) {
         engine::Log::Error("ResourcesManager.LoadResource(" + path + ") failed: " + error.what());
-        asset = nullptr;
     }
     if (!alwaysCache) ReleaseLater(std::move(bundles));
     return asset;

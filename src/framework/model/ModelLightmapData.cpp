@@ -1,7 +1,5 @@
 #include "framework/model/ModelLightmapData.h"
 
-#include <algorithm>
-
 #include "platform/assets/TemplateAssets.h"
 #include "platform/assets/TemplateContext.h"
 #include "platform/assets/TemplateFieldReaders.h"

@@ -2,11 +2,11 @@
 
 #include "framework/DebugUtil.h"
 
-Skeleton::Skeleton(const std::vector<engine::Ref<engine::Transform>>& bones) : _bones(std::in_place) {
-    _bones->reserve(bones.size());
+Skeleton::Skeleton(const std::vector<engine::Ref<engine::Transform>>& bones) {
+    _bones.reserve(bones.size());
     for (const engine::Ref<engine::Transform>& bone : bones) {
         if (!bone) continue;
-        if (!_bones->emplace(bone->Name(), bone).second) {
+        if (!_bones.emplace(bone->Name(), bone).second) {
             MirelSDK::DebugUtil::Log(
                 "Skeleton Add Bone, a bone has already been collected with same name : " + bone->Name());
         }
@@ -14,7 +14,6 @@ Skeleton::Skeleton(const std::vector<engine::Ref<engine::Transform>>& bones) : _
 }
 
 engine::Ref<engine::Transform> Skeleton::GetBone(const std::string& name) const {
-    if (!_bones) return {};
-    const auto found = _bones->find(name);
-    return found == _bones->end() ? engine::Ref<engine::Transform>() : found->second;
+    const auto found = _bones.find(name);
+    return found == _bones.end() ? engine::Ref<engine::Transform>() : found->second;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,5 +19,5 @@ public:
     engine::Ref<engine::Transform> GetBone(const std::string& name) const;
 
 private:
-    std::optional<std::unordered_map<std::string, engine::Ref<engine::Transform>>> _bones;
+    std::unordered_map<std::string, engine::Ref<engine::Transform>> _bones;
 };

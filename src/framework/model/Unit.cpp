@@ -19,7 +19,6 @@ struct Unit::LoadRun {
     std::string md5;
     ModelLoaderHook::ProgressFunction onProgressChange;
 
-    bool started = false;
     bool reported = true;
     bool success = false;
 
@@ -71,15 +70,15 @@ void Unit::Load(const std::string& path, bool needDownFromPoint, const std::stri
     run->needDownFromPoint = needDownFromPoint;
     run->md5 = md5;
     run->onProgressChange = std::move(onProgressChange);
-    if (RoutineManager::Instance != nullptr) RoutineManager::Instance->StartRoutine(_LoadRoutine(run));
-    if (!run->started) {
+    const bool started =
+        RoutineManager::Instance != nullptr && RoutineManager::Instance->StartRoutine(_LoadRoutine(run));
+    if (!started) {
         engine::Log::Error(engine::TypeName<Unit>() + ": no routine service to load " + path);
         _onLoaded({});
     }
 }
 
 engine::Routine Unit::_LoadRoutine(std::shared_ptr<LoadRun> run) {
-    run->started = true;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt > 0) {
             // Retries wait at least one frame. The awaitable is named: a temporary one inside this loop
