@@ -1,30 +1,10 @@
 #include "framework/SceneObjectFactory.h"
 
-#include <type_traits>
-
-namespace {
-
-// Runs action; what it throws goes to the error log and gives the neutral value.
-template <class Action>
-auto Logged(Action&& action) {
-    using Result = decltype(action());
-    try {
-        return action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-    } catch (...) {
-        engine::Log::Error("SceneObjectFactory: unknown exception");
-    }
-    if constexpr (!std::is_void_v<Result>) {
-        return Result{};
-    }
-}
-
-}  // namespace
+#include "framework/utils/LoggedCall.h"
 
 engine::Ref<engine::Transform> SceneObjectFactory::GetDefaultRoot() {
     if (!_defaultRoot) {
-        Logged([] {
+        LoggedCall("", [] {
             engine::Ref<engine::SceneObject> root = engine::SceneObject::Create("SceneObjectFactoryRoot");
             engine::DontDestroyOnLoad(root);
             _defaultRoot = root->GetTransform();
@@ -34,7 +14,7 @@ engine::Ref<engine::Transform> SceneObjectFactory::GetDefaultRoot() {
 }
 
 engine::Ref<engine::SceneObject> SceneObjectFactory::Create(bool keep) {
-    return Logged([keep]() -> engine::Ref<engine::SceneObject> {
+    return LoggedCall("", [keep]() -> engine::Ref<engine::SceneObject> {
         engine::Ref<engine::SceneObject> object = engine::SceneObject::Create();
         if (keep) {
             engine::DontDestroyOnLoad(object);
@@ -49,7 +29,7 @@ engine::Ref<engine::SceneObject> SceneObjectFactory::Clone(engine::Ref<engine::S
     if (!prototype) {
         return {};
     }
-    return Logged([&]() -> engine::Ref<engine::SceneObject> {
+    return LoggedCall("", [&]() -> engine::Ref<engine::SceneObject> {
         engine::Ref<engine::Transform> newParent =
             parent ? parent->GetTransform() : engine::Ref<engine::Transform>();
         if (!newParent) {
@@ -66,5 +46,5 @@ void SceneObjectFactory::Destroy(engine::Ref<engine::Object> object) {
     if (!object) {
         return;
     }
-    Logged([&] { engine::Destroy(object); });
+    LoggedCall("", [&] { engine::Destroy(object); });
 }

@@ -1,6 +1,5 @@
 #include "framework/model/Unit.h"
 
-#include <exception>
 #include <utility>
 
 #include "framework/GameplayInfoManager.h"
@@ -8,6 +7,7 @@
 #include "framework/SceneObjectFactory.h"
 #include "framework/model/ModelLightmapData.h"  // models bring their lightmaps: keep the component known
 #include "framework/scene/ComponentCollector.h"
+#include "framework/utils/LoggedCall.h"
 #include "platform/engine/Log.h"
 
 // The attempts of one Load call.
@@ -29,19 +29,6 @@ struct Unit::LoadRun {
     }
 };
 
-namespace {
-
-template <class Action>
-void Logged(Action&& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        engine::Log::Error(engine::TypeName<Unit>() + ": " + error.what());
-    }
-}
-
-}  // namespace
-
 Unit::Unit() : _node(std::make_unique<::Node>()), _self(std::make_shared<Unit*>(this)) {
     _id = currentGUID++;
 }
@@ -55,7 +42,7 @@ void Unit::Load(const std::string& path, bool needDownFromPoint, const std::stri
                 ModelLoaderHook::ProgressFunction onProgressChange) {
     if (IsDispose()) {
         engine::Log::Error(engine::TypeName<Unit>() + ": Load of a disposed unit, path = " + path);
-        if (onLoad) Logged([&] { onLoad({}); });
+        if (onLoad) LoggedCall(engine::TypeName<Unit>(), [&] { onLoad({}); });
         return;
     }
     _path = path;
@@ -122,19 +109,19 @@ void Unit::_OnReport(const std::shared_ptr<LoadRun>& run, int attempt,
 
 void Unit::_DestroyCopy(const engine::Ref<engine::SceneObject>& model) {
     if (!model) return;
-    Logged([&] { model->SetActive(false); });
+    LoggedCall(engine::TypeName<Unit>(), [&] { model->SetActive(false); });
     SceneObjectFactory::Destroy(model);
 }
 
 void Unit::_onLoaded(engine::Ref<engine::SceneObject> model) {
     if (model) {
-        Logged([&] { _TakeModel(model); });
+        LoggedCall(engine::TypeName<Unit>(), [&] { _TakeModel(model); });
     } else {
         _loadStatus = LoadStatus::NotLoad;
     }
     const int id = _id;
     const std::string path = _path;
-    if (OnLoad callback = _onLoadCallback) Logged([&] { callback(model); });
+    if (OnLoad callback = _onLoadCallback) LoggedCall(engine::TypeName<Unit>(), [&] { callback(model); });
     engine::Log::Info("------------unit(" + std::to_string(id) + ") loaded, path = " + path);
 }
 

@@ -1,22 +1,8 @@
 #include "framework/scene/SceneObjectWrapper.h"
 
-#include <exception>
-
 #include "framework/scene/TransformUtil.h"
+#include "framework/utils/LoggedCall.h"
 #include "platform/ui/EulerAngles.h"
-
-namespace {
-
-template <class Action>
-void Logged(Action action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        engine::Log::Error(error.what());
-    }
-}
-
-}  // namespace
 
 SceneObjectWrapper::SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject)
     : SceneObjectWrapper(std::move(sceneObject), engine::TypeName<SceneObjectWrapper>()) {}
@@ -79,7 +65,7 @@ glm::quat SceneObjectWrapper::GetRotation(Space relativeTo) const {
 }
 
 void SceneObjectWrapper::SetRotation(const glm::quat& rotation, Space relativeTo) {
-    Logged([&] {
+    LoggedCall("", [&] {
         engine::Transform* t = Present();
         if (!t) return;
         if (relativeTo == Self) {
@@ -140,7 +126,7 @@ void SceneObjectWrapper::SetScale(float scale) {
 }
 
 void SceneObjectWrapper::SetScale(const glm::vec3& scale, Space relativeTo) {
-    Logged([&] {
+    LoggedCall("", [&] {
         engine::Transform* t = Present();
         if (!t || !(scale.x > 0 && scale.y > 0 && scale.z > 0)) return;
         engine::Ref<engine::Transform> parent = t->Parent();
@@ -181,7 +167,7 @@ int SceneObjectWrapper::GetChildCount() const {
 
 void SceneObjectWrapper::AttachChild(const engine::Ref<engine::Transform>& child, const glm::vec3& position,
                                      const glm::quat& rotation, const glm::vec3& scale) {
-    Logged([&] {
+    LoggedCall("", [&] {
         if (!child || !Present()) return;
         child->SetParent(Transform(), false);
         child->SetLocalPosition(position);
@@ -192,7 +178,7 @@ void SceneObjectWrapper::AttachChild(const engine::Ref<engine::Transform>& child
 
 void SceneObjectWrapper::AttachChild(SceneObjectWrapper* child, const glm::vec3& position,
                                      const glm::quat& rotation, const glm::vec3& scale) {
-    Logged([&] {
+    LoggedCall("", [&] {
         if (!Present() || child == nullptr) return;
         child->SetParent(Transform(), false);
         child->SetPosition(position, Self);
@@ -206,7 +192,7 @@ void SceneObjectWrapper::DetachChild(const engine::Ref<engine::Transform>& child
 }
 
 void SceneObjectWrapper::DetachChild(SceneObjectWrapper* child) {
-    Logged([&] {
+    LoggedCall("", [&] {
         if (child != nullptr) DetachChild(child->Transform());
     });
 }
