@@ -27,15 +27,9 @@ ProfileService::ProfileService(LocalServerState& state) {
 ProfileService::~ProfileService() = default;
 
 void ProfileService::AddHandlers(HandlerTable& handlers) {
-    const auto add = [&](const char* requestType, PlayerHandler serve) {
-        handlers.emplace(requestType, [this, serve](const HandlerCall& call) -> HandlerOutcome {
-            if (!call.player) return {ErrorCode::TOKEN_EXPIRE_ERROR, "token expired", nullptr};
-            return (this->*serve)(*call.player, call.message);
-        });
-    };
-    add("CGetProfile", &ProfileService::Get);
-    add("CCreateProfile", &ProfileService::Create);
-    add("CUpdateProfile", &ProfileService::Update);
+    handlers.emplace("CGetProfile", [this](const HandlerCall& call) { return Get(call); });
+    handlers.emplace("CCreateProfile", [this](const HandlerCall& call) { return Create(call); });
+    handlers.emplace("CUpdateProfile", [this](const HandlerCall& call) { return Update(call); });
 }
 
 void ProfileService::SetForce(bool force) {
@@ -67,8 +61,9 @@ std::optional<HandlerOutcome> ProfileService::Conflict(const Profile& stored, ui
     return HandlerOutcome{ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR, "profile version confliction", reply};
 }
 
-HandlerOutcome ProfileService::Get(int64_t player, const google::protobuf::Message& message) {
-    const auto& request = dynamic_cast<const CGetProfile&>(message);
+HandlerOutcome ProfileService::Get(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CGetProfile&>(call.message);
+    const int64_t player = *call.player;
     const auto stored = Find(player);
     if (!stored) return {ErrorCode::PROFILE_NOT_EXISTS_ERROR, "profile not exists", nullptr};
     if (auto conflict = Conflict<SGetProfile>(*stored, request.old_version())) return *conflict;
@@ -77,15 +72,17 @@ HandlerOutcome ProfileService::Get(int64_t player, const google::protobuf::Messa
     return {0, "ok", reply};
 }
 
-HandlerOutcome ProfileService::Create(int64_t player, const google::protobuf::Message& message) {
-    const auto& request = dynamic_cast<const CCreateProfile&>(message);
+HandlerOutcome ProfileService::Create(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CCreateProfile&>(call.message);
+    const int64_t player = *call.player;
     if (Find(player)) return {ErrorCode::PROFILE_EXISTS_ERROR, "profile exists", nullptr};
     Put(player, request.profile());
     return {0, "ok", std::make_shared<SCreateProfile>()};
 }
 
-HandlerOutcome ProfileService::Update(int64_t player, const google::protobuf::Message& message) {
-    const auto& request = dynamic_cast<const CUpdateProfile&>(message);
+HandlerOutcome ProfileService::Update(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CUpdateProfile&>(call.message);
+    const int64_t player = *call.player;
     const auto stored = Find(player);
     if (!stored) return {ErrorCode::PROFILE_NOT_EXISTS_ERROR, "profile not exists", nullptr};
     if (auto conflict = Conflict<SUpdateProfile>(*stored, request.old_version())) return *conflict;

@@ -36,12 +36,10 @@ public:
     void Put(int64_t playerId, const Profile& profile);
 
 private:
-    using PlayerHandler = HandlerOutcome (ProfileService::*)(int64_t player,
-                                                             const google::protobuf::Message& message);
-
-    HandlerOutcome Get(int64_t player, const google::protobuf::Message& message);
-    HandlerOutcome Create(int64_t player, const google::protobuf::Message& message);
-    HandlerOutcome Update(int64_t player, const google::protobuf::Message& message);
+    // The server has checked the token: call.player is set.
+    HandlerOutcome Get(const HandlerCall& call);
+    HandlerOutcome Create(const HandlerCall& call);
+    HandlerOutcome Update(const HandlerCall& call);
     // The 50 reply with the stored copy when the request names another version or force is set.
     template <class Reply>
     std::optional<HandlerOutcome> Conflict(const Profile& stored, uint64_t oldVersion) const;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/json/Codec.h"
 #include "platform/json/JsonError.h"
 
 namespace MirelSDK {
@@ -23,8 +24,7 @@ struct Converted {
 
 engine::json::Json ParseObject(std::string_view jsonData) {
     engine::json::Json document = engine::json::Parse(jsonData);
-    if (!document.is_object())
-        throw engine::json::JsonError("expected object, got " + std::string(document.type_name()));
+    if (!document.is_object()) engine::json::detail::Mismatch("object", document);
     return document;
 }
 

@@ -12,6 +12,11 @@ namespace MirelSDK {
 // A text member of a save record; null and the empty text are different values.
 using StorageText = std::optional<std::string>;
 
+// A text member that holds nothing: null or the empty text.
+inline bool IsNullOrEmpty(const StorageText& text) {
+    return !text || text->empty();
+}
+
 // Base of every save record. Clear resets every member through its setter (texts to "", numbers to 0,
 // bools to false), empties every list and map and clears every nested record. The other operations are
 // the save document's: each record writes and reads itself through its one member table.

@@ -30,10 +30,6 @@ namespace MirelSDK {
 
 namespace {
 
-bool IsEmpty(const StorageText& text) {
-    return !text || text->empty();
-}
-
 bool HasLogin() {
     return AccountManager::Instance()->HasLogin();
 }
@@ -73,21 +69,23 @@ void StorageManager::InstallHooks() {
         ++self->_localVersion;
         if (force) self->SyncForce = true;
     });
-    ResVersionHook::Install([self = SelfRef<StorageManager>()](const std::string& resVersion) {
-        if (!self) return;
-        if (const auto common = self->GetStorage<StorageCommon>()) common->ResVersion(resVersion);
+    // The account record, or null once the manager is gone or while none is registered.
+    const auto account = [self = SelfRef<StorageManager>()] {
+        return self ? self->GetStorage<StorageCommon>() : nullptr;
+    };
+    ResVersionHook::Install([account](const std::string& resVersion) {
+        if (const auto common = account()) common->ResVersion(resVersion);
     });
-    DeviceHelper::SetSavedDeviceId({[self = SelfRef<StorageManager>()]() -> std::optional<std::string> {
-                                        const auto common =
-                                            self ? self->GetStorage<StorageCommon>() : nullptr;
-                                        if (!common) return std::nullopt;
-                                        return common->DeviceId().value_or(std::string());
-                                    },
-                                    [self = SelfRef<StorageManager>()](const std::string& deviceId) {
-                                        if (!self) return;
-                                        if (const auto common = self->GetStorage<StorageCommon>())
-                                            common->DeviceId(deviceId);
-                                    }});
+    DeviceHelper::SetSavedDeviceId({
+        [account]() -> std::optional<std::string> {
+            const auto common = account();
+            if (!common) return std::nullopt;
+            return common->DeviceId().value_or(std::string());
+        },
+        [account](const std::string& deviceId) {
+            if (const auto common = account()) common->DeviceId(deviceId);
+        },
+    });
 }
 
 void StorageManager::RemoteVersionACK(uint64_t value) {
@@ -366,22 +364,23 @@ void StorageManager::UpdateStorageCommon() {
     common->Platform(static_cast<int32_t>(DeviceHelper::GetPlatform()));
     if (dataProvider) {
         if (AttributionSource* provider = dataProvider()) {
-            if (IsEmpty(common->AdjustId())) {
+            if (IsNullOrEmpty(common->AdjustId())) {
                 std::string adjustId = provider->GetTrackeeID();
                 if (!adjustId.empty()) common->AdjustId(std::move(adjustId));
             }
-            if (IsEmpty(common->InviteCode())) {
+            if (IsNullOrEmpty(common->InviteCode())) {
                 std::string inviteCode = provider->GetInviteCode();
                 if (!inviteCode.empty()) common->InviteCode(std::move(inviteCode));
             }
         }
     }
-    if (IsEmpty(common->DeviceType())) common->DeviceType(DeviceHelper::GetDeviceType());
-    if (IsEmpty(common->DeviceModel())) common->DeviceModel(DeviceHelper::GetDeviceModel());
-    if (IsEmpty(common->DeviceMemory())) common->DeviceMemory(std::to_string(DeviceHelper::GetTotalMemory()));
+    if (IsNullOrEmpty(common->DeviceType())) common->DeviceType(DeviceHelper::GetDeviceType());
+    if (IsNullOrEmpty(common->DeviceModel())) common->DeviceModel(DeviceHelper::GetDeviceModel());
+    if (IsNullOrEmpty(common->DeviceMemory()))
+        common->DeviceMemory(std::to_string(DeviceHelper::GetTotalMemory()));
     const std::string versionCode = std::to_string(MirelNativeBridge::AndroidVersionCode());
     const StorageText& stored = common->NaviveVersion();
-    if (!IsEmpty(stored) && *stored != versionCode)
+    if (!IsNullOrEmpty(stored) && *stored != versionCode)
         NewEvent<SDKEvents::NativeVersionChanged>()->Data(*stored, versionCode).Trigger();
     common->NaviveVersion(versionCode);
 }

@@ -9,9 +9,8 @@ class StorageWarnings {
 public:
     static void Deleting() {
         MirelSDK::DebugUtil::LogWarning(
-            "You are deleting some of the contents of the storage, please double check if you really want to "
-            "do "
-            "this");
+            "You are deleting some of the contents of the storage, please double check if you really want "
+            "to do this");
     }
     static void Changing() {
         MirelSDK::DebugUtil::LogWarning(
