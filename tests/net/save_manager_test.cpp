@@ -469,6 +469,21 @@ TEST_F(SaveManagerTest, TheConflictRuleSettlesWhatItCanAndReportsTheRest) {
     }
 }
 
+TEST_F(SaveManagerTest, ASecondConflictAnswersTheCallerItReplacesWithFalse) {
+    Start();
+    SetVersions({5, 7, 9});
+    Answers first;
+    Answers second;
+    Manager()->OnServerProfileConfict(Copy("{}", 12), first.Callback());
+    Manager()->OnServerProfileConfict(Copy("{}", 13), second.Callback());
+    EXPECT_EQ(first.values, std::vector<bool>{false});
+    EXPECT_TRUE(second.values.empty());
+
+    Manager()->ResolveProfileConfict(Copy("{}", 13), false);
+    EXPECT_EQ(first.values, std::vector<bool>{false}) << "answered once";
+    EXPECT_EQ(second.values, std::vector<bool>{true});
+}
+
 TEST_F(SaveManagerTest, NoUploadStartsWhileAConflictIsOpen) {
     LogIn();
     Start();

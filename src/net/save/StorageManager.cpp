@@ -248,7 +248,10 @@ void StorageManager::OnServerProfileConfict(const Profile& serverProfile, Resolv
         "profile conflict: remote_version={0} remote_version_ack={1} remote_version_local={2}, "
         "local_version={3} force={4}",
         remoteVersion, _remoteVersionACK, _remoteVersionSYN, _localVersion, serverProfile.force());
-    if (callback) conflictResolvedCallback = std::move(callback);
+    if (callback) {
+        AnswerResolved(false);  // a caller still waiting on an earlier conflict is answered first
+        conflictResolvedCallback = std::move(callback);
+    }
     if (serverProfile.force()) {
         ResolveProfileConfict(serverProfile, true);
         return;

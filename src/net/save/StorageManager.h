@@ -92,7 +92,8 @@ public:
     void CreateProfile(ResolveCallback cb);
     // Uploads the save when logged in and no profile request is in flight.
     void UploadProfile();
-    // The conflict rule for a server copy that differs from what this device expects.
+    // The conflict rule for a server copy that differs from what this device expects. A callback given
+    // here replaces one still waiting, which is answered false first.
     void OnServerProfileConfict(const Profile& serverProfile, ResolveCallback callback);
     // Ends a conflict with the server copy (true) or the local one (false).
     void ResolveProfileConfict(const Profile& serverProfile, bool useServer);
