@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/settings/ChangeableConfig.h"
+#include "framework/device/DeviceHelper.h"
 #include "framework/device/MirelNativeBridge.h"
 #include "net/account/AccountManager.h"
 #include "net/api/APIManager.h"
@@ -15,16 +16,31 @@ namespace {
 
 constexpr const char* kEnvironment = "prod";
 
-// Calls `set` with the record's text only when it holds a non-empty one.
-template <class Setter>
-void SetIfNotEmpty(const StorageText& text, Setter set) {
-    if (text && !text->empty()) set(*text);
+// The record's text, empty when it has none. An empty text is never written (proto3), so an empty and a
+// missing record text both leave the header's field absent.
+const std::string& TextOf(const StorageText& text) {
+    static const std::string kNone;
+    return text ? *text : kNone;
 }
 
 PlayerType PlayerTypeOf(const AccountManager& account) {
     if (account.HasBindFacebook()) return PLAYER_TYPE_FACEBOOK;
     if (account.HasBindEmail()) return PLAYER_TYPE_EMAIL;
     return PLAYER_TYPE_GUEST;
+}
+
+// "Unknown", "NoNetwork", "Cellular" or "Wifi".
+const char* NetworkStatusName(DeviceHelper::NetworkStatus status) {
+    switch (status) {
+        case DeviceHelper::NetworkStatus::NoNetwork:
+            return "NoNetwork";
+        case DeviceHelper::NetworkStatus::Cellular:
+            return "Cellular";
+        case DeviceHelper::NetworkStatus::Wifi:
+            return "Wifi";
+        default:
+            return "Unknown";
+    }
 }
 
 }  // namespace
@@ -44,21 +60,21 @@ std::optional<BiEvent::Common> BICommonBuilder::Build() {
 void BICommonBuilder::FillAccount(const StorageCommon& account, BiEvent::Common& common) {
     common.set_player_id(account.PlayerId());
     common.set_player_type(PlayerTypeOf(*AccountManager::Instance()));
-    SetIfNotEmpty(account.Name(), [&](const std::string& text) { common.set_player_name(text); });
-    SetIfNotEmpty(account.Email(), [&](const std::string& text) { common.set_player_email(text); });
-    SetIfNotEmpty(account.FacebookId(), [&](const std::string& text) { common.set_facebook_id(text); });
-    SetIfNotEmpty(account.FacebookEmail(), [&](const std::string& text) { common.set_facebook_email(text); });
-    SetIfNotEmpty(account.FacebookName(), [&](const std::string& text) { common.set_facebook_name(text); });
+    common.set_player_name(TextOf(account.Name()));
+    common.set_player_email(TextOf(account.Email()));
+    common.set_facebook_id(TextOf(account.FacebookId()));
+    common.set_facebook_email(TextOf(account.FacebookEmail()));
+    common.set_facebook_name(TextOf(account.FacebookName()));
     common.set_revenue_usd_cents(account.RevenueUSDCents());
     common.set_member(false);
     common.set_member_age(0);
     common.set_member_time(0);
-    SetIfNotEmpty(account.ResVersion(), [&](const std::string& text) { common.set_resource_version(text); });
+    common.set_resource_version(TextOf(account.ResVersion()));
     common.set_installed_at(account.InstalledAt());
-    SetIfNotEmpty(account.AdjustId(), [&](const std::string& text) { common.set_adjust_id(text); });
-    SetIfNotEmpty(account.Adid(), [&](const std::string& text) { common.set_adid(text); });
-    SetIfNotEmpty(account.Idfa(), [&](const std::string& text) { common.set_idfa(text); });
-    SetIfNotEmpty(account.Country(), [&](const std::string& text) { common.set_device_country(text); });
+    common.set_adjust_id(TextOf(account.AdjustId()));
+    common.set_adid(TextOf(account.Adid()));
+    common.set_idfa(TextOf(account.Idfa()));
+    common.set_device_country(TextOf(account.Country()));
 }
 
 void BICommonBuilder::FillDevice(const StorageCommon& account, BiEvent::Common& common) {
@@ -74,9 +90,8 @@ void BICommonBuilder::FillDevice(const StorageCommon& account, BiEvent::Common& 
     common.set_device_language(DeviceHelper::GetLanguage());
     common.set_device_memory(std::to_string(DeviceHelper::GetTotalMemory()));
     common.set_device_model(DeviceHelper::GetDeviceModel());
-    const StorageText& storedZone = account.TimeZone();
-    common.set_device_timezone(storedZone && !storedZone->empty() ? *storedZone
-                                                                  : DeviceHelper::GetTimezone());
+    const std::string& storedZone = TextOf(account.TimeZone());
+    common.set_device_timezone(storedZone.empty() ? DeviceHelper::GetTimezone() : storedZone);
     common.set_device_type(DeviceHelper::GetDeviceType());
     common.set_network_type(NetworkStatusName(DeviceHelper::GetNetworkStatus()));
     common.set_ip(DeviceHelper::GetLocalIp());
@@ -90,19 +105,6 @@ void BICommonBuilder::FillState(BiEvent::Common& common) {
     common.set_has_login(AccountManager::Instance()->HasLogin());
     common.set_has_network(APIManager::Instance()->HasNetwork());
     common.set_abtests(ChangeableConfig::Instance().GetGroups());
-}
-
-const char* BICommonBuilder::NetworkStatusName(DeviceHelper::NetworkStatus status) {
-    switch (status) {
-        case DeviceHelper::NetworkStatus::NoNetwork:
-            return "NoNetwork";
-        case DeviceHelper::NetworkStatus::Cellular:
-            return "Cellular";
-        case DeviceHelper::NetworkStatus::Wifi:
-            return "Wifi";
-        default:
-            return "Unknown";
-    }
 }
 
 }  // namespace MirelSDK

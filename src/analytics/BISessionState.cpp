@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 
-using MirelSDK::BIManager;
+namespace MirelSDK {
 
 const engine::json::MemberTable<BISessionState>& BISessionState::Members() {
     static const engine::json::MemberTable<BISessionState> table{
@@ -32,7 +32,7 @@ void BISessionState::Save() const {
 }
 
 std::optional<BiEventCommon::SessionEvent> BISessionState::Tick() {
-    const uint64_t now = MirelSDK::DeviceHelper::CurrentTimeMillis();
+    const uint64_t now = DeviceHelper::CurrentTimeMillis();
     std::optional<BiEventCommon::SessionEvent> ended;
     if (now - lastTickTime <= static_cast<uint64_t>(BIManager::SESSION_INTERVAL) &&
         lastTickTime - sessionStartTime <= static_cast<uint64_t>(BIManager::MAX_SESSION_LENGTH)) {
@@ -55,3 +55,5 @@ std::optional<BiEventCommon::SessionEvent> BISessionState::Init() {
     Load();
     return Tick();
 }
+
+}  // namespace MirelSDK

@@ -6,6 +6,8 @@
 #include "analytics/schema/bi.pb.h"
 #include "platform/json/MemberTable.h"
 
+namespace MirelSDK {
+
 // The play-session clock (BIManager::SessionState): the start of the current play session and the last
 // tick that found it going on, both in ms since 1970-01-01 UTC on the device's clock, kept across
 // restarts under "session_state" as {"sessionStartTime":…,"lastTickTime":…}. Main thread only.
@@ -26,3 +28,5 @@ public:
 
     static const engine::json::MemberTable<BISessionState>& Members();
 };
+
+}  // namespace MirelSDK

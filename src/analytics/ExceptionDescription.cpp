@@ -30,6 +30,8 @@ std::exception_ptr InnerOf(const std::exception& error) {
 
 }  // namespace
 
+namespace MirelSDK {
+
 ExceptionDescription ExceptionDescription::Of(const std::exception_ptr& error) {
     ExceptionDescription description;
     if (!error) return description;
@@ -44,3 +46,5 @@ ExceptionDescription ExceptionDescription::Of(const std::exception_ptr& error) {
     }
     return description;
 }
+
+}  // namespace MirelSDK

@@ -18,7 +18,6 @@
 #include "net/save/StorageManager.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Lifecycle.h"
-#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/CrashReporter.h"
 #include "support/LocalServerFixture.h"
