@@ -298,6 +298,22 @@ TEST_F(DecoManagerTest, HandleCountsItsRecordOnceAndRefusesASecond) {
     EXPECT_EQ(record->refCount, 0);
 }
 
+TEST_F(DecoManagerTest, AHandleMayBeDisposedFromItsOwnCallback) {
+    auto record = std::make_shared<AssetData>();
+    record->asset = std::make_shared<engine::Sprite>("s", nullptr, engine::Rect{}, glm::vec2());
+    auto seen = std::make_shared<std::vector<std::shared_ptr<engine::Object>>>();
+    ResObject* owner = nullptr;
+    ResObject handle([&owner, seen](const std::shared_ptr<engine::Object>& asset) {
+        owner->Dispose();
+        seen->push_back(asset);  // the callback's own captures are still alive here
+    });
+    owner = &handle;
+    handle.Load(record);
+    EXPECT_EQ(seen->size(), 1u);
+    EXPECT_TRUE(handle.Disposed());
+    EXPECT_EQ(record->refCount, 0);
+}
+
 TEST_F(DecoManagerTest, ModelLoaderGivesAFreshCopyPerRequestAndDisposeDestroysIt) {
     DecoModelLoader::Install();
     ServeModel("chair");

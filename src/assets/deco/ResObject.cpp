@@ -1,23 +1,18 @@
 #include "assets/deco/ResObject.h"
 
-#include <exception>
 #include <utility>
 
 #include "framework/DebugUtil.h"
+#include "framework/utils/LoggedCall.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Lifecycle.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Time.h"
 
 ResObject::ResObject(ReadyCallback onReady) : _onReady(std::move(onReady)) {}
 
 ResObject::~ResObject() {
-    try {
-        Dispose();
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("ResObject: dispose failed: ") + error.what());
-    }
+    LoggedCall("ResObject: dispose failed", [this] { Dispose(); });
 }
 
 void ResObject::Load(const std::shared_ptr<AssetData>& assetData) {
@@ -31,12 +26,9 @@ void ResObject::Load(const std::shared_ptr<AssetData>& assetData) {
     }
     _assetData = assetData;
     _assetData->refCount += 1;
-    if (!_onReady) return;
-    try {
-        _onReady(GetInstance());
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("ResObject: onReady failed: ") + error.what());
-    }
+    // Called through a copy: the callback may dispose this handle, which clears _onReady.
+    const ReadyCallback onReady = _onReady;
+    if (onReady) LoggedCall("ResObject: onReady failed", [&] { onReady(GetInstance()); });
 }
 
 std::shared_ptr<engine::Object> ResObject::GetInstance() const {
