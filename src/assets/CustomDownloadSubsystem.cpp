@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "assets/bundles/FilePathTools.h"
-#include "assets/download/AssetAnalyticsHook.h"
+#include "assets/download/DownloadEvent.h"
 #include "framework/DebugUtil.h"
 #include "framework/SafePath.h"
 #include "platform/assets/FileBytes.h"
@@ -15,12 +15,6 @@ namespace {
 
 constexpr engine::HttpRequest::Seconds kConnectTimeout{5.0};
 constexpr engine::HttpRequest::Seconds kTimeout{10.0};
-
-// The file name part of a URL: what follows its last "/".
-std::string FileNameOf(const std::string& url) {
-    const std::size_t slash = url.find_last_of("/\\");
-    return slash == std::string::npos ? url : url.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -94,8 +88,7 @@ void CustomDownloadSubsystem::OnCompleted(const DownloadInfo& info, int epoch,
                                           engine::HttpResponse* response) {
     if (epoch == cancelEpoch) SetCurrentDownloadCount(currentDownloadCount - 1);
     if (response == nullptr) {
-        AssetAnalyticsHook::SetData(BiEventHome::GAME_EVENT_DOWNLOAD_FAILURE, BiEventHome::GAME_POSITION_NONE,
-                                    "success", FileNameOf(info.fullUrl), "", "", 0, true);
+        DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_FAILURE, info.fullUrl);
         Call(info, false, nullptr);
         return;
     }

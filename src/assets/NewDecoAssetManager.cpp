@@ -1,7 +1,6 @@
 #include "assets/NewDecoAssetManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -11,12 +10,13 @@
 #include "assets/bundles/AssetUtils.h"
 #include "assets/bundles/FilePathTools.h"
 #include "assets/deco/ByLastUsingTime.h"
+#include "assets/download/DownloadEvent.h"
 #include "assets/deco/PathManager.h"
-#include "assets/download/AssetAnalyticsHook.h"
 #include "assets/download/DownloadManager.h"
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "framework/DebugUtil.h"
 #include "framework/RoutineManager.h"
+#include "framework/utils/LoggedCall.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Sprite.h"
 
@@ -24,14 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file name part of a path or address: what follows its last "/".
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void ReportGameEvent(BiEventHome::GameEventType type, const std::string& data1, uint64_t duration) {
-    AssetAnalyticsHook::SetData(type, BiEventHome::GAME_POSITION_NONE, "success", data1, "", "", duration, true);
+// Calls the callback when it is set; what it throws is logged and goes no further.
+template <class Callback, class... Args>
+void CallBack(const Callback& callback, Args&&... args) {
+    if (callback) LoggedCall("NewDecoAssetManager: a callback failed", [&] { callback(std::forward<Args>(args)...); });
 }
 
 }  // namespace
@@ -71,9 +67,8 @@ std::shared_ptr<ResObject> NewDecoAssetManager::GetResOfType(const DecoAssetType
             return nullptr;
         }
         const std::string relativePath = PathManager::GetRelativePathByFullUrl(fullUrl);
-        const std::optional<std::string> localFile = PathManager::GetLocalSavePathByRelativePath(relativePath);
+        const std::optional<std::string> localFile = AcceptedLocalFile(relativePath);
         if (!localFile) {
-            engine::Log::Warning("NewDecoAssetManager: refused the resource path \"" + relativePath + "\"");
             CallBack(callback, nullptr);
             return nullptr;
         }
@@ -100,6 +95,12 @@ std::shared_ptr<ResObject> NewDecoAssetManager::GetResOfType(const DecoAssetType
         CallBack(callback, nullptr);
         return nullptr;
     }
+}
+
+std::optional<std::string> NewDecoAssetManager::AcceptedLocalFile(const std::string& relativePath) {
+    std::optional<std::string> localFile = PathManager::GetLocalSavePathByRelativePath(relativePath);
+    if (!localFile) engine::Log::Warning("NewDecoAssetManager: refused the resource path \"" + relativePath + "\"");
+    return localFile;
 }
 
 std::shared_ptr<AssetData> NewDecoAssetManager::ServableFromCache(const DecoAssetType& type,
@@ -155,21 +156,20 @@ void NewDecoAssetManager::_Download(RESTYPE restype, const std::string& fullUrl,
         const std::string& folder = restype == RESTYPE::DynRes ? PathManager::dynSubPath : PathManager::ActivityResPath;
         const std::string relativePath =
             PathManager::RemoveAll(fullUrl, FilePathTools::AssetBundleDownloadPath() + "/" + folder + "/");
-        const std::optional<std::string> localFile = PathManager::GetLocalSavePathByRelativePath(relativePath);
+        const std::optional<std::string> localFile = AcceptedLocalFile(relativePath);
         if (!localFile) {
-            engine::Log::Warning("NewDecoAssetManager: refused the resource path \"" + relativePath + "\"");
             CallBack(callback, false);
             return;
         }
         if (!needDownFormPoint) {
-            PlainDownload(fullUrl, *localFile, std::move(callback), needStopBackStage);
+            PlainDownload(fullUrl, relativePath, *localFile, std::move(callback), needStopBackStage);
             return;
         }
         if (AssetUtils::BuildFileMd5(*localFile) == md5) {
             CallBack(callback, true);
             return;
         }
-        ReportDownloadStart(fullUrl);
+        DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_START, fullUrl);
         _dicDownTime[relativePath] = engine::Clock::LocalNow();
         fs::remove(*localFile);
         DownResources(restype, relativePath, md5, std::move(callback), std::move(onProgressChange), needStopBackStage,
@@ -180,15 +180,16 @@ void NewDecoAssetManager::_Download(RESTYPE restype, const std::string& fullUrl,
     }
 }
 
-void NewDecoAssetManager::PlainDownload(const std::string& fullUrl, const std::string& localFile,
-                                        DownloadCallback callback, bool needStopBackStage) {
-    _dicDownTime[PathManager::GetRelativePathByFullUrl(fullUrl)] = engine::Clock::LocalNow();
+void NewDecoAssetManager::PlainDownload(const std::string& fullUrl, const std::string& relativePath,
+                                        const std::string& localFile, DownloadCallback callback,
+                                        bool needStopBackStage) {
+    _dicDownTime[relativePath] = engine::Clock::LocalNow();
     std::error_code status;
     if (fs::exists(localFile, status)) {
         CallBack(callback, true);
         return;
     }
-    ReportDownloadStart(fullUrl);
+    DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_START, fullUrl);
     if (needStopBackStage) BackStageDownLoadManager::Instance().StopTask();
     try {
         CustomDownloadSubsystem::Registered().Download(
@@ -234,12 +235,10 @@ void NewDecoAssetManager::OnResourcesDownloaded(const std::string& relativePath,
     try {
         if (result != DownloadResult::Success) {
             MirelSDK::DebugUtil::LogError("下载失败：" + relativePath);
-            ReportGameEvent(BiEventHome::GAME_EVENT_DOWNLOAD_FAILURE, FileNameOf(relativePath), 0);
+            DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_FAILURE, relativePath);
         } else if (const auto started = _dicDownTime.find(relativePath); started != _dicDownTime.end()) {
-            const auto seconds =
-                std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::LocalNow() - started->second).count();
-            ReportGameEvent(BiEventHome::GAME_EVENT_DOWNLOAD_FINISH, FileNameOf(relativePath),
-                            static_cast<uint64_t>(std::max<decltype(seconds)>(seconds, 0)));
+            DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_FINISH, relativePath,
+                                  DownloadEvent::SecondsSince(started->second));
             _dicDownTime.erase(started);
         }
     } catch (const std::exception& error) {
@@ -252,10 +251,6 @@ void NewDecoAssetManager::OnResourcesDownloaded(const std::string& relativePath,
     }
     for (const DownloadCallback& callback : callbacks) CallBack(callback, result == DownloadResult::Success);
     BackStageDownLoadManager::Instance().StartTask();
-}
-
-void NewDecoAssetManager::ReportDownloadStart(const std::string& fullUrl) {
-    ReportGameEvent(BiEventHome::GAME_EVENT_DOWNLOAD_START, FileNameOf(fullUrl), 0);
 }
 
 void NewDecoAssetManager::LoadDummyMaterialAssetBundle(DownloadCallback callback) {
@@ -308,21 +303,4 @@ void NewDecoAssetManager::ClearDownloadDir() {
 std::shared_ptr<const AssetData> NewDecoAssetManager::FindCached(const std::string& relativePath) const {
     const auto found = _allRes.find(relativePath);
     return found == _allRes.end() ? nullptr : found->second;
-}
-
-void NewDecoAssetManager::CallBack(const ResObject::ReadyCallback& callback,
-                                   const std::shared_ptr<engine::Object>& asset) {
-    try {
-        if (callback) callback(asset);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("NewDecoAssetManager: a callback failed: ") + error.what());
-    }
-}
-
-void NewDecoAssetManager::CallBack(const DownloadCallback& callback, bool success) {
-    try {
-        if (callback) callback(success);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("NewDecoAssetManager: a callback failed: ") + error.what());
-    }
 }

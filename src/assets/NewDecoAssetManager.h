@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,8 @@ private:
     void _Download(RESTYPE restype, const std::string& fullUrl, DownloadCallback callback,
                    ProgressCallback onProgressChange, bool needStopBackStage, bool needDownFormPoint,
                    const std::string& md5, const std::string& activityId);
-    void PlainDownload(const std::string& fullUrl, const std::string& localFile, DownloadCallback callback,
-                       bool needStopBackStage);
+    void PlainDownload(const std::string& fullUrl, const std::string& relativePath, const std::string& localFile,
+                       DownloadCallback callback, bool needStopBackStage);
     void DownResources(RESTYPE restype, const std::string& relativePath, const std::string& md5,
                        DownloadCallback callback, ProgressCallback onProgressChange, bool needStopBackStage,
                        const std::string& activityId);
@@ -89,11 +90,10 @@ private:
                      const std::shared_ptr<ResObject>& handle, const ResObject::ReadyCallback& callback);
     void StoreLoaded(const std::string& relativePath, const std::shared_ptr<engine::Object>& asset,
                      const std::shared_ptr<ResObject>& handle);
+    // The download folder's file of a server-sent relative path; nullopt (logged) when it would leave it.
+    static std::optional<std::string> AcceptedLocalFile(const std::string& relativePath);
     std::shared_ptr<AssetData> ServableFromCache(const DecoAssetType& type, const std::string& relativePath) const;
-    void ReportDownloadStart(const std::string& fullUrl);
     static engine::Routine CleanRoutine(NewDecoAssetManager* manager, std::weak_ptr<bool> alive);
-    static void CallBack(const ResObject::ReadyCallback& callback, const std::shared_ptr<engine::Object>& asset);
-    static void CallBack(const DownloadCallback& callback, bool success);
 
     std::map<std::string, std::shared_ptr<AssetData>> _allRes;
     std::map<std::string, engine::Clock::TimePoint> _dicDownTime;

@@ -8,9 +8,20 @@
 #include "assets/bundles/FilePathTools.h"
 #include "assets/deco/PathManager.h"
 #include "framework/DebugUtil.h"
+#include "framework/utils/LoggedCall.h"
 #include "platform/engine/Log.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Calls the callback when it is set; what it throws is logged and goes no further.
+template <class Callback, class... Args>
+void Call(const Callback& callback, Args&&... args) {
+    if (callback) LoggedCall("DecoBundleLoader: a callback failed", [&] { callback(std::forward<Args>(args)...); });
+}
+
+}  // namespace
 
 void DecoBundleLoader::_LoadAssetBundle(const std::string& bundleFilePath, BundleCallback callback) {
     const std::string fullPath = fs::path(bundleFilePath).is_absolute()
@@ -92,20 +103,4 @@ void DecoBundleLoader::ReleaseBundleUse(const std::shared_ptr<engine::Bundle>& b
     if (found == _assetLoadsInFlight.end() || --found->second > 0) return;
     _assetLoadsInFlight.erase(found);
     bundle->Unload();
-}
-
-void DecoBundleLoader::Call(const BundleCallback& callback, const std::shared_ptr<engine::Bundle>& bundle) {
-    try {
-        if (callback) callback(bundle);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("DecoBundleLoader: a bundle callback failed: ") + error.what());
-    }
-}
-
-void DecoBundleLoader::Call(const AssetCallback& callback, const std::shared_ptr<engine::Object>& asset) {
-    try {
-        if (callback) callback(asset);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("DecoBundleLoader: an asset callback failed: ") + error.what());
-    }
 }

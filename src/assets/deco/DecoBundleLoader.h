@@ -28,8 +28,6 @@ private:
     void LoadNamedAsset(const DecoAssetType& type, const std::string& bundleFilePath,
                         const std::shared_ptr<engine::Bundle>& bundle, AssetCallback recall);
     void ReleaseBundleUse(const std::shared_ptr<engine::Bundle>& bundle);
-    static void Call(const BundleCallback& callback, const std::shared_ptr<engine::Bundle>& bundle);
-    static void Call(const AssetCallback& callback, const std::shared_ptr<engine::Object>& asset);
 
     // Calls that wait for a bundle file to open, by full path.
     std::map<std::string, std::vector<BundleCallback>> _dicResAction;

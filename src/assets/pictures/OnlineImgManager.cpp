@@ -1,16 +1,16 @@
 #include "assets/pictures/OnlineImgManager.h"
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
 #include "assets/CustomDownloadSubsystem.h"
 #include "assets/bundles/FilePathTools.h"
-#include "assets/download/AssetAnalyticsHook.h"
+#include "assets/download/DownloadEvent.h"
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "framework/DebugUtil.h"
 #include "framework/Texture2DFactory.h"
+#include "framework/utils/LoggedCall.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Log.h"
@@ -20,15 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What follows the last "/" of an address, query included.
-std::string LastSegmentOf(const std::string& url) {
-    const std::size_t slash = url.find_last_of('/');
-    return slash == std::string::npos ? url : url.substr(slash + 1);
-}
-
-void ReportGameEvent(BiEventHome::GameEventType type, const std::string& url, uint64_t duration) {
-    AssetAnalyticsHook::SetData(type, BiEventHome::GAME_POSITION_NONE, "success", LastSegmentOf(url), "", "",
-                                duration, true);
+// Calls the callback when it is set; what it throws is logged and goes no further.
+template <class Callback, class... Args>
+void CallBack(const Callback& callback, Args&&... args) {
+    if (callback) LoggedCall("OnlineImgManager: a callback failed", [&] { callback(std::forward<Args>(args)...); });
 }
 
 // The picture in `file` decoded into a texture named by the address; null when it is missing or no image.
@@ -76,11 +71,7 @@ std::shared_ptr<ResObject> OnlineImgManager::LoadImage(const std::string& url, S
                                                       const std::shared_ptr<engine::Texture2D>& texture) {
             if (handle->Disposed()) return;
             std::shared_ptr<engine::Sprite> sprite = success ? _CreateSprite(texture) : nullptr;
-            try {
-                if (callback) callback(sprite != nullptr, sprite);
-            } catch (const std::exception& error) {
-                engine::Log::Error("OnlineImgManager: a picture callback of " + url + " failed: " + error.what());
-            }
+            CallBack(callback, sprite != nullptr, sprite);
             if (!sprite) return;
             auto record = std::make_shared<AssetData>();
             record->resKey = url;
@@ -144,7 +135,7 @@ void OnlineImgManager::DownloadThenLoad(const std::string& url, TextureCallback 
 }
 
 void OnlineImgManager::DownloadImage(const std::string& url, DownloadCallback callback, bool needStopBackStage) {
-    ReportGameEvent(BiEventHome::GAME_EVENT_DOWNLOAD_START, url, 0);
+    DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_START, url);
     _dicDownTime[url] = engine::Clock::LocalNow();
     if (needStopBackStage) BackStageDownLoadManager::Instance().StopTask();
     try {
@@ -168,9 +159,8 @@ void OnlineImgManager::DownloadImage(const std::string& url, DownloadCallback ca
 
 void OnlineImgManager::OnDownloaded(const std::string& url, const std::string& body, const DownloadCallback& callback) {
     try {
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::LocalNow() - _dicDownTime[url]).count();
-        ReportGameEvent(BiEventHome::GAME_EVENT_DOWNLOAD_FINISH, url, static_cast<uint64_t>(seconds > 0 ? seconds : 0));
+        DownloadEvent::Report(BiEventHome::GAME_EVENT_DOWNLOAD_FINISH, url,
+                              DownloadEvent::SecondsSince(_dicDownTime[url]));
         SaveToCache(url, body);
     } catch (const std::exception& error) {
         engine::Log::Error("OnlineImgManager: cannot save the picture of " + url + ": " + error.what());
@@ -207,21 +197,4 @@ std::shared_ptr<engine::Sprite> OnlineImgManager::_CreateSprite(const std::share
 void OnlineImgManager::Reset() {
     _onlineImgs.clear();
     _dicDownTime.clear();
-}
-
-void OnlineImgManager::CallBack(const TextureCallback& callback, bool success,
-                                const std::shared_ptr<engine::Texture2D>& texture) {
-    try {
-        if (callback) callback(success, texture);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("OnlineImgManager: a callback failed: ") + error.what());
-    }
-}
-
-void OnlineImgManager::CallBack(const DownloadCallback& callback, bool success) {
-    try {
-        if (callback) callback(success);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("OnlineImgManager: a callback failed: ") + error.what());
-    }
 }

@@ -59,9 +59,6 @@ private:
     void DownloadThenLoad(const std::string& url, TextureCallback callback);
     void OnDownloaded(const std::string& url, const std::string& body, const DownloadCallback& callback);
     void SaveToCache(const std::string& url, const std::string& body);
-    static void CallBack(const TextureCallback& callback, bool success,
-                         const std::shared_ptr<engine::Texture2D>& texture);
-    static void CallBack(const DownloadCallback& callback, bool success);
 
     // Pictures saved during this run: address -> cache file.
     std::unordered_map<std::string, std::string> _onlineImgs = std::unordered_map<std::string, std::string>(32);
