@@ -4,8 +4,6 @@
 
 namespace localserver {
 
-BiCollector::BiCollector(LocalServerState&) {}
-
 void BiCollector::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CSendEvents", [this](const HandlerCall& call) { return Collect(call); });
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "LocalServerState.h"
 #include "ServerHandler.h"
 #include "analytics/schema/bi.pb.h"
 
@@ -28,7 +27,6 @@ public:
     };
 
     // The records live in memory only; the server's database is not used.
-    explicit BiCollector(LocalServerState& state);
 
     // Adds this service's handlers to the server's table.
     void AddHandlers(HandlerTable& handlers);

@@ -64,7 +64,6 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _state(databaseFile),
       _profiles(_state),
       _accounts(_state),
-      _bi(_state),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
     _handlers.emplace("CLogin", [this](const HandlerCall& call) { return Login(call); });
