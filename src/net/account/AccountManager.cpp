@@ -41,10 +41,6 @@ void Answer(const AccountManager::LoginCallback& callback, bool result) {
     if (callback) callback(result);
 }
 
-bool IsEmpty(const StorageText& value) {
-    return !value || value->empty();
-}
-
 }  // namespace
 
 void AccountManager::Init() {
@@ -149,11 +145,7 @@ void AccountManager::Login(LoginCallback callback) {
     loginCalled = true;
     if (loginStatus == LoginStatus::LOGIN) return Answer(callback, true);
     if (!HasBindFacebook()) return LoginWithDeviceId(DeviceHelper::GetDeviceId(), std::move(callback));
-    GetFacebookToken(
-        [self = SelfRef<AccountManager>(), callback](const std::optional<std::string>& facebookToken) {
-            if (!self || !facebookToken || facebookToken->empty()) return Answer(callback, false);
-            self->LoginWithFacebook(*facebookToken, callback);
-        });
+    WithFacebookToken(&AccountManager::LoginWithFacebook, std::move(callback));
 }
 
 void AccountManager::LoginWithDeviceId(const std::string& deviceId, LoginCallback callback) {
@@ -244,14 +236,14 @@ void AccountManager::AutoLogin(float deltaTime) {
 
 bool AccountManager::HasBindEmail() const {
     const StorageCommon* record = Record();
-    return record && !IsEmpty(record->Email());
+    return record && !IsNullOrEmpty(record->Email());
 }
 
 // Facebook half.
 
 bool AccountManager::HasBindFacebook() const {
     const StorageCommon* record = Record();
-    return record && !IsEmpty(record->FacebookId());
+    return record && !IsNullOrEmpty(record->FacebookId());
 }
 
 std::string AccountManager::GetFacebookId() const {
@@ -278,12 +270,21 @@ void AccountManager::GetFacebookToken(TokenCallback callback) {
 
 void AccountManager::BindFacebook(LoginCallback callback) {
     if (HasBindFacebook()) return Answer(callback, true);
-    GetFacebookToken(
-        [self = SelfRef<AccountManager>(), callback](const std::optional<std::string>& facebookToken) {
-            if (!self || !facebookToken || facebookToken->empty()) return Answer(callback, false);
-            if (self->HasLogin()) return self->BindFacebookWithServer(*facebookToken, callback);
-            self->LoginWithFacebook(*facebookToken, callback);
-        });
+    WithFacebookToken(&AccountManager::BindOrLoginWithFacebook, std::move(callback));
+}
+
+void AccountManager::BindOrLoginWithFacebook(const std::string& facebookToken, LoginCallback callback) {
+    // Logged out, the login with the token makes the Facebook account's own player the current one.
+    if (HasLogin()) return BindFacebookWithServer(facebookToken, std::move(callback));
+    LoginWithFacebook(facebookToken, std::move(callback));
+}
+
+void AccountManager::WithFacebookToken(FacebookTokenStep step, LoginCallback callback) {
+    GetFacebookToken([self = SelfRef<AccountManager>(), step,
+                      callback = std::move(callback)](const std::optional<std::string>& facebookToken) {
+        if (!self || !facebookToken || facebookToken->empty()) return Answer(callback, false);
+        std::invoke(step, *self, *facebookToken, callback);
+    });
 }
 
 void AccountManager::BindFacebookWithServer(const std::string& facebookToken, LoginCallback callback) {

@@ -106,6 +106,11 @@ private:
     StorageCommon* Record() const;
     void OnLoginError(ErrorCode code, const std::string& text, const LoginCallback& callback);
     static void FetchProfile(LoginCallback callback);
+    using FacebookTokenStep = void (AccountManager::*)(const std::string& facebookToken,
+                                                       LoginCallback callback);
+    // Gets a Facebook token and hands it to `step`; an empty or missing token answers false.
+    void WithFacebookToken(FacebookTokenStep step, LoginCallback callback);
+    void BindOrLoginWithFacebook(const std::string& facebookToken, LoginCallback callback);
 
     std::string secret;
     mutable std::shared_ptr<StorageCommon> storageCommon;

@@ -10,10 +10,6 @@ namespace MirelSDK {
 
 namespace {
 
-bool IsEmpty(const StorageText& value) {
-    return !value || value->empty();
-}
-
 using Getter = const StorageText& (StorageCommon::*)() const;
 using Setter = void (StorageCommon::*)(StorageText);
 
@@ -24,7 +20,7 @@ void SetWhenGiven(StorageCommon& record, Setter setter, const std::string& value
 
 // Writes `value` when it is non-empty and the record has none yet.
 void FillWhenEmpty(StorageCommon& record, Getter getter, Setter setter, const std::string& value) {
-    if (IsEmpty((record.*getter)())) SetWhenGiven(record, setter, value);
+    if (IsNullOrEmpty((record.*getter)())) SetWhenGiven(record, setter, value);
 }
 
 }  // namespace

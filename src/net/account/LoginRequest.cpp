@@ -22,11 +22,6 @@ std::string BridgeDeviceId() {
     }
 }
 
-// The text of a non-empty record value; null for the null or the empty text.
-const std::string* Present(const StorageText& value) {
-    return value && !value->empty() ? &*value : nullptr;
-}
-
 }  // namespace
 
 CLogin LoginRequest::Device(const std::string& deviceId, const std::string& secret) {
@@ -57,14 +52,14 @@ CLogin LoginRequest::Email(const std::string& email, const std::string& password
 }
 
 void LoginRequest::AddCommonFields(CLogin& login, const StorageCommon* record, const std::string& deviceId) {
+    // An empty text is never sent (proto3): a null or empty record value leaves its field unset.
     if (record) {
-        if (const std::string* value = Present(record->AdjustId())) login.set_adjust_id(*value);
-        if (const std::string* value = Present(record->InviteCode())) login.set_invite_code(*value);
-        if (const std::string* value = Present(record->Idfa())) login.set_idfa(*value);
-        if (const std::string* value = Present(record->Idfv())) login.set_idfv(*value);
-        if (const std::string* value = Present(record->Gaid())) login.set_gps_adid(*value);
-        if (const std::string* value = Present(record->FirebaseInstanceId()))
-            login.set_firebase_instance_id(*value);
+        login.set_adjust_id(record->AdjustId().value_or(""));
+        login.set_invite_code(record->InviteCode().value_or(""));
+        login.set_idfa(record->Idfa().value_or(""));
+        login.set_idfv(record->Idfv().value_or(""));
+        login.set_gps_adid(record->Gaid().value_or(""));
+        login.set_firebase_instance_id(record->FirebaseInstanceId().value_or(""));
     }
     login.set_device_id(deviceId);
     login.set_platform(DeviceHelper::GetPlatform());

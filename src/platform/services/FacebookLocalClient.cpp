@@ -15,9 +15,7 @@ std::optional<FacebookAccessToken> FacebookLocalClient::CurrentAccessToken() con
 void FacebookLocalClient::LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                                    LoginCallback callback) {
     calls_.push_back({"LogIn", permissions, {}});
-    Deliver([callback = std::move(callback), result = AnswerLogin(permissions)] {
-        if (callback) callback(result);
-    });
+    Deliver(std::move(callback), AnswerLogin(permissions));
 }
 
 FacebookLoginResult FacebookLocalClient::AnswerLogin(const std::vector<std::string>& permissions) {
@@ -49,9 +47,7 @@ std::string FacebookLocalClient::LogOut() {
 void FacebookLocalClient::API(const std::string& query, FacebookHttpMethod method, GraphCallback callback,
                               const std::map<std::string, std::string>& formData) {
     calls_.push_back({"API", {query, method == FacebookHttpMethod::Post ? "POST" : "GET"}, formData});
-    Deliver([callback = std::move(callback), result = AnswerGraph(query)] {
-        if (callback) callback(result);
-    });
+    Deliver(std::move(callback), AnswerGraph(query));
 }
 
 FacebookGraphResult FacebookLocalClient::AnswerGraph(const std::string& query) const {
@@ -70,9 +66,7 @@ FacebookGraphResult FacebookLocalClient::MeReply() const {
 
 void FacebookLocalClient::AppRequest(const std::string& message, DialogCallback callback) {
     calls_.push_back({"AppRequest", {message}, {}});
-    Deliver([callback = std::move(callback), result = dialogResult_] {
-        if (callback) callback(result);
-    });
+    Deliver(std::move(callback), dialogResult_);
 }
 
 void FacebookLocalClient::FeedShare(const FacebookFeedShare& share, DialogCallback callback) {
@@ -80,9 +74,7 @@ void FacebookLocalClient::FeedShare(const FacebookFeedShare& share, DialogCallba
                       {share.ToId, share.Link, share.LinkName, share.LinkCaption, share.LinkDescription,
                        share.Picture, share.MediaSource},
                       {}});
-    Deliver([callback = std::move(callback), result = dialogResult_] {
-        if (callback) callback(result);
-    });
+    Deliver(std::move(callback), dialogResult_);
 }
 
 void FacebookLocalClient::SetLoginAnswer(LoginAnswer answer, std::string error) {
@@ -100,7 +92,7 @@ std::vector<std::string> FacebookLocalClient::CallNames() const {
     return names;
 }
 
-void FacebookLocalClient::Deliver(std::function<void()> action) {
+void FacebookLocalClient::Post(std::function<void()> action) {
     Engine::Current().AddPollerUntil([action = std::move(action)] {
         action();
         return true;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/FacebookClient.h"
@@ -53,8 +54,14 @@ private:
     FacebookLoginResult AnswerLogin(const std::vector<std::string>& permissions);
     FacebookGraphResult AnswerGraph(const std::string& query) const;
     FacebookGraphResult MeReply() const;
-    // Runs `action` on the main thread at the start of the next frame.
-    static void Deliver(std::function<void()> action);
+    // Hands `result` to `callback` (when given) on the main thread at the start of the next frame.
+    template <class Callback, class Result>
+    static void Deliver(Callback callback, Result result) {
+        Post([callback = std::move(callback), result = std::move(result)] {
+            if (callback) callback(result);
+        });
+    }
+    static void Post(std::function<void()> action);
 
     Account account_;
     LoginAnswer loginAnswer_ = LoginAnswer::Grant;
