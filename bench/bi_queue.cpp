@@ -4,12 +4,11 @@
 // Both report items_per_second: events per second.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "BenchTempFolder.h"
 #include "analytics/BIManager.h"
 #include "analytics/schema/home/home_bi.pb.h"
 #include "net/api/APIEnvironment.h"
@@ -48,10 +47,7 @@ BiEventHome MakeEvent(int index) {
 class BenchWorld {
 public:
     BenchWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hd-bench-bi-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-        folder_ = pattern;
-        engine::Application::SetPersistentDataPath(folder_.string());
+        engine::Application::SetPersistentDataPath(folder_.Path().string());
         const auto sourceRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
         engine::Application::SetBuiltinResourcesPath((sourceRoot / "content/builtin").string());
         engine_ = std::make_unique<engine::Engine>();
@@ -65,14 +61,12 @@ public:
     ~BenchWorld() {
         engine_.reset();
         MirelSDK::APIEnvironment::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     engine::Engine& Engine() { return *engine_; }
 
 private:
-    std::filesystem::path folder_;
+    BenchTempFolder folder_{"hd-bench-bi"};
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -7,15 +7,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "BenchTempFolder.h"
 #include "assets/download/DownloadManager.h"
 #include "assets/settings/ConfigurationController.h"
 #include "assets/settings/SettingsAsset.h"
@@ -38,48 +37,40 @@ void WriteText(const fs::path& file, const std::string& text) {
 // A temporary world: data and built-in folders, the served file and a loopback server for it.
 class Environment {
 public:
-    Environment() : root_(MakeFolder()) {
+    Environment() {
         std::string content(kFileSize, '\0');
         for (std::size_t i = 0; i < content.size(); i += 8) {
             const uint64_t word = i * 0x9E3779B97F4A7C15ull;
             std::memcpy(content.data() + i, &word, sizeof word);
         }
         md5_ = engine::crypto::Hash::Md5Hex(content);
-        WriteText(root_ / "served" / kFileName, content);
+        WriteText(Root() / "served" / kFileName, content);
 
-        server_.set_mount_point("/", (root_ / "served").string());
+        server_.set_mount_point("/", (Root() / "served").string());
         port_ = server_.bind_to_any_port("127.0.0.1");
         listener_ = std::thread([this] { server_.listen_after_bind(); });
 
-        engine::Application::SetPersistentDataPath((root_ / "data").string());
-        engine::Application::SetBuiltinResourcesPath((root_ / "builtin").string());
-        WriteText(root_ / "builtin/Settings/ConfigurationController.json",
+        engine::Application::SetPersistentDataPath((Root() / "data").string());
+        engine::Application::SetBuiltinResourcesPath((Root() / "builtin").string());
+        WriteText(Root() / "builtin/Settings/ConfigurationController.json",
                   R"({"Res_Server_URL_Beta":")" + BaseUrl() + R"("})");
-        WriteText(root_ / "builtin/Settings/AssetConfigController.json", R"({"VersionCode":"1"})");
-        WriteText(root_ / "builtin/versionfile/Version.txt", R"({"Version":"v1_0_0","ResGroups":{}})");
+        WriteText(Root() / "builtin/Settings/AssetConfigController.json", R"({"VersionCode":"1"})");
+        WriteText(Root() / "builtin/versionfile/Version.txt", R"({"Version":"v1_0_0","ResGroups":{}})");
         SettingsAsset<ConfigurationController>::Reset();
     }
 
     ~Environment() {
         server_.stop();
         listener_.join();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     std::string FileUrl() const { return BaseUrl() + kFileName; }
     const std::string& Md5() const { return md5_; }
-    fs::path Root() const { return root_; }
+    const fs::path& Root() const { return folder_.Path(); }
 
 private:
-    static fs::path MakeFolder() {
-        std::string pattern = (fs::temp_directory_path() / "hd-bench-download-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-        return pattern;
-    }
-
-    fs::path root_;
+    BenchTempFolder folder_{"hd-bench-download"};
     std::string md5_;
     httplib::Server server_;
     int port_ = 0;

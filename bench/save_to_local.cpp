@@ -3,13 +3,12 @@
 // nlohmann JSON, dumped and enciphered with AES directly, and beside the document writer alone.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "BenchTempFolder.h"
 #include "net/save/LocalSave.h"
 #include "net/save/SaveDocument.h"
 #include "net/save/StorageCommon.h"
@@ -30,24 +29,17 @@ const std::string kIv = "YmVuY2gtc3RvcmFnZS1pdg==";                       // 16 
 class BenchEnvironment {
 public:
     BenchEnvironment() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hd-bench-save-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "builtin/Settings");
-        std::ofstream(folder_ / "builtin/Settings/ConfigurationController.json")
+        const std::filesystem::path& folder = folder_.Path();
+        std::filesystem::create_directories(folder / "builtin/Settings");
+        std::ofstream(folder / "builtin/Settings/ConfigurationController.json")
             << R"({"StorageCipherKey":")" << kKey << R"(","StorageCipherIV":")" << kIv << R"("})";
-        engine::Application::SetPersistentDataPath(folder_.string());
-        engine::Application::SetBuiltinResourcesPath((folder_ / "builtin").string());
+        engine::Application::SetPersistentDataPath(folder.string());
+        engine::Application::SetBuiltinResourcesPath((folder / "builtin").string());
         engine_ = std::make_unique<engine::Engine>();
-    }
-    ~BenchEnvironment() {
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
 private:
-    std::filesystem::path folder_;
+    BenchTempFolder folder_{"hd-bench-save"};
     std::unique_ptr<engine::Engine> engine_;
 };
 
