@@ -1,16 +1,12 @@
 #include "app/LaunchOptions.h"
 
-#include <charconv>
+#include "platform/text/DecimalNumber.h"
 
 namespace {
 
 std::optional<int> ParseFrameCount(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < 0) {
-        return std::nullopt;
-    }
+    const std::optional<int> value = engine::ParseDecimal<int>(text);
+    if (!value || *value < 0) return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,5 @@
 #include "assets/download/DownloadManager.h"
 
-#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "framework/text/AsciiSpace.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpResponse.h"
+#include "platform/text/DecimalNumber.h"
 
 namespace fs = std::filesystem;
 using engine::HttpRequest;
@@ -52,11 +52,8 @@ std::string HeadStage(const HttpRequest& request, const HttpResponse* response) 
 
 // A "Content-Length" value as a non-negative 32-bit decimal.
 std::optional<int32_t> ParseContentLength(std::string_view text) {
-    text = AsciiSpace::Trim(text);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
+    const std::optional<int32_t> value = engine::ParseDecimal<int32_t>(AsciiSpace::Trim(text));
+    if (!value || *value < 0) return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,5 @@
 #include "assets/version/VersionManager.h"
 
-#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <unordered_set>
@@ -22,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/json/JsonError.h"
+#include "platform/text/DecimalNumber.h"
 
 namespace fs = std::filesystem;
 using MirelSDK::DebugUtil;
@@ -353,14 +353,12 @@ std::string VersionManager::GetResRootVersion() const {
 
 int VersionManager::GetVersionCode() const {
     const std::string& text = AssetConfigController::Instance().VersionCode;
-    const std::string_view digits = AsciiSpace::Trim(text);
-    int code = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    const std::optional<int> code = engine::ParseDecimal<int>(AsciiSpace::Trim(text));
+    if (!code) {
         DebugUtil::Log("GetVersionCode: not a number: " + text);
         return 0;
     }
-    return code;
+    return *code;
 }
 
 std::string VersionManager::GetResDesplayVersion() const {

@@ -1,6 +1,5 @@
 #include "framework/device/DeviceHelper.h"
 
-#include <charconv>
 #include <chrono>
 #include <regex>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/NativeBridge.h"
+#include "platform/text/DecimalNumber.h"
 
 namespace MirelSDK {
 namespace {
@@ -25,9 +25,7 @@ bool OnAndroid() {
 
 // A decimal piece of a version text; 0 when it is not a number.
 std::int32_t VersionNumber(std::string_view piece) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    return error == std::errc() && end == piece.data() + piece.size() ? value : 0;
+    return engine::ParseDecimal<std::int32_t>(piece).value_or(0);
 }
 
 std::vector<std::string_view> NonEmptyPieces(std::string_view text, char separator) {

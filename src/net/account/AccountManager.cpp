@@ -1,6 +1,5 @@
 #include "net/account/AccountManager.h"
 
-#include <charconv>
 #include <optional>
 
 #include "framework/DebugUtil.h"
@@ -20,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SecureStore.h"
+#include "platform/text/DecimalNumber.h"
 #include "protocol/EnumNames.h"
 
 namespace MirelSDK {
@@ -31,10 +31,7 @@ constexpr const char* kStoredKeys[] = {AccountManager::kTokenKey, AccountManager
 
 // A stored expiry that is not a decimal number gives nullopt.
 std::optional<uint64_t> ParseExpiry(const std::string& text) {
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::ParseDecimal<uint64_t>(text);
 }
 
 void Answer(const AccountManager::LoginCallback& callback, bool result) {

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/text/DecimalNumber.h"
 #include "protocol/EnumNames.h"
 #include "protocol/MessageRegistry.h"
 #include "social/others.pb.h"
@@ -40,11 +40,9 @@ std::string RequiredHeader(const engine::HttpHeaders& headers, std::string_view 
 }
 
 int ParseErrno(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw std::runtime_error("reply header x-errno is not a number: " + text);
-    return value;
+    const std::optional<int> value = engine::ParseDecimal<int>(text);
+    if (!value) throw std::runtime_error("reply header x-errno is not a number: " + text);
+    return *value;
 }
 
 }  // namespace

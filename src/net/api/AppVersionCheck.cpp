@@ -1,6 +1,5 @@
 #include "net/api/AppVersionCheck.h"
 
-#include <charconv>
 
 #include "framework/DebugUtil.h"
 #include "framework/events/EventManager.h"
@@ -13,6 +12,7 @@
 #include "protocol/EnumNames.h"
 #include "social/others.pb.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/DecimalNumber.h"
 
 namespace MirelSDK {
 
@@ -28,11 +28,7 @@ std::string AsText(const Json& value) {
 
 std::optional<int> ParseInteger(const Json& value) {
     const std::string text = AsText(value);
-    const std::string_view digits = AsciiSpace::Trim(text);
-    int number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return number;
+    return engine::ParseDecimal<int>(AsciiSpace::Trim(text));
 }
 
 std::optional<bool> ParseBoolean(const Json& value) {

@@ -1,6 +1,5 @@
 #include "net/save/LocalSave.h"
 
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +11,7 @@
 #include "net/save/StorageCommon.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/text/DecimalNumber.h"
 
 namespace MirelSDK {
 
@@ -32,12 +32,9 @@ std::optional<std::string> ReadDeciphered(const char* key) {
 
 // Decimal digits only (no sign, no spaces), within 64 bits.
 uint64_t ParseVersion(const char* key, const std::string& text) {
-    uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        throw std::invalid_argument(std::string(key) + " is not an unsigned decimal number");
-    return value;
+    const std::optional<uint64_t> value = engine::ParseDecimal<uint64_t>(text);
+    if (!value) throw std::invalid_argument(std::string(key) + " is not an unsigned decimal number");
+    return *value;
 }
 
 uint64_t ReadVersion(const char* key) {

@@ -1,10 +1,10 @@
 #include "platform/http/CurlTransfer.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
 #include "platform/http/HttpRequest.h"
+#include "platform/text/DecimalNumber.h"
 
 namespace engine {
 
@@ -23,9 +23,7 @@ int ParseStatusLine(std::string_view line) {
     const auto space = line.find(' ');
     if (space == std::string_view::npos) return -1;
     const auto digits = line.substr(space + 1, 3);
-    int code = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
-    return error == std::errc() && end == digits.data() + digits.size() ? code : -1;
+    return engine::ParseDecimal<int>(digits).value_or(-1);
 }
 
 template <class T>
