@@ -1,15 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <initializer_list>
-#include <stdexcept>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include "net/save/StorageMember.h"
 #include "platform/json/Codec.h"
 #include "platform/json/Json.h"
+#include "platform/json/MemberTable.h"
 
 namespace MirelSDK {
 
@@ -22,50 +16,23 @@ namespace MirelSDK {
 //         return table;
 //     }
 //
-// Reading fills a record in place like engine::json::MemberTable: JSON members apply in their order,
+// Reading and writing are engine::json::MemberTable's: JSON members apply in their order,
 // names the table does not know are ignored, a JSON null leaves the member as it is, lists append and
 // maps set or add. A value of the wrong type throws engine::json::JsonError naming the member.
 template <class T>
-class StorageMemberTable {
+class StorageMemberTable : public engine::json::MemberTable<T, StorageMember<T>> {
 public:
-    StorageMemberTable(std::initializer_list<StorageMember<T>> members) : _members(members) {
-        for (std::size_t i = 0; i < _members.size(); ++i)
-            if (!_index.emplace(_members[i].Name(), i).second)
-                throw std::invalid_argument("member table names \"" + _members[i].Name() + "\" twice");
-    }
-
-    engine::json::Json Write(const T& record, const engine::json::WriteOptions& options) const {
-        engine::json::Json object = engine::json::Json::object();
-        for (const StorageMember<T>& member : _members) {
-            engine::json::Json value = member.Write(record, options);
-            if (!(options.skipNulls && value.is_null())) object[member.Name()] = std::move(value);
-        }
-        return object;
-    }
-
-    void Read(const engine::json::Json& json, T& record) const {
-        if (!json.is_object()) engine::json::detail::Mismatch("object", json);
-        for (const auto& [name, value] : json.items()) {
-            const auto found = _index.find(name);
-            if (found != _index.end() && !value.is_null()) _members[found->second].Read(value, record);
-        }
-    }
+    using engine::json::MemberTable<T, StorageMember<T>>::MemberTable;
 
     void Clear(T& record) const {
-        for (const StorageMember<T>& member : _members) member.Clear(record);
+        for (const StorageMember<T>& member : this->Entries()) member.Clear(record);
     }
     void Seed(const T& from, T& to) const {
-        for (const StorageMember<T>& member : _members) member.Seed(from, to);
+        for (const StorageMember<T>& member : this->Entries()) member.Seed(from, to);
     }
     void Merge(T& from, T& to) const {
-        for (const StorageMember<T>& member : _members) member.Merge(from, to);
+        for (const StorageMember<T>& member : this->Entries()) member.Merge(from, to);
     }
-
-    const std::vector<StorageMember<T>>& Entries() const { return _members; }
-
-private:
-    std::vector<StorageMember<T>> _members;
-    std::unordered_map<std::string, std::size_t> _index;
 };
 
 }  // namespace MirelSDK

@@ -16,6 +16,9 @@
 namespace engine::json {
 
 template <class T>
+class Member;
+// The members of record T; M is the member type (Member<T>, or a richer member of the same shape).
+template <class T, class M = Member<T>>
 class MemberTable;
 
 struct WriteOptions {

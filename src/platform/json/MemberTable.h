@@ -25,10 +25,11 @@ enum class NameMatch { Exact, IgnoreCase };
 // Reading fills an existing record: JSON members are applied in their order, a member the table does not
 // name is ignored, a JSON null leaves the field as it is, a field the JSON lacks keeps its value. A value
 // of the wrong type throws JsonError naming the member; fields read before it keep their new values.
-template <class T>
+// M is any member type with Name(), Read(json, record) and Write(record, options).
+template <class T, class M>
 class MemberTable {
 public:
-    MemberTable(std::initializer_list<Member<T>> members, NameMatch match = NameMatch::Exact)
+    MemberTable(std::initializer_list<M> members, NameMatch match = NameMatch::Exact)
         : _members(members), _match(match) {
         IndexNames();
     }
@@ -41,7 +42,7 @@ public:
     void Read(const Json& json, T& record) const {
         if (!json.is_object()) detail::Mismatch("object", json);
         for (const auto& [name, value] : json.items()) {
-            const Member<T>* member = Find(name);
+            const M* member = Find(name);
             if (member && !value.is_null()) member->Read(value, record);
         }
     }
@@ -50,7 +51,7 @@ public:
 
     Json Write(const T& record, const WriteOptions& options = {}) const {
         Json object = Json::object();
-        for (const Member<T>& member : _members) {
+        for (const M& member : _members) {
             Json value = member.Write(record, options);
             if (!(options.skipNulls && value.is_null())) object[member.Name()] = std::move(value);
         }
@@ -61,7 +62,7 @@ public:
         return WriteCompact(Write(record, options));
     }
 
-    const std::vector<Member<T>>& Entries() const { return _members; }
+    const std::vector<M>& Entries() const { return _members; }
     NameMatch Match() const { return _match; }
 
 private:
@@ -77,12 +78,12 @@ private:
         return _match == NameMatch::IgnoreCase ? AsciiCase::Lower(name) : std::string(name);
     }
 
-    const Member<T>* Find(std::string_view name) const {
+    const M* Find(std::string_view name) const {
         const auto found = _index.find(Key(name));
         return found == _index.end() ? nullptr : &_members[found->second];
     }
 
-    std::vector<Member<T>> _members;
+    std::vector<M> _members;
     NameMatch _match;
     std::unordered_map<std::string, size_t> _index;
 };
