@@ -85,9 +85,12 @@ struct Codec<OrderedMap<V>> {
         }
         value = std::move(entries);
     }
+    // The keys are unique already, so members are appended without the object's linear look-up.
     static Json Write(const OrderedMap<V>& value, const WriteOptions& options) {
         Json object = Json::object();
-        for (const auto& [key, element] : value) object[key] = Codec<V>::Write(element, options);
+        auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+        members.reserve(value.size());
+        for (const auto& [key, element] : value) members.emplace_back(key, Codec<V>::Write(element, options));
         return object;
     }
 };

@@ -103,14 +103,8 @@ struct Codec<MirelSDK::StorageDictionary<TKey, TValue>> {
         Codec<OrderedMap<TValue>>::Read(json, entries);
         value.SetLoaded(std::move(entries));
     }
-    // The keys are unique already, so members are appended without the object's linear look-up.
     static Json Write(const MirelSDK::StorageDictionary<TKey, TValue>& value, const WriteOptions& options) {
-        Json object = Json::object();
-        auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
-        members.reserve(value.Count());
-        for (const auto& [key, element] : value)
-            members.emplace_back(key, Codec<TValue>::Write(element, options));
-        return object;
+        return Codec<OrderedMap<TValue>>::Write(value.Entries(), options);
     }
 };
 
