@@ -1,6 +1,7 @@
 #include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "BiTestSupport.h"
@@ -141,7 +142,15 @@ TEST_F(BiQueueTest, UnsentEventsAndBatchesAwaitingARetryComeBackAfterARestart) {
     for (const BiEvent& event : Queued()) EXPECT_TRUE(event.has_common());
 
     Server().ClearScript(kUpload);
-    ASSERT_TRUE(PlayUntil([&] { return Server().Bi().Events().size() == 4; }, 30));
+    // A batch still in flight when the first manager went may arrive as well: events can come twice.
+    const auto arrivedLevels = [&] {
+        std::set<uint32_t> levels;
+        for (const auto& event : Server().Bi().Events())
+            if (const auto* home = dynamic_cast<const BiEventHome*>(event.payload.get()))
+                levels.insert(home->common().level());
+        return levels;
+    };
+    ASSERT_TRUE(PlayUntil([&] { return arrivedLevels() == std::set<uint32_t>{0, 1, 2, 3}; }, 30));
     Play(2.5f);
     EXPECT_FALSE(engine::Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY)) << "nothing left to keep";
 }
