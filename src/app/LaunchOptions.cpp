@@ -1,52 +1,66 @@
 #include "app/LaunchOptions.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/text/DecimalNumber.h"
 
 namespace {
 
-std::optional<int> ParseFrameCount(const std::string& text) {
-    const std::optional<int> value = engine::ParseDecimal<int>(text);
-    if (!value || *value < 0) return std::nullopt;
-    return value;
+constexpr const char* kFramesOption = "--frames";
+
+// An option whose value is a non-empty text, with what the value names and where it goes.
+struct TextOption {
+    const char* name;
+    const char* valueKind;
+    void (*store)(LaunchOptions& options, const std::string& value);
+};
+
+constexpr TextOption kTextOptions[] = {
+    {"--data", "a folder",
+     [](LaunchOptions& options, const std::string& value) { options.dataFolder = value; }},
+    {"--content", "a folder",
+     [](LaunchOptions& options, const std::string& value) { options.contentFolder = value; }},
+    {"--server", "an address",
+     [](LaunchOptions& options, const std::string& value) { options.serverUrl = value; }},
+};
+
+const TextOption* FindTextOption(const std::string& name) {
+    const auto found = std::find_if(std::begin(kTextOptions), std::end(kTextOptions),
+                                    [&name](const TextOption& option) { return name == option.name; });
+    return found == std::end(kTextOptions) ? nullptr : found;
 }
 
-bool IsTextOption(const std::string& name) {
-    return name == "--data" || name == "--content" || name == "--server";
+// Empty on success, otherwise the reason.
+std::string StoreText(const TextOption& option, const std::string& value, LaunchOptions& options) {
+    if (value.empty()) return std::string(option.name) + " needs " + option.valueKind;
+    option.store(options, value);
+    return {};
+}
+
+std::string StoreFrames(const std::string& value, LaunchOptions& options) {
+    const std::optional<int> frames = engine::ParseDecimal<int>(value);
+    if (!frames || *frames < 0)
+        return std::string(kFramesOption) + " needs a whole number of frames, not " + value;
+    options.frames = frames;
+    return {};
 }
 
 }  // namespace
 
 LaunchOptions::Result LaunchOptions::Parse(const std::vector<std::string>& arguments) {
     Result result;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
         const std::string& name = arguments[i];
-        if (name != "--frames" && !IsTextOption(name)) {
+        const TextOption* textOption = FindTextOption(name);
+        if (!textOption && name != kFramesOption) {
             result.error = "unknown argument: " + name;
-            return result;
-        }
-        if (i + 1 >= arguments.size()) {
+        } else if (i + 1 >= arguments.size()) {
             result.error = name + " needs a value";
-            return result;
-        }
-        const std::string& value = arguments[++i];
-        if (IsTextOption(name)) {
-            if (value.empty()) {
-                result.error = name + (name == "--server" ? " needs an address" : " needs a folder");
-                return result;
-            }
-            if (name == "--data") {
-                result.options.dataFolder = value;
-            } else if (name == "--content") {
-                result.options.contentFolder = value;
-            } else {
-                result.options.serverUrl = value;
-            }
-            continue;
-        }
-        result.options.frames = ParseFrameCount(value);
-        if (!result.options.frames) {
-            result.error = "--frames needs a whole number of frames, not " + value;
-            return result;
+        } else {
+            const std::string& value = arguments[++i];
+            result.error = textOption ? StoreText(*textOption, value, result.options)
+                                      : StoreFrames(value, result.options);
         }
     }
     return result;
