@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalServerHost.h"
+#include "LocalServerState.h"
 #include "PipelineTestSupport.h"
 #include "platform/account.pb.h"
 #include "platform/crypto/Hash.h"
@@ -101,4 +102,23 @@ TEST_F(LocalServerTest, TheHttpHostServesThePipeline) {
     EXPECT_EQ(dynamic_cast<const SGetConfig&>(*outcome->reply).config().json(), R"({"google":1})");
     EXPECT_TRUE(Transport().Requests().empty());
     host.Stop();
+}
+
+TEST_F(LocalServerTest, AFacebookAccountAndAPlayerAreBoundAtMostOnceEach) {
+    localserver::LocalServerState state(DataFolder() / "bindings.sqlite");
+    const int64_t first = state.PlayerForDevice("device-a");
+    const int64_t second = state.PlayerForDevice("device-b");
+    const localserver::FacebookBinding account{"fb-1", "Ann", "ann@example.com"};
+    const localserver::FacebookBinding other{"fb-2", "Bob", "bob@example.com"};
+
+    EXPECT_TRUE(state.BindFacebook(first, account));
+    EXPECT_FALSE(state.BindFacebook(second, account)) << "the account is bound already";
+    EXPECT_FALSE(state.BindFacebook(first, other)) << "the player is bound already";
+    EXPECT_EQ(state.BoundPlayer("fb-1"), first);
+    EXPECT_EQ(state.FacebookOf(first)->name, "Ann");
+    EXPECT_FALSE(state.BoundPlayer("fb-2"));
+
+    state.UnbindFacebook(first);
+    EXPECT_TRUE(state.BindFacebook(first, other));
+    EXPECT_EQ(state.BoundPlayer("fb-2"), first);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@
 //   TEST_F(MyTest, Works) { auto object = engine::SceneObject::Create("A"); Frames(2); ... }
 class EngineFixture : public ::testing::Test {
 public:
-    static constexpr float kFrameTime = 1.0f / 30.0f;
+    static constexpr float kFrameTime = engine::Engine::kDefaultFrameTime;
     static constexpr const char* kTimeZone = "CST-8";
 
     static std::chrono::system_clock::time_point FixedNow();
@@ -35,6 +36,10 @@ protected:
     engine::Log::Capture& CapturedLog() { return log_; }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     void Frames(int count = 1, float dt = kFrameTime) { engine_->RunFrames(count, dt); }
+    // Steps frames, waiting on the sockets between them, until `done` holds; false after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        return engine_->RunUntil(done, maxFrames);
+    }
 
 private:
     std::filesystem::path dataFolder_;

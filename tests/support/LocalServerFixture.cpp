@@ -47,7 +47,3 @@ void LocalServerFixture::DropConnections(const std::string& requestType) {
     faults.dropBeforeReply = true;
     transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
 }
-
-bool LocalServerFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
-    return TheEngine().RunUntil(done, maxFrames);
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,9 +27,6 @@ protected:
     // one path).
     void DelayReplies(const std::string& requestType, std::chrono::milliseconds delay);
     void DropConnections(const std::string& requestType);
-
-    // Steps frames, waiting on the sockets between them, until `done` holds; false after `maxFrames`.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600);
 
 private:
     std::string secret_;

@@ -7,6 +7,18 @@
 
 namespace localserver {
 
+namespace {
+
+// Copies a Facebook account into any message with the three facebook_* fields.
+template <class Message>
+void SetFacebookFacts(const FacebookBinding& account, Message& message) {
+    message.set_facebook_id(account.facebookId);
+    message.set_facebook_name(account.name);
+    message.set_facebook_email(account.email);
+}
+
+}  // namespace
+
 AccountService::AccountService(LocalServerState& state) : _state(state) {}
 
 void AccountService::AddHandlers(HandlerTable& handlers) {
@@ -40,11 +52,7 @@ std::optional<int64_t> AccountService::PlayerForFacebookLogin(const std::string&
 }
 
 void AccountService::AddFacebookFacts(int64_t playerId, SLogin& reply) {
-    const auto bound = _state.FacebookOf(playerId);
-    if (!bound) return;
-    reply.set_facebook_id(bound->facebookId);
-    reply.set_facebook_name(bound->name);
-    reply.set_facebook_email(bound->email);
+    if (const auto bound = _state.FacebookOf(playerId)) SetFacebookFacts(*bound, reply);
 }
 
 HandlerOutcome AccountService::BindFacebook(const HandlerCall& call) {
@@ -59,9 +67,7 @@ HandlerOutcome AccountService::BindFacebook(const HandlerCall& call) {
         return {ErrorCode::FACEBOOK_ALREADY_BINDED_ERROR, "player bound to another facebook account",
                 nullptr};
     auto reply = std::make_shared<SBindFacebook>();
-    reply->set_facebook_id(account->facebookId);
-    reply->set_facebook_name(account->name);
-    reply->set_facebook_email(account->email);
+    SetFacebookFacts(*account, *reply);
     return {0, "ok", reply};
 }
 
@@ -79,11 +85,7 @@ HandlerOutcome AccountService::GetPlayerProperties(const HandlerCall& call) {
         if (found != _playerProperties.end()) properties = found->second;
     }
     properties.set_player_id(std::to_string(*call.player));
-    if (const auto bound = _state.FacebookOf(*call.player)) {
-        properties.set_facebook_id(bound->facebookId);
-        properties.set_facebook_name(bound->name);
-        properties.set_facebook_email(bound->email);
-    }
+    if (const auto bound = _state.FacebookOf(*call.player)) SetFacebookFacts(*bound, properties);
     return {0, "ok", reply};
 }
 

@@ -190,9 +190,9 @@ LocalGameServer::Outcome LocalGameServer::Issued(const IssuedTokens& tokens, uin
     return {0, "ok", reply};
 }
 
-LocalGameServer::Outcome LocalGameServer::HeartBeat(const HandlerCall&) {
+LocalGameServer::Outcome LocalGameServer::HeartBeat(const HandlerCall& call) {
     auto reply = std::make_shared<SHeartBeat>();
-    reply->set_timestamp(Now());
+    reply->set_timestamp(call.nowMs);
     return {0, "ok", reply};
 }
 

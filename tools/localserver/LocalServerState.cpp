@@ -1,6 +1,7 @@
 #include "LocalServerState.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -30,49 +31,51 @@ std::string NewToken() {
     return engine::crypto::Hex::Encode(*bytes);
 }
 
-std::optional<int64_t> AsInteger(const std::optional<engine::SqliteValue>& value) {
+template <class T>
+std::optional<T> ValueAs(const std::optional<engine::SqliteValue>& value) {
     if (!value) return std::nullopt;
-    return std::get<int64_t>(*value);
+    return std::get<T>(*value);
 }
 
 }  // namespace
 
 LocalServerState::LocalServerState(const std::filesystem::path& databaseFile)
     : _database(std::make_unique<engine::SqliteDatabase>(databaseFile, kSchema)) {
-    const auto prepare = [this](const char* sql) {
-        return std::make_unique<engine::SqliteStatement>(_database->Handle(), sql);
-    };
-    _addPlayer = prepare("INSERT OR IGNORE INTO players(device_id) VALUES(?1)");
-    _findPlayer = prepare("SELECT player_id FROM players WHERE device_id = ?1");
-    _addToken = prepare("INSERT INTO tokens(token, player_id, expires) VALUES(?1, ?2, ?3)");
-    _findToken = prepare("SELECT player_id FROM tokens WHERE token = ?1 AND expires > ?2");
-    _addRefreshToken = prepare("INSERT INTO refresh_tokens(token, player_id) VALUES(?1, ?2)");
-    _findRefreshToken = prepare("SELECT player_id FROM refresh_tokens WHERE token = ?1");
-    _expireTokens = prepare("DELETE FROM tokens");
-    _revokeRefreshTokens = prepare("DELETE FROM refresh_tokens");
-    _bindFacebook = prepare(
+    _addPlayer = Prepare("INSERT OR IGNORE INTO players(device_id) VALUES(?1)");
+    _findPlayer = Prepare("SELECT player_id FROM players WHERE device_id = ?1");
+    _addToken = Prepare("INSERT INTO tokens(token, player_id, expires) VALUES(?1, ?2, ?3)");
+    _findToken = Prepare("SELECT player_id FROM tokens WHERE token = ?1 AND expires > ?2");
+    _addRefreshToken = Prepare("INSERT INTO refresh_tokens(token, player_id) VALUES(?1, ?2)");
+    _findRefreshToken = Prepare("SELECT player_id FROM refresh_tokens WHERE token = ?1");
+    _expireTokens = Prepare("DELETE FROM tokens");
+    _revokeRefreshTokens = Prepare("DELETE FROM refresh_tokens");
+    _bindFacebook = Prepare(
         "INSERT OR IGNORE INTO facebook_bindings(facebook_id, player_id, name, email) VALUES(?1, ?2, ?3, ?4)");
-    _findFacebookPlayer = prepare("SELECT player_id FROM facebook_bindings WHERE facebook_id = ?1");
-    _findFacebookOf = prepare(
+    _findFacebookPlayer = Prepare("SELECT player_id FROM facebook_bindings WHERE facebook_id = ?1");
+    _findFacebookOf = Prepare(
         "SELECT json_array(facebook_id, name, email) FROM facebook_bindings WHERE player_id = ?1");
-    _unbindFacebook = prepare("DELETE FROM facebook_bindings WHERE player_id = ?1");
-    _findConfig = prepare("SELECT json FROM client_configs WHERE route = ?1");
-    _setConfig = prepare("INSERT OR REPLACE INTO client_configs(route, json) VALUES(?1, ?2)");
+    _unbindFacebook = Prepare("DELETE FROM facebook_bindings WHERE player_id = ?1");
+    _findConfig = Prepare("SELECT json FROM client_configs WHERE route = ?1");
+    _setConfig = Prepare("INSERT OR REPLACE INTO client_configs(route, json) VALUES(?1, ?2)");
 }
 
 LocalServerState::~LocalServerState() = default;
 
+std::unique_ptr<engine::SqliteStatement> LocalServerState::Prepare(std::string_view sql) {
+    return std::make_unique<engine::SqliteStatement>(_database->Handle(), sql);
+}
+
 int64_t LocalServerState::PlayerForDevice(const std::string& deviceId) {
     _addPlayer->Execute({deviceId});
-    return *AsInteger(_findPlayer->QueryValue({deviceId}));
+    return *ValueAs<int64_t>(_findPlayer->QueryValue({deviceId}));
 }
 
 std::optional<int64_t> LocalServerState::PlayerForToken(const std::string& token, uint64_t nowMs) {
-    return AsInteger(_findToken->QueryValue({token, static_cast<int64_t>(nowMs)}));
+    return ValueAs<int64_t>(_findToken->QueryValue({token, static_cast<int64_t>(nowMs)}));
 }
 
 std::optional<int64_t> LocalServerState::PlayerForRefreshToken(const std::string& refreshToken) {
-    return AsInteger(_findRefreshToken->QueryValue({refreshToken}));
+    return ValueAs<int64_t>(_findRefreshToken->QueryValue({refreshToken}));
 }
 
 IssuedTokens LocalServerState::IssueTokens(int64_t playerId, uint64_t nowMs) {
@@ -99,21 +102,21 @@ int64_t LocalServerState::PlayerForFacebook(const FacebookBinding& account) {
 }
 
 std::optional<int64_t> LocalServerState::BoundPlayer(const std::string& facebookId) {
-    return AsInteger(_findFacebookPlayer->QueryValue({facebookId}));
+    return ValueAs<int64_t>(_findFacebookPlayer->QueryValue({facebookId}));
 }
 
 std::optional<FacebookBinding> LocalServerState::FacebookOf(int64_t playerId) {
-    const auto row = _findFacebookOf->QueryValue({playerId});
+    const auto row = ValueAs<std::string>(_findFacebookOf->QueryValue({playerId}));
     if (!row) return std::nullopt;
-    const auto columns = nlohmann::json::parse(std::get<std::string>(*row));
+    const auto columns = nlohmann::json::parse(*row);
     return FacebookBinding{columns.at(0).get<std::string>(), columns.at(1).get<std::string>(),
                            columns.at(2).get<std::string>()};
 }
 
 bool LocalServerState::BindFacebook(int64_t playerId, const FacebookBinding& account) {
-    if (BoundPlayer(account.facebookId) || FacebookOf(playerId)) return false;
+    // Both keys are unique: the insert is ignored when the account or the player is bound already.
     _bindFacebook->Execute({account.facebookId, playerId, account.name, account.email});
-    return true;
+    return sqlite3_changes(_database->Handle()) > 0;
 }
 
 void LocalServerState::UnbindFacebook(int64_t playerId) {
@@ -121,9 +124,7 @@ void LocalServerState::UnbindFacebook(int64_t playerId) {
 }
 
 std::optional<std::string> LocalServerState::ClientConfig(const std::string& route) {
-    const auto value = _findConfig->QueryValue({route});
-    if (!value) return std::nullopt;
-    return std::get<std::string>(*value);
+    return ValueAs<std::string>(_findConfig->QueryValue({route}));
 }
 
 void LocalServerState::SetClientConfig(const std::string& route, const std::string& json) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class SqliteDatabase;
@@ -59,8 +60,8 @@ public:
     std::optional<std::string> ClientConfig(const std::string& route);
     void SetClientConfig(const std::string& route, const std::string& json);
 
-    // The open file, for the services that keep tables of their own in it.
-    engine::SqliteDatabase& Database() { return *_database; }
+    // A statement on the open file, for the services that keep tables of their own in it.
+    std::unique_ptr<engine::SqliteStatement> Prepare(std::string_view sql);
 
 private:
     std::unique_ptr<engine::SqliteDatabase> _database;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/error_code.pb.h"
-#include "platform/prefs/SqliteDatabase.h"
 #include "platform/prefs/SqliteStatement.h"
 
 namespace localserver {
@@ -16,12 +15,9 @@ constexpr const char* kSchema =
 }  // namespace
 
 ProfileService::ProfileService(LocalServerState& state) {
-    sqlite3* database = state.Database().Handle();
-    engine::SqliteStatement(database, kSchema).Execute({});
-    _find =
-        std::make_unique<engine::SqliteStatement>(database, "SELECT copy FROM profiles WHERE player_id = ?1");
-    _put = std::make_unique<engine::SqliteStatement>(
-        database, "INSERT OR REPLACE INTO profiles(player_id, copy) VALUES(?1, ?2)");
+    state.Prepare(kSchema)->Execute({});
+    _find = state.Prepare("SELECT copy FROM profiles WHERE player_id = ?1");
+    _put = state.Prepare("INSERT OR REPLACE INTO profiles(player_id, copy) VALUES(?1, ?2)");
 }
 
 ProfileService::~ProfileService() = default;
