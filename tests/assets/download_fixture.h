@@ -96,10 +96,6 @@ protected:
         return bytes;
     }
 
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        return TheEngine().RunUntil(done, maxFrames);
-    }
-
     std::vector<Stage> StagesOf(const std::string& stage) const {
         std::vector<Stage> found;
         for (const Stage& s : stages) {
