@@ -3,24 +3,18 @@
 #include <utility>
 
 #include "platform/services/FacebookLocalClient.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace engine {
 
-namespace {
-
-std::shared_ptr<FacebookClient>& Slot() {
-    static std::shared_ptr<FacebookClient> client = std::make_shared<FacebookLocalClient>();
-    return client;
-}
-
-}  // namespace
+using FacebookClientSlot = ServiceSlot<FacebookClient, FacebookLocalClient>;
 
 FacebookClient& FacebookClient::Current() {
-    return *Slot();
+    return *FacebookClientSlot::Get();
 }
 
 void FacebookClient::SetCurrent(std::shared_ptr<FacebookClient> client) {
-    Slot() = client ? std::move(client) : std::make_shared<FacebookLocalClient>();
+    FacebookClientSlot::Set(std::move(client));
 }
 
 }  // namespace engine

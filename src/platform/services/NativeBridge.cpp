@@ -1,23 +1,20 @@
 #include "platform/services/NativeBridge.h"
 
+#include <utility>
+
 #include "platform/services/LocalNativeBridge.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace engine {
-namespace {
 
-std::shared_ptr<NativeBridge>& Installed() {
-    static std::shared_ptr<NativeBridge> bridge = std::make_shared<LocalNativeBridge>();
-    return bridge;
-}
-
-}  // namespace
+using NativeBridgeSlot = ServiceSlot<NativeBridge, LocalNativeBridge>;
 
 NativeBridge& NativeBridge::Current() {
-    return *Installed();
+    return *NativeBridgeSlot::Get();
 }
 
 void NativeBridge::SetCurrent(std::shared_ptr<NativeBridge> bridge) {
-    Installed() = bridge ? std::move(bridge) : std::make_shared<LocalNativeBridge>();
+    NativeBridgeSlot::Set(std::move(bridge));
 }
 
 }  // namespace engine

@@ -1,32 +1,20 @@
 #include "platform/services/RemoteConfig.h"
 
-#include <mutex>
+#include <utility>
 
 #include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace engine {
-namespace {
 
-std::mutex& InstalledLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<RemoteConfig>& Installed() {
-    static std::shared_ptr<RemoteConfig> service = std::make_shared<LocalRemoteConfig>();
-    return service;
-}
-
-}  // namespace
+using RemoteConfigSlot = ServiceSlot<RemoteConfig, LocalRemoteConfig>;
 
 std::shared_ptr<RemoteConfig> RemoteConfig::Current() {
-    std::lock_guard lock(InstalledLock());
-    return Installed();
+    return RemoteConfigSlot::Get();
 }
 
 void RemoteConfig::SetCurrent(std::shared_ptr<RemoteConfig> service) {
-    std::lock_guard lock(InstalledLock());
-    Installed() = service ? std::move(service) : std::make_shared<LocalRemoteConfig>();
+    RemoteConfigSlot::Set(std::move(service));
 }
 
 }  // namespace engine
