@@ -16,9 +16,9 @@ void RemoteConfigFetchTask::ContinueWith(Continuation continuation) {
 }
 
 void RemoteConfigFetchTask::ContinueWithOnMainThread(Continuation continuation) {
-    Engine::Current().AddPollerUntil([this, continuation = std::move(continuation)] {
-        if (!IsDone()) return false;
-        continuation(State());
+    Engine::Current().AddPollerUntil([self = shared_from_this(), continuation = std::move(continuation)] {
+        if (!self->IsDone()) return false;
+        continuation(self->State());
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace engine {
 // A fetch of the remote-configuration service, ended by a worker thread. Continuations added with
 // ContinueWith run on that worker when the fetch ends (at once, on the caller's thread, when it already
 // has); those added with ContinueWithOnMainThread run on the main thread in the first frame after the
-// task is done, i.e. after every worker continuation. Each continuation runs exactly once.
-class RemoteConfigFetchTask {
+// task is done, i.e. after every worker continuation. Each continuation runs exactly once, even when
+// every other owner has let the task go. Made with std::make_shared.
+class RemoteConfigFetchTask : public std::enable_shared_from_this<RemoteConfigFetchTask> {
 public:
     using Continuation = std::function<void(const FetchTaskState&)>;
 

@@ -52,6 +52,19 @@ TEST_F(LocalRemoteConfigTest, MainThreadContinuationRunsInALaterFrame) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(LocalRemoteConfigTest, MainThreadContinuationRunsAfterEveryOwnerLetTheTaskGo) {
+    int calls = 0;
+    {
+        LocalRemoteConfig shortLived;  // its destructor joins the worker, which then lets the task go
+        shortLived.FetchAsync(0s)->ContinueWithOnMainThread([&](const FetchTaskState& state) {
+            EXPECT_TRUE(state.IsCompleted);
+            ++calls;
+        });
+    }
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(LocalRemoteConfigTest, FreshValuesComeFromTheCache) {
     service.FetchAsync(12h)->Wait();
     service.FetchAsync(12h)->Wait();
