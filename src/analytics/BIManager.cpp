@@ -1,8 +1,6 @@
 #include "analytics/BIManager.h"
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-#include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -136,6 +134,10 @@ void BIManager::OnStart() {
     ReportEndedSession(sessionState.Init());
 }
 
+void BIManager::OnDestroy() {
+    backupWriter.Flush();
+}
+
 void BIManager::OnFrame(float dt) {
     sessionTimer += dt;
     if (sessionTimer >= static_cast<float>(SESSION_CHECK_INTERVAL)) {
@@ -193,32 +195,42 @@ BIManager::Batch BIManager::FormBatch() {
 void BIManager::SaveToLocal() {
     try {
         if (batchesInFlight.empty() && eventQueue.empty()) {
-            engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);
+            backupWriter.Post([] { engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY); });
             return;
         }
-        EnsureDeviceCipher();
-        Utils::SaveToLocal(LOCAL_BI_LOG_KEY, engine::crypto::Base64::Encode(BackupBytes()));
+        backupWriter.Post([snapshot = BackupBytes(), encrypt = RijndaelManager::Instance()->Encryptor()] {
+            try {
+                Utils::SaveToLocal(LOCAL_BI_LOG_KEY, engine::crypto::Base64::Encode(snapshot), encrypt);
+            } catch (...) {
+                LogFailure("backup not written");
+            }
+        });
     } catch (...) {
         LogFailure("backup not written");
     }
 }
 
-std::string BIManager::BackupBytes() const {
-    // The wire form of a CSendEvents without sent_at, written straight from the held events.
+std::string BIManager::BackupBytes() {
+    // The wire form of a CSendEvents without sent_at, written straight from the held events: each event a
+    // length-delimited bi_events field, measured and written while it is in the cache.
+    using google::protobuf::io::CodedOutputStream;
+    constexpr uint32_t kLengthDelimited = 2;
+    constexpr uint32_t kTag = (CSendEvents::kBiEventsFieldNumber << 3) | kLengthDelimited;
     std::string bytes;
-    {
-        google::protobuf::io::StringOutputStream output(&bytes);
-        google::protobuf::io::CodedOutputStream stream(&output);
-        const auto write = [&stream](const BiEvent& event) {
-            using google::protobuf::internal::WireFormatLite;
-            WireFormatLite::WriteTag(CSendEvents::kBiEventsFieldNumber,
-                                     WireFormatLite::WIRETYPE_LENGTH_DELIMITED, &stream);
-            stream.WriteVarint32(static_cast<uint32_t>(event.ByteSizeLong()));
-            event.SerializeWithCachedSizes(&stream);
-        };
-        for (const Batch& batch : batchesInFlight) std::ranges::for_each(batch->bi_events(), write);
-        std::ranges::for_each(eventQueue, write);
-    }
+    bytes.reserve(lastBackupSize + lastBackupSize / 8);
+    const auto write = [&bytes](const BiEvent& event) {
+        const size_t size = event.ByteSizeLong();
+        const size_t start = bytes.size();
+        bytes.resize(start + CodedOutputStream::VarintSize32(kTag) + CodedOutputStream::VarintSize64(size) +
+                     size);
+        uint8_t* cursor = reinterpret_cast<uint8_t*>(bytes.data() + start);
+        cursor = CodedOutputStream::WriteVarint32ToArray(kTag, cursor);
+        cursor = CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(size), cursor);
+        event.SerializeWithCachedSizesToArray(cursor);
+    };
+    for (const Batch& batch : batchesInFlight) std::ranges::for_each(batch->bi_events(), write);
+    std::ranges::for_each(eventQueue, write);
+    lastBackupSize = bytes.size();
     return bytes;
 }
 

@@ -13,6 +13,7 @@
 #include "analytics/BISessionState.h"
 #include "analytics/schema/bi.pb.h"
 #include "framework/Manager.h"
+#include "framework/utils/LatestJobWorker.h"
 #include "platform/engine/TypeName.h"
 
 namespace MirelSDK {
@@ -22,6 +23,9 @@ namespace MirelSDK {
 // device cipher), and uploaded to "/bi" in batches of up to BATCH_SIZE events every EVENT_SENT_INTERVAL
 // seconds of frame time, each batch retried after 2, 4, 8, 16 and 32 s. A batch stays in the backup until
 // its reply arrives or its last attempt fails, so an exit loses none (a batch may then be sent twice).
+// The frame of a backup only serialises the held events; enciphering and the stored-settings write run on
+// a worker, one at a time, the newest waiting backup replacing an older one. Each write is one
+// transaction, so the stored backup is always one whole queue; destroying the manager finishes the write.
 // Also runs the play-session clock and the error reports with their rate limit.
 // Analytics never fails towards its caller: every failure is logged and the call returns.
 // Main thread only; created by the first Instance() call.
@@ -60,10 +64,13 @@ public:
     // The unsent events, oldest first (batches in flight excluded).
     const std::deque<BiEvent>& EventQueue() const { return eventQueue; }
     const SessionState& CurrentSessionState() const { return sessionState; }
+    // Waits until the last backup taken has been stored (or has failed and been logged).
+    void FlushBackup() { backupWriter.Flush(); }
 
 protected:
     void OnStart() override;
     void OnFrame(float dt) override;
+    void OnDestroy() override;
 
 private:
     using Batch = std::shared_ptr<CSendEvents>;
@@ -77,7 +84,7 @@ private:
 
     void SaveToLocal();
     // The held events (batches in flight, then the queue) as one serialised CSendEvents.
-    std::string BackupBytes() const;
+    std::string BackupBytes();
     void LoadFromLocal();
     engine::Routine sendEventsWithRetry(Batch cSendEvents, int retryCount);
     void OnBatchFailed(const Batch& batch, int retryCount);
@@ -94,6 +101,9 @@ private:
     uint64_t errorEventCountInWindow = 0;
     // Batches handed to the pipeline and not yet answered or given up, oldest first.
     std::list<Batch> batchesInFlight;
+    size_t lastBackupSize = 0;  // sizes the next backup's buffer
+    // Declared last: destroyed first, it finishes its write while the manager is still whole.
+    LatestJobWorker backupWriter;
 };
 
 ENGINE_TYPE_NAME(BIManager, "MirelSDK.BI.BIManager")
