@@ -46,6 +46,12 @@ MessagePtr EmptyReplyOf(const std::string& requestType) {
     return MessagePtr(MessageRegistry::Create(MessageRegistry::ReplyTypeName(requestType)));
 }
 
+// The path with its repeated leading slashes folded into one, as front servers do ("//api" is "/api").
+std::string_view FoldLeadingSlashes(std::string_view path) {
+    while (path.starts_with("//")) path.remove_prefix(1);
+    return path;
+}
+
 uint64_t SystemMillis() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
@@ -107,8 +113,8 @@ ServerReply LocalGameServer::Handle(const ServerRequest& request) {
 }
 
 RecordedCall LocalGameServer::Decode(const ServerRequest& request) const {
-    RecordedCall call{request.path, request.headers, {}, nullptr, {}};
-    const auto type = RequestTypes().find(EndpointKey(request.path, request.Header("x-method")));
+    RecordedCall call{std::string(FoldLeadingSlashes(request.path)), request.headers, {}, nullptr, {}};
+    const auto type = RequestTypes().find(EndpointKey(call.path, request.Header("x-method")));
     if (type == RequestTypes().end()) {
         call.error = "no endpoint for " + request.path + " with x-method " + request.Header("x-method");
         return call;
