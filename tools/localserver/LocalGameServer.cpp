@@ -97,7 +97,7 @@ const std::string& LocalGameServer::PathOf(const std::string& requestType) {
 ServerReply LocalGameServer::Handle(const ServerRequest& request) {
     std::lock_guard lock(_mutex);
     RecordedCall call = Decode(request);
-    _calls.push_back(call);
+    if (_recording) _calls.push_back(call);
     if (call.typeName.empty()) return {404, {}, "no endpoint for " + request.path};
     const auto script = _scripts.find(call.typeName);
     const ReplyScript* scripted = script == _scripts.end() ? nullptr : &script->second;
@@ -120,6 +120,10 @@ RecordedCall LocalGameServer::Decode(const ServerRequest& request) const {
         return call;
     }
     call.typeName = type->second;
+    if (request.body.size() > kMaxPayloadSize) {
+        call.error = "body over " + std::to_string(kMaxPayloadSize) + " bytes";
+        return call;
+    }
     try {
         const bool gzipped = FindHeader(request.headers, "x-gzip") != nullptr;
         const std::string bytes = APIBody::Decode(request.body, gzipped, _key);
@@ -170,7 +174,7 @@ LocalGameServer::Outcome LocalGameServer::Login(const HandlerCall& call) {
     const auto& login = dynamic_cast<const CLogin&>(call.message);
     std::optional<int64_t> player;
     if (!login.refresh_token().empty()) {
-        player = _state.PlayerForRefreshToken(login.refresh_token());
+        player = _state.TakeRefreshToken(login.refresh_token());
         if (!player) return {ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR, "refresh token expired", nullptr};
     } else if (!login.facebook_token().empty()) {
         player = _accounts.PlayerForFacebookLogin(login.facebook_token());
@@ -205,7 +209,8 @@ LocalGameServer::Outcome LocalGameServer::HeartBeat(const HandlerCall& call) {
 LocalGameServer::Outcome LocalGameServer::GetConfig(const HandlerCall& call) {
     const auto& route = dynamic_cast<const CGetConfig&>(call.message).route();
     const auto json = _state.ClientConfig(route);
-    if (!json) return {ErrorCode::PARAMETER_ERROR, "no client config for " + route, nullptr};
+    // The route stays out of the reply headers: outside text never becomes a header value.
+    if (!json) return {ErrorCode::PARAMETER_ERROR, "no client config for this route", nullptr};
     auto reply = std::make_shared<SGetConfig>();
     reply->mutable_config()->set_json(*json);
     return {0, "ok", reply};
@@ -219,6 +224,12 @@ void LocalGameServer::Script(const std::string& requestType, ReplyScript script)
 void LocalGameServer::ClearScript(const std::string& requestType) {
     std::lock_guard lock(_mutex);
     _scripts.erase(requestType);
+}
+
+void LocalGameServer::SetRecording(bool on) {
+    std::lock_guard lock(_mutex);
+    _recording = on;
+    _bi.SetRecording(on);
 }
 
 std::vector<RecordedCall> LocalGameServer::Requests() const {
