@@ -180,6 +180,23 @@ TEST_F(DownloadManagerTest, CompletePartialFileGets416ThenDownloadsWhole) {
     EXPECT_EQ(ReadFile(DownloadFolder() / "done.ab"), content);
 }
 
+TEST_F(DownloadManagerTest, APartialFileOfAnOlderVersionFailsItsCheckAndIsDownloadedWhole) {
+    const std::string content = Pattern(30000);
+    const std::string path = ServeBundle("old.ab", content);
+    WriteFile(DownloadFolder() / "old.ab.temp", std::string(5000, 'o'));
+    auto info = Download("old.ab", Md5(content));
+    info->url = server.Url(path);
+
+    ASSERT_TRUE(RunUntilCompleted(1));
+    EXPECT_EQ(completions.results["old.ab"], std::vector{DownloadResult::Success});
+    std::vector<std::string> ranges;
+    for (const auto& request : server.RequestsTo(path)) {
+        if (request.method == "GET") ranges.push_back(request.Header("Range"));
+    }
+    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=5000-30000", "bytes=0-30000"}));
+    EXPECT_EQ(ReadFile(DownloadFolder() / "old.ab"), content);
+}
+
 TEST_F(DownloadManagerTest, DroppedTransferResumesOnTheNextAttempt) {
     const std::string content = Pattern(200000);
     const std::string path = ServeBundle("big.ab", content);
