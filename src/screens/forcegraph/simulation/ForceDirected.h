@@ -56,10 +56,10 @@ public:
     }
 
     void Calculate(float iTimeStep) override {
-        ApplyCoulombsLaw();
-        ApplyHookesLaw();
-        if (m_attractToCenter) AttractToCentre();
         const std::vector<Body> bodies = Bodies();
+        ApplyCoulombsLaw(bodies);
+        ApplyHookesLaw();
+        if (m_attractToCenter) AttractToCentre(bodies);
         UpdateVelocity(bodies, iTimeStep);
         UpdatePosition(bodies, iTimeStep);
         m_withinThreashold = TotalEnergy(bodies) < m_threadshold;
@@ -176,17 +176,17 @@ private:
         PointPtr point;
     };
 
-    // The nodes in graph order with their points (made here on first request).
+    // The nodes in graph order with their points (made here on first request, in that order). One step
+    // reads them once: its laws do not change the graph.
     std::vector<Body> Bodies() {
-        const std::vector<NodePtr> nodes = m_graph->nodes();
+        const std::vector<NodePtr>& nodes = m_graph->nodes();
         std::vector<Body> bodies;
         bodies.reserve(nodes.size());
         for (const NodePtr& node : nodes) bodies.push_back({node, GetPoint(node)});
         return bodies;
     }
 
-    void ApplyCoulombsLaw() {
-        const std::vector<Body> bodies = Bodies();
+    void ApplyCoulombsLaw(const std::vector<Body>& bodies) {
         for (const Body& a : bodies) {
             for (const Body& b : bodies) {
                 if (customApplyCoulombsLaw) {
@@ -242,8 +242,8 @@ private:
     }
 
     // Force normalise(−position) × (|position| × Stiffness × 0.4) on every unpinned point.
-    void AttractToCentre() {
-        for (const Body& body : Bodies()) {
+    void AttractToCentre(const std::vector<Body>& bodies) {
+        for (const Body& body : bodies) {
             if (body.node->Pinned) continue;
             const Vector toCentre = PositionOf(*body.point) * -1.0f;
             body.point->ApplyForce(toCentre.Normalize() * (toCentre.Magnitude() * m_stiffness * 0.4f));

@@ -29,6 +29,10 @@ std::unique_ptr<AbstractVector> Changed(const AbstractVector& a, Change change) 
 
 }  // namespace
 
+void ThrowMixedKinds() {
+    throw std::invalid_argument("vector arithmetic mixes vector kinds");
+}
+
 std::unique_ptr<AbstractVector> AbstractVector::Normalize() const {
     return *this / Magnitude();
 }

@@ -46,11 +46,14 @@ const V* AsKind(const AbstractVector& v) {
     return typeid(v) == typeid(V) ? static_cast<const V*>(&v) : nullptr;
 }
 
+[[noreturn]] void ThrowMixedKinds();
+
 // `v` as the vector kind V; std::invalid_argument when it is of another kind.
 template <ConcreteVector V>
 const V& KindCast(const AbstractVector& v) {
     const V* cast = AsKind<V>(v);
-    if (!cast) throw std::invalid_argument("vector arithmetic mixes vector kinds");
+    if (!cast) [[unlikely]]
+        ThrowMixedKinds();
     return *cast;
 }
 
