@@ -1,10 +1,25 @@
 #pragma once
 
-// The bubble layout's law over plain float arrays, in the same single-precision order of operations:
-// the baseline of the layout benchmark and the oracle of the layout tests.
+// What the bubble layout benchmark and the layout tests share: a marker of a given size, and the
+// layout's law over plain float arrays in the same single-precision order of operations (the
+// benchmark's baseline and the tests' oracle).
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
+
+#include "screens/forcegraph/UIFDGNode.h"
+
+// A marker whose size is given, as the screen's bubbles and marks take theirs from their rectangles.
+class SizedMarker : public UIFDGNode {
+public:
+    SizedMarker(engine::Ref<engine::SceneObject> object, int id, UIFDGNodeType type, float size)
+        : UIFDGNode(std::move(object), id, type), _size(size) {}
+    float Size() const override { return _size; }
+
+private:
+    float _size;
+};
 
 namespace plainlayout {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../bench/PlainBubbleLayout.h"
+#include "../../../bench/BubbleLayoutFixture.h"
 #include "screens/forcegraph/BubbleFDG.h"
 #include "screens/forcegraph/UIFDGNode.h"
 #include "support/EngineFixture.h"
@@ -14,17 +14,6 @@
 namespace {
 
 using Type = UIFDGNode::UIFDGNodeType;
-
-// A marker of a given size, as the screen's bubbles and marks are.
-class SizedMarker : public UIFDGNode {
-public:
-    SizedMarker(engine::Ref<engine::SceneObject> object, int id, Type type, float size)
-        : UIFDGNode(std::move(object), id, type), _size(size) {}
-    float Size() const override { return _size; }
-
-private:
-    float _size;
-};
 
 struct MarkerSpec {
     Type type;
