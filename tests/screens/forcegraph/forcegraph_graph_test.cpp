@@ -118,6 +118,8 @@ TEST(ForceGraphGraphTest, EdgesAreKeptBySourceAndTargetAndRemovingTheLastLeavesN
     EXPECT_EQ(graph.GetEdges(*a, *b), nullptr);
     EXPECT_EQ(IdsOf(graph.GetEdges(*a)), (std::vector<std::string>{"0"}));
     EXPECT_THROW(graph.AddEdge(std::make_shared<Edge>("x", a, nullptr, std::nullopt)), std::invalid_argument);
+    EXPECT_THROW(graph.AddNode(nullptr), std::invalid_argument);
+    EXPECT_THROW(graph.RemoveEdge(nullptr), std::invalid_argument);
 }
 
 TEST(ForceGraphGraphTest, RemovingANodeTakesItsEdgesAndFiltersRemoveWhatDoesNotMatch) {

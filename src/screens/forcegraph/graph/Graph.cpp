@@ -40,6 +40,15 @@ std::shared_ptr<T> LastLabelled(const std::vector<std::shared_ptr<T>>& list, con
     return found == list.rend() ? nullptr : *found;
 }
 
+void RequireNode(const NodePtr& node) {
+    if (!node) throw std::invalid_argument("no node given");
+}
+
+void RequireEdge(const EdgePtr& edge) {
+    if (!edge || !edge->Source || !edge->Target)
+        throw std::invalid_argument("an edge needs a source and a target");
+}
+
 }  // namespace
 
 void Graph::Clear() {
@@ -51,6 +60,7 @@ void Graph::Clear() {
 }
 
 NodePtr Graph::AddNode(NodePtr iNode) {
+    RequireNode(iNode);
     if (!m_nodeSet.contains(iNode->ID)) m_nodes.push_back(iNode);
     m_nodeSet[iNode->ID] = iNode;
     notify();
@@ -58,11 +68,11 @@ NodePtr Graph::AddNode(NodePtr iNode) {
 }
 
 EdgePtr Graph::AddEdge(EdgePtr iEdge) {
-    if (!iEdge->Source || !iEdge->Target) throw std::invalid_argument("an edge needs a source and a target");
+    RequireEdge(iEdge);
     if (!ContainsEqual(m_edges, *iEdge)) m_edges.push_back(iEdge);
-    if (!m_adjacencySet.Contains(iEdge->Source->ID)) m_adjacencySet.TryAdd(iEdge->Source->ID, TargetMap());
+    m_adjacencySet.TryAdd(iEdge->Source->ID, TargetMap());
     TargetMap& targets = *m_adjacencySet.Find(iEdge->Source->ID);
-    if (!targets.Contains(iEdge->Target->ID)) targets.TryAdd(iEdge->Target->ID, AdjacencyList());
+    targets.TryAdd(iEdge->Target->ID, AdjacencyList());
     AdjacencyList& list = *targets.Find(iEdge->Target->ID);
     if (!ContainsEqual(list, *iEdge)) list.push_back(iEdge);
     notify();
@@ -136,12 +146,14 @@ std::vector<EdgePtr> Graph::GetEdges(const Node& iNode) const {
 }
 
 void Graph::RemoveNode(NodePtr iNode) {
+    RequireNode(iNode);
     m_nodeSet.erase(iNode->ID);
     RemoveEqual(m_nodes, *iNode);
     DetachNode(std::move(iNode));
 }
 
 void Graph::DetachNode(NodePtr iNode) {
+    RequireNode(iNode);
     const std::vector<EdgePtr> snapshot = m_edges;
     for (const EdgePtr& edge : snapshot) {
         if (edge->Source->ID == iNode->ID || edge->Target->ID == iNode->ID) RemoveEdge(edge);
@@ -150,6 +162,7 @@ void Graph::DetachNode(NodePtr iNode) {
 }
 
 void Graph::RemoveEdge(EdgePtr iEdge) {
+    RequireEdge(iEdge);
     RemoveEqual(m_edges, *iEdge);
     if (TargetMap* targets = m_adjacencySet.Find(iEdge->Source->ID)) {
         if (AdjacencyList* list = targets->Find(iEdge->Target->ID)) {

@@ -15,13 +15,13 @@ namespace forcegraph {
 // Nodes and edges in insertion order, with the node of each id and the edges from each source to each
 // target. Every change but Clear tells the listeners, in the order they were added (a listener added
 // twice hears it twice). Nodes are kept by ID: a second node of an ID already present stays out of
-// `nodes` while GetNode-by-id finds it. Main thread only.
+// `nodes` while the lookups by id find it. Operations given no node or edge, or an edge without both
+// ends, throw std::invalid_argument. Main thread only.
 class Graph : public IGraph {
 public:
     // Empties everything, the listeners included, without telling them.
     void Clear() override;
     NodePtr AddNode(NodePtr iNode) override;
-    // Throws std::invalid_argument for an edge without both ends.
     EdgePtr AddEdge(EdgePtr iEdge) override;
     void CreateNodes(const std::vector<NodeData>& iDataList) override;
     void CreateNodes(const std::vector<std::string>& iNameList) override;
@@ -58,12 +58,13 @@ public:
     // The last node, or edge, in list order whose data has this label; null when there is none.
     NodePtr GetNode(const std::string& label) const;
     EdgePtr GetEdge(const std::string& label) const;
+    // Tells every listener that the graph changed.
+    void notify() const;
 
 private:
     using AdjacencyList = std::vector<EdgePtr>;
     using TargetMap = OrderedMap<AdjacencyList>;
 
-    void notify() const;
     bool CanMergeEdge(const Graph& another, const std::string& endId) const;
     NodePtr FirstCopyOf(const std::string& origID) const;
 

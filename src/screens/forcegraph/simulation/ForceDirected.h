@@ -31,10 +31,15 @@ public:
     // std::invalid_argument without a graph.
     ForceDirected(std::shared_ptr<IGraph> iGraph, float iStiffness, float iRepulsion, float iDamping)
         : m_graph(std::move(iGraph)), m_stiffness(iStiffness), m_repulsion(iRepulsion), m_damping(iDamping) {
-        if (!m_graph) throw std::invalid_argument("a simulation needs a graph");
+        RequireGraph(m_graph);
     }
 
     const std::shared_ptr<IGraph>& graph() const override { return m_graph; }
+    // Throws std::invalid_argument without a graph.
+    void SetGraph(std::shared_ptr<IGraph> value) {
+        RequireGraph(value);
+        m_graph = std::move(value);
+    }
     float Stiffness() const override { return m_stiffness; }
     void SetStiffness(float value) { m_stiffness = value; }
     float Repulsion() const override { return m_repulsion; }
@@ -283,6 +288,10 @@ private:
                 return found->second;
         }
         return nullptr;
+    }
+
+    static void RequireGraph(const std::shared_ptr<IGraph>& graph) {
+        if (!graph) throw std::invalid_argument("a simulation needs a graph");
     }
 
     static void Widen(float& low, float& high, float value) {
