@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "BiTestSupport.h"
+#include "support/BiTest.h"
 
 using MirelSDK::BIManager;
 
