@@ -49,6 +49,20 @@ void EnsureDeviceCipher() {
     RijndaelManager::Instance();
 }
 
+// Appends `event` as one bi_events field of a CSendEvents: its tag, its length and its bytes.
+void AppendBackupField(std::string& out, const BiEvent& event) {
+    using google::protobuf::io::CodedOutputStream;
+    constexpr uint32_t kLengthDelimited = 2;
+    constexpr uint32_t kTag = (CSendEvents::kBiEventsFieldNumber << 3) | kLengthDelimited;
+    const size_t size = event.ByteSizeLong();
+    const size_t start = out.size();
+    out.resize(start + CodedOutputStream::VarintSize32(kTag) + CodedOutputStream::VarintSize64(size) + size);
+    uint8_t* cursor = reinterpret_cast<uint8_t*>(out.data() + start);
+    cursor = CodedOutputStream::WriteVarint32ToArray(kTag, cursor);
+    cursor = CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(size), cursor);
+    event.SerializeWithCachedSizesToArray(cursor);
+}
+
 float RetryPause(int retryCount) {
     return static_cast<float>(1 << retryCount);
 }
@@ -61,11 +75,9 @@ void BIManager::SendEvent(const google::protobuf::Message& specificMsg) {
         if (std::optional<BiEvent::Common> common = getCommon()) *event.mutable_common() = std::move(*common);
         event.set_payload_type(specificMsg.GetDescriptor()->name());
         event.set_payload(MessageWriter::Serialize(specificMsg));
-        eventQueue.push_back(std::move(event));
-        eventQueuedAt.push_back(DeviceHelper::CurrentTimeMillis());
+        Enqueue(std::move(event), DeviceHelper::CurrentTimeMillis());
         if (eventQueue.size() > static_cast<size_t>(MAX_QUEUE_SIZE)) {
-            eventQueue.pop_front();
-            eventQueuedAt.pop_front();
+            DropOldest();
             DebugUtil::LogWarning("local bi queue full, removing old events");
         }
         eventQueueDirty = true;
@@ -178,14 +190,27 @@ bool BIManager::UploadAllowed() const {
     return api->HasNetwork() && api->Inited() && StorageManager::Instance()->Inited();
 }
 
+void BIManager::Enqueue(BiEvent event, uint64_t queuedAt) {
+    std::string field;
+    AppendBackupField(field, event);
+    eventQueueFields.push_back(std::move(field));
+    eventQueue.push_back(std::move(event));
+    eventQueuedAt.push_back(queuedAt);
+}
+
+void BIManager::DropOldest() {
+    eventQueue.pop_front();
+    eventQueuedAt.pop_front();
+    eventQueueFields.pop_front();
+}
+
 BIManager::Batch BIManager::FormBatch() {
     auto batch = std::make_shared<CSendEvents>();
     while (!eventQueue.empty() && batch->bi_events_size() < BATCH_SIZE) {
         BiEvent& event = *batch->add_bi_events();
         event = std::move(eventQueue.front());
         const uint64_t queuedAt = eventQueuedAt.front();
-        eventQueue.pop_front();
-        eventQueuedAt.pop_front();
+        DropOldest();
         if (!event.has_common()) {
             if (std::optional<BiEvent::Common> common = getCommon()) {
                 *event.mutable_common() = std::move(*common);
@@ -216,27 +241,14 @@ void BIManager::SaveToLocal() {
     }
 }
 
-std::string BIManager::BackupBytes() {
-    // The wire form of a CSendEvents without sent_at, written straight from the held events: each event a
-    // length-delimited bi_events field, measured and written while it is in the cache.
-    using google::protobuf::io::CodedOutputStream;
-    constexpr uint32_t kLengthDelimited = 2;
-    constexpr uint32_t kTag = (CSendEvents::kBiEventsFieldNumber << 3) | kLengthDelimited;
+std::string BIManager::BackupBytes() const {
     std::string bytes;
-    bytes.reserve(lastBackupSize + lastBackupSize / 8);
-    const auto write = [&bytes](const BiEvent& event) {
-        const size_t size = event.ByteSizeLong();
-        const size_t start = bytes.size();
-        bytes.resize(start + CodedOutputStream::VarintSize32(kTag) + CodedOutputStream::VarintSize64(size) +
-                     size);
-        uint8_t* cursor = reinterpret_cast<uint8_t*>(bytes.data() + start);
-        cursor = CodedOutputStream::WriteVarint32ToArray(kTag, cursor);
-        cursor = CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(size), cursor);
-        event.SerializeWithCachedSizesToArray(cursor);
-    };
-    for (const Batch& batch : batchesInFlight) std::ranges::for_each(batch->bi_events(), write);
-    std::ranges::for_each(eventQueue, write);
-    lastBackupSize = bytes.size();
+    size_t queued = 0;
+    for (const std::string& field : eventQueueFields) queued += field.size();
+    bytes.reserve(queued);
+    for (const Batch& batch : batchesInFlight)
+        for (const BiEvent& event : batch->bi_events()) AppendBackupField(bytes, event);
+    for (const std::string& field : eventQueueFields) bytes += field;
     return bytes;
 }
 
@@ -250,10 +262,7 @@ void BIManager::LoadFromLocal() {
         if (!bytes || !backup.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
             throw std::runtime_error("not a stored event list");
         const uint64_t restoredAt = DeviceHelper::CurrentTimeMillis();
-        for (BiEvent& event : *backup.mutable_bi_events()) {
-            eventQueue.push_back(std::move(event));
-            eventQueuedAt.push_back(restoredAt);
-        }
+        for (BiEvent& event : *backup.mutable_bi_events()) Enqueue(std::move(event), restoredAt);
     } catch (...) {
         engine::Log::Warning("BIManager: stored events discarded: " + engine::ExceptionText());
         engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);

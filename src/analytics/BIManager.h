@@ -23,9 +23,10 @@ namespace MirelSDK {
 // device cipher), and uploaded to "/bi" in batches of up to BATCH_SIZE events every EVENT_SENT_INTERVAL
 // seconds of frame time, each batch retried after 2, 4, 8, 16 and 32 s. A batch stays in the backup until
 // its reply arrives or its last attempt fails, so an exit loses none (a batch may then be sent twice).
-// The frame of a backup only serialises the held events; enciphering and the stored-settings write run on
-// a worker, one at a time, the newest waiting backup replacing an older one. Each write is one
-// transaction, so the stored backup is always one whole queue; destroying the manager finishes the write.
+// Each event's backup field is written once, when it is queued, so the frame of a backup only joins the
+// held events' fields; enciphering and the stored-settings write run on a worker, one at a time, the newest
+// waiting backup replacing an older one. Each write is one transaction, so the stored backup is always one
+// whole queue; destroying the manager finishes the write.
 // Also runs the play-session clock and the error reports with their rate limit.
 // Analytics never fails towards its caller: every failure is logged and the call returns.
 // Main thread only; created by the first Instance() call.
@@ -84,7 +85,10 @@ private:
 
     void SaveToLocal();
     // The held events (batches in flight, then the queue) as one serialised CSendEvents.
-    std::string BackupBytes();
+    std::string BackupBytes() const;
+    // Appends to the queue (and its parallel lists) / removes the oldest event from them.
+    void Enqueue(BiEvent event, uint64_t queuedAt);
+    void DropOldest();
     void LoadFromLocal();
     engine::Routine sendEventsWithRetry(Batch cSendEvents, int retryCount);
     void OnBatchFailed(const Batch& batch, int retryCount);
@@ -95,6 +99,9 @@ private:
     // When each queued event was queued (ms since 1970, in queue order): the creation time of a header
     // built late. Events restored from the backup count from their restore.
     std::deque<uint64_t> eventQueuedAt;
+    // Each queued event as a field of the backup, written once when queued, in queue order: the backup
+    // frame only joins them.
+    std::deque<std::string> eventQueueFields;
     bool eventQueueDirty = false;
     float sessionTimer = 0.0f;
     float localBackupTimer = 0.0f;
@@ -104,7 +111,6 @@ private:
     uint64_t errorEventCountInWindow = 0;
     // Batches handed to the pipeline and not yet answered or given up, oldest first.
     std::list<Batch> batchesInFlight;
-    size_t lastBackupSize = 0;  // sizes the next backup's buffer
     // Declared last: destroyed first, it finishes its write while the manager is still whole.
     LatestJobWorker backupWriter;
 };
