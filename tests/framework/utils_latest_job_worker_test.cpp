@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/utils/LatestJobWorker.h"
+
+using MirelSDK::LatestJobWorker;
+
+namespace {
+
+// The names of the jobs that ran, in order, from the worker's thread.
+class RunLog {
+public:
+    LatestJobWorker::Job Job(std::string name) {
+        return [this, name] {
+            std::lock_guard lock(mutex_);
+            names_.push_back(name);
+        };
+    }
+    std::vector<std::string> Names() {
+        std::lock_guard lock(mutex_);
+        return names_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace
+
+TEST(LatestJobWorkerTest, AJobPostedWhileAnotherWaitsReplacesItAndFlushWaitsForTheLast) {
+    RunLog log;
+    std::promise<void> release;
+    std::promise<void> started;
+    LatestJobWorker worker;
+    worker.Post([&, job = log.Job("running")] {
+        started.set_value();
+        release.get_future().wait();
+        job();
+    });
+    started.get_future().wait();
+    worker.Post(log.Job("replaced"));
+    worker.Post(log.Job("newest"));
+    release.set_value();
+    worker.Flush();
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"running", "newest"}));
+
+    worker.Post(log.Job("after a flush"));
+    worker.Flush();
+    EXPECT_EQ(log.Names().back(), "after a flush");
+}
+
+TEST(LatestJobWorkerTest, DestroyingTheWorkerFinishesTheRunningAndTheWaitingJob) {
+    RunLog log;
+    std::promise<void> release;
+    std::promise<void> started;
+    {
+        LatestJobWorker worker;
+        worker.Post([&, job = log.Job("running")] {
+            started.set_value();
+            release.get_future().wait();
+            job();
+        });
+        started.get_future().wait();
+        worker.Post(log.Job("waiting"));
+        release.set_value();
+    }
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"running", "waiting"}));
+}
