@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,19 +31,26 @@ private:
     std::vector<std::string> names_;
 };
 
+// Posts `job` to run once `release` is set, and returns once it is running (so the next post waits).
+void PostHeldJob(LatestJobWorker& worker, LatestJobWorker::Job job, std::future<void> release) {
+    auto started = std::make_shared<std::promise<void>>();
+    std::future<void> running = started->get_future();
+    auto held = std::make_shared<std::future<void>>(std::move(release));
+    worker.Post([job, started, held] {
+        started->set_value();
+        held->wait();
+        job();
+    });
+    running.wait();
+}
+
 }  // namespace
 
 TEST(LatestJobWorkerTest, AJobPostedWhileAnotherWaitsReplacesItAndFlushWaitsForTheLast) {
     RunLog log;
     std::promise<void> release;
-    std::promise<void> started;
     LatestJobWorker worker;
-    worker.Post([&, job = log.Job("running")] {
-        started.set_value();
-        release.get_future().wait();
-        job();
-    });
-    started.get_future().wait();
+    PostHeldJob(worker, log.Job("running"), release.get_future());
     worker.Post(log.Job("replaced"));
     worker.Post(log.Job("newest"));
     release.set_value();
@@ -57,15 +65,9 @@ TEST(LatestJobWorkerTest, AJobPostedWhileAnotherWaitsReplacesItAndFlushWaitsForT
 TEST(LatestJobWorkerTest, DestroyingTheWorkerFinishesTheRunningAndTheWaitingJob) {
     RunLog log;
     std::promise<void> release;
-    std::promise<void> started;
     {
         LatestJobWorker worker;
-        worker.Post([&, job = log.Job("running")] {
-            started.set_value();
-            release.get_future().wait();
-            job();
-        });
-        started.get_future().wait();
+        PostHeldJob(worker, log.Job("running"), release.get_future());
         worker.Post(log.Job("waiting"));
         release.set_value();
     }
