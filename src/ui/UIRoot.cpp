@@ -11,6 +11,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/common/Global.h"
+// The window controllers of this layer, registered here so that every program creating windows finds
+// them by name.
+#include "ui/dialogs/UIMsgBoxController.h"
+#include "ui/dialogs/UINotificationGuideController.h"
+#include "ui/dialogs/UIPublicTextFlyController.h"
+#include "ui/dialogs/UIWaitingController.h"
 
 engine::Ref<UIWindow> UIRoot::CreateWindow(const std::string& windowName, UIWindowType, UIWindowLayer) {
     const std::shared_ptr<engine::Template> source = Global::LoadRes<engine::Template>(windowName);
