@@ -11,6 +11,7 @@
 #include "assets/resources/ResourcesManager.h"
 #include "framework/GlobalData.h"
 #include "platform/assets/Template.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "ui/UIRoot.h"
 #include "ui/window/UIManager.h"
@@ -55,6 +56,7 @@ struct WindowWorld {
     std::shared_ptr<engine::Template> source = BenchTemplate();
 
     WindowWorld() {
+        engine::Application::SetBuiltinResourcesPath(HD_SOURCE_DIR "/content/builtin");
         locale.ToGlobal();
         auto& texts = locale.localeConfigs[Locale::ENGLISH];
         for (int key = 0; key < kTexts; ++key) texts["BENCH_" + std::to_string(key)] = "Text " + std::to_string(key);

@@ -7,7 +7,10 @@
 #include "platform/assets/Template.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Image.h"
+#include "framework/AudioSubSystem.h"
+#include "platform/engine/AudioClip.h"
 #include "ui/common/Global.h"
+#include "ui/common/WindowGameUI.h"
 #include "ui/common/UIInterface.h"
 #include "ui/common/UIUtils.h"
 #include "UITestWindows.h"
@@ -33,6 +36,8 @@ protected:
               R"({"kind":"sprite","texture":"btn","rect":{"x":0,"y":0,"width":8,"height":4}})");
         std::filesystem::create_directories(Content() / "configs");
         std::filesystem::copy_file(SourceDir() / "content/configs/currency.json", Content() / "configs/currency.json");
+        std::filesystem::copy_file(SourceDir() / "content/configs/sound.json", Content() / "configs/sound.json");
+        CopyFixture("sound/click.json", "Sounds/Sound_Place.json");
         ReadyWindows();
         GlobalData::g_pathFile.DicPathFileOther["ui_common_icon_cash_big"] = "UI/Icons/ui_common_icon_cash_big";
         MirelSDK::TableManager::Instance()->InitLocation("configs");
@@ -87,6 +92,18 @@ TEST_F(GlobalTest, ScreenShapeAndCurrencies) {
     EXPECT_FALSE(Global::IsCurrency(1004));
     EXPECT_EQ(Global::GetSignResName("prize"), "ui_public_pic_prize_bg");
     EXPECT_EQ(Global::GetSignResName("other"), "");
+}
+
+TEST_F(GlobalTest, SoundsLoadByTheirRowsNameOnceTheWindowFrameworkIsInstalled) {
+    GlobalData::g_pathFile.DicPathFileOther["Sound_Place"] = "Sounds/Sound_Place";
+    AudioSubSystem audio;
+    EXPECT_FALSE(audio.LoadAudio(100102));
+    WindowGameUI::Install();
+    const auto clip = audio.LoadAudio(100102);
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
+    EXPECT_FALSE(audio.LoadAudio(4242));
+    WindowGameUI::Uninstall();
 }
 
 TEST_F(GlobalTest, ServerTimeWindowIncludesBothBounds) {

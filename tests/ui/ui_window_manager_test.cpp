@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/SpriteAtlasManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
 #include "ui/UIRoot.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/dialogs/UIPublicTextFlyController.h"
@@ -14,6 +17,8 @@ protected:
     WindowManagerTest() {
         for (const char* name : {"UITestA", "UITestB", "UITestC", "UITestGuide", "Folder/UITestShop", "UITestOrphan"})
             AddWindow(name);
+        CopyFixture("spriteatlas/icons.json", "SpriteAtlas/icons/icons.json");
+        CopyFixture("spriteatlas/icons_sheet.png", "SpriteAtlas/icons/icons_sheet.png");
         ReadyWindows();
     }
 
@@ -175,6 +180,36 @@ TEST_F(WindowManagerTest, LoadingCoverAndCanvasScale) {
     EXPECT_EQ(UIRoot::Instance()->GetScreenCanvasScale(), glm::vec2(1, 1));
     EXPECT_EQ(UIRoot::Instance()->CameraPlanes.width, 1080);
     EXPECT_EQ(UIRoot::Instance()->CameraPlanes.height, 1920);
+}
+
+TEST_F(WindowManagerTest, FontRebuildsAreAnsweredOnceAtTheEndOfTheFrame) {
+    const auto window = Open("UITestA", UIWindowLayer::Tips);
+    const auto font = std::make_shared<engine::Font>("Main");
+    const auto label = window->FindObj("Label")->GetComponent<engine::Text>();
+    const auto plain = window->FindObj("Plain")->GetComponent<engine::Text>();
+    label->SetFont(font);
+    plain->SetFont(std::make_shared<engine::Font>("Other"));
+    Frames(1);
+    engine::Font::TextureRebuilt().Raise(font);
+    engine::Font::TextureRebuilt().Raise(font);
+    Frames(1);
+    EXPECT_EQ(label->FontTextureChangeCount(), 1);
+    EXPECT_EQ(plain->FontTextureChangeCount(), 0);
+    EXPECT_FALSE(UIRoot::Instance()->isDirty);
+    Frames(1);
+    EXPECT_EQ(label->FontTextureChangeCount(), 1);
+}
+
+TEST_F(WindowManagerTest, AtlasRequestsLoadTheAtlasOfThatName) {
+    UIRoot::Instance();
+    Frames(1);  // the root starts and listens
+    std::vector<std::shared_ptr<engine::SpriteAtlas>> answers;
+    engine::SpriteAtlasManager::RequestAtlas("icons", [&](auto atlas) { answers.push_back(atlas); });
+    engine::SpriteAtlasManager::RequestAtlas("missing", [&](auto atlas) { answers.push_back(atlas); });
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_TRUE(answers[0]->GetSprite("gem"));
+    EXPECT_FALSE(answers[1]);
 }
 
 }  // namespace

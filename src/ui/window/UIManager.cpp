@@ -11,6 +11,13 @@ namespace {
 
 constexpr int kMaxLayer = static_cast<int>(UIWindowLayer::Max);
 
+// The first window in [begin, end) that still exists.
+template <class Iterator>
+engine::Ref<UIWindow> FirstLive(Iterator begin, Iterator end) {
+    const Iterator found = std::find_if(begin, end, [](const engine::Ref<UIWindow>& window) { return static_cast<bool>(window); });
+    return found == end ? engine::Ref<UIWindow>() : *found;
+}
+
 void PlaceAfter(engine::Transform& window, const engine::Transform& other) {
     const int target = other.GetSiblingIndex();
     window.SetSiblingIndex(window.GetSiblingIndex() < target ? target : target + 1);
@@ -159,18 +166,12 @@ void UIManager::LayerListRemoveWindow(const engine::Ref<UIWindow>& window) {
 
 engine::Ref<UIWindow> UIManager::LastLiveOf(int layer) const {
     const auto list = _layerList.find(layer);
-    if (list == _layerList.end()) return {};
-    const auto found = std::find_if(list->second.rbegin(), list->second.rend(),
-                                    [](const engine::Ref<UIWindow>& window) { return static_cast<bool>(window); });
-    return found == list->second.rend() ? engine::Ref<UIWindow>() : *found;
+    return list == _layerList.end() ? engine::Ref<UIWindow>() : FirstLive(list->second.rbegin(), list->second.rend());
 }
 
 engine::Ref<UIWindow> UIManager::FirstLiveOf(int layer) const {
     const auto list = _layerList.find(layer);
-    if (list == _layerList.end()) return {};
-    const auto found = std::find_if(list->second.begin(), list->second.end(),
-                                    [](const engine::Ref<UIWindow>& window) { return static_cast<bool>(window); });
-    return found == list->second.end() ? engine::Ref<UIWindow>() : *found;
+    return list == _layerList.end() ? engine::Ref<UIWindow>() : FirstLive(list->second.begin(), list->second.end());
 }
 
 UIManager::WindowList* UIManager::ListOf(int layer) {
