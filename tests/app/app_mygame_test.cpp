@@ -224,17 +224,24 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     engine::SceneManager::LoadScene("DecorationStart");
     Frames(1);
     Main::Game()->Login();
+    EXPECT_TRUE(Main::Game()->IsLogin());
+    bool resumed = false;
+    GlobalSystem<GamePauseManager>::Instance->AddCallback([&resumed] { resumed = true; });
     TheEngine().SetPaused(true);
     TheEngine().SetPaused(false);
+    EXPECT_TRUE(resumed) << "the return from the background reached the pause manager";
     for (const char* method : {"LaterOneDay", "LaterOneMonth", "RateUsNow"}) {
         root->SendMessage(method);
     }
     root->SendMessage("OnPrivacyAccepted", "ok");
     root->SendMessage("OnPrivacyRefused", "no");
+    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0) << "every platform message has its receiver";
+    root->SendMessage("NoSuchMessage");
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error,
+                                       "SendMessage NoSuchMessage has no receiver on 'GameRoot'"));
     Main::Game()->Logout();
+    EXPECT_FALSE(Main::Game()->IsLogin());
     engine::DestroyImmediate(main);
-
-    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

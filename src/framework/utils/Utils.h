@@ -142,6 +142,13 @@ public:
     // An index chosen with the probability of its weight; 0 when no weight counts.
     static int RandomByWeight(std::span<const int> weightList);
 
+    // Sends a GET for the address `fileName` and waits on the calling thread until it has ended: the body
+    // as text; empty, with an error line, when it failed or its status is not a success.
+    static std::string LoadTextBlocking(const std::string& fileName);
+    // Asks the platform for the advertising id; `callback` gets (id, success, error) later.
+    static void GetADIDByPlatformAsync(
+        std::function<void(const std::string& adid, bool success, const std::string& error)> callback);
+
     // MD5 of the text as ASCII (other characters as "?"), 32 upper-case hexadecimal digits.
     static std::string GetMD5Hash(std::string_view input);
     // Removes every match of `pattern`, an ECMAScript regular expression over Unicode code points.
