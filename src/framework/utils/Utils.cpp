@@ -223,6 +223,16 @@ void Utils::SaveToLocal(std::string_view key, std::string_view data,
     engine::Prefs::SetString(key, engine::crypto::Base64::Encode(encrypt(data)));
 }
 
+void Utils::SaveAllToLocal(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    const auto& encrypt = RequireLocalCipher().encrypt;
+    std::vector<std::string> stored;
+    stored.reserve(entries.size());
+    for (const auto& [key, data] : entries) stored.push_back(engine::crypto::Base64::Encode(encrypt(data)));
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+    for (size_t i = 0; i < entries.size(); ++i) values.emplace_back(entries[i].first, stored[i]);
+    engine::Prefs::SetStrings(values);
+}
+
 std::string Utils::ReadFromLocal(std::string_view key, std::string_view defaultData) {
     if (!engine::Prefs::HasKey(key)) return std::string(defaultData);
     const auto enciphered = engine::crypto::Base64::Decode(engine::Prefs::GetString(key));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/text/DateTime.h"
@@ -82,6 +83,9 @@ public:
     // SaveToLocal with `encrypt` in place of the installed cipher; callable on any thread.
     static void SaveToLocal(std::string_view key, std::string_view data,
                             const std::function<engine::crypto::Bytes(std::string_view)>& encrypt);
+    // SaveToLocal of every (key, data) in one commit of the stored settings: a crash leaves all of them
+    // stored or none. Throws as SaveToLocal does, and then stores nothing.
+    static void SaveAllToLocal(std::span<const std::pair<std::string_view, std::string_view>> entries);
     // `defaultData` when `key` is not stored (the cipher untouched); else the deciphered stored value.
     // Throws std::invalid_argument for a stored value that is not base64, and the cipher's errors.
     static std::string ReadFromLocal(std::string_view key, std::string_view defaultData);
