@@ -220,6 +220,14 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     engine::Ref<MyMain> main = root->AddComponent<MyMain>();
     ASSERT_NE(dynamic_cast<MyGame*>(Main::Game()), nullptr);
 
+    // This run has no configuration bundle, so the background music's sound row cannot be read; nothing
+    // else may fail.
+    const auto unexpectedErrors = [this] {
+        int count = 0;
+        for (const engine::Log::Line& line : CapturedLog().Lines())
+            count += line.level == engine::LogLevel::Error && line.text.find("configs/sound") == std::string::npos;
+        return count;
+    };
     Frames(3);
     engine::SceneManager::LoadScene("DecorationStart");
     Frames(1);
@@ -235,7 +243,7 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     }
     root->SendMessage("OnPrivacyAccepted", "ok");
     root->SendMessage("OnPrivacyRefused", "no");
-    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0) << "every platform message has its receiver";
+    EXPECT_EQ(unexpectedErrors(), 0) << "every platform message has its receiver";
     root->SendMessage("NoSuchMessage");
     EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error,
                                        "SendMessage NoSuchMessage has no receiver on 'GameRoot'"));
