@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/types/Bounds.h"
+#include "platform/engine/types/Color.h"
+
+// Small classes registered for inspection by the devtools tests.
+namespace fixtures {
+
+struct Leaf {
+    int value = 7;
+};
+
+struct Holder {
+    int number = 1;
+    std::shared_ptr<Leaf> leaf;
+    std::optional<std::string> title;
+    glm::vec3 position{1, 2, 3};
+    engine::Color tint{0.5f, 0.5f, 0.5f, 1};
+    engine::Bounds bounds;
+};
+
+struct Animal {
+    int legs = 4;
+    int hidden = 0;  // non-public
+    static inline int population = 10;
+    static inline int secret = 20;  // non-public
+};
+
+struct Cat : Animal {
+    int age = 2;
+    int claws = 10;
+};
+
+struct NoDefault {};
+
+struct WithNoDefault {
+    std::shared_ptr<NoDefault> missing;
+};
+
+enum class Flags { None = 0, A = 1, B = 2, C = 4 };
+enum class Mood { Calm, Angry };
+
+struct Values {
+    uint8_t u8 = 1;
+    int32_t i32 = 5;
+    int64_t i64 = 9;
+    uint32_t u32 = 3;
+    char letter = 'q';
+    Flags flags = static_cast<Flags>(3);
+    Mood mood = Mood::Angry;
+    int stamp = 0;   // marked as a Unix time stamp
+    float notInt = 1;  // marked too, wrongly
+    const int fixed = 5;
+    int constructed = 6;  // read-only
+};
+
+struct StringList : std::vector<std::string> {};
+
+struct Props {
+    int field = 1;
+    int Throwing() const { throw std::runtime_error("getter failed"); }
+};
+
+struct Odd {
+    long double strange = 0;  // a primitive the editors do not know
+};
+
+class Probe : public engine::Component {
+public:
+    int count = 3;
+    int stamp = 100;  // marked: engine objects ignore marks
+    engine::Event<> onHit;
+};
+
+// Registers the fixtures once.
+void RegisterTestTypes();
+
+}  // namespace fixtures
