@@ -57,6 +57,9 @@ void Register() {
     odd.primitive = reflect::PrimitiveKind::Other;
     reflect::TypeRegistry::Instance().Bind(typeid(long double), odd);
     TypeBuilder<Odd>::Class("Fixtures.Odd").Field("strange", &Odd::strange);
+    TypeBuilder<OtherMark>::Class("Fixtures.OtherMark")
+        .BaseType(reflect::TypeRegistry::Instance().AttributeBase())
+        .Interface(reflect::TypeOf<DataInspector::IMark>());
     TypeBuilder<Probe>::EngineClass("Fixtures.Probe")
         .Base<engine::Component>()
         .Field("count", &Probe::count)

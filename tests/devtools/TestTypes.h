@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "devtools/inspector/IMark.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/types/Bounds.h"
@@ -82,6 +83,9 @@ public:
     int stamp = 100;  // marked: engine objects ignore marks
     engine::Event<> onHit;
 };
+
+// A mark no visualizer is registered for.
+struct OtherMark : DataInspector::IMark {};
 
 // Registers the fixtures once.
 void RegisterTestTypes();
