@@ -44,9 +44,9 @@ void Register() {
         .Field("flags", &Values::flags)
         .Field("mood", &Values::mood)
         .Field("stamp", &Values::stamp, {.attributes = {UnixMark()}})
-        .Field("notInt", &Values::notInt, {.attributes = {UnixMark()}})
         .Field("fixed", &Values::fixed, {.isConst = true})
         .Field("constructed", &Values::constructed, {.readOnly = true});
+    TypeBuilder<BadMark>::Class("Fixtures.BadMark").Field("notInt", &BadMark::notInt, {.attributes = {UnixMark()}});
     TypeBuilder<StringList>::Class("Fixtures.StringList").Base<std::vector<std::string>>().Creatable();
     TypeBuilder<Props>::Class("Fixtures.Props")
         .Field("field", &Props::field)
@@ -64,7 +64,10 @@ void Register() {
         .Base<engine::Component>()
         .Field("count", &Probe::count)
         .Field("stamp", &Probe::stamp, {.attributes = {UnixMark()}})
-        .Field("onHit", &Probe::onHit);
+        .Field("onHit", &Probe::onHit)
+        .Property("legacy", [](const Probe& probe) { return probe.count; },
+                  {.attributes = {reflect::Value::Object(reflect::TypeRegistry::Instance().ObsoleteAttribute(),
+                                                         std::make_shared<int>(0))}});
 }
 
 }  // namespace

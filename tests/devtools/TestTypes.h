@@ -60,10 +60,13 @@ struct Values {
     char letter = 'q';
     Flags flags = static_cast<Flags>(3);
     Mood mood = Mood::Angry;
-    int stamp = 0;   // marked as a Unix time stamp
-    float notInt = 1;  // marked too, wrongly
+    int stamp = 0;  // marked as a Unix time stamp
     const int fixed = 5;
     int constructed = 6;  // read-only
+};
+
+struct BadMark {
+    float notInt = 1;  // marked as a Unix time stamp, wrongly
 };
 
 struct StringList : std::vector<std::string> {};
