@@ -10,17 +10,7 @@ using reflect::Value;
 
 namespace {
 
-class CompositeVisualizersTest : public InspectorFixture {
-protected:
-    // The texts of the last layout from the first showing `from` on, that are also in `names`.
-    std::vector<std::string> Among(const std::vector<std::string>& names) const {
-        std::vector<std::string> found;
-        for (const auto& text : Texts()) {
-            if (std::find(names.begin(), names.end(), text) != names.end()) found.push_back(text);
-        }
-        return found;
-    }
-};
+class CompositeVisualizersTest : public InspectorFixture {};
 
 TEST_F(CompositeVisualizersTest, BaseFieldsComeFirstAndSortingSpansTheHierarchy) {
     const Value cat = reflect::Box(std::make_shared<fixtures::Cat>());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ protected:
             if (!control.text.empty()) texts.push_back(control.text);
         }
         return texts;
+    }
+    // The texts of the last layout's controls other than text fields that are among `names`, in order.
+    std::vector<std::string> Among(const std::vector<std::string>& names) const {
+        std::vector<std::string> found;
+        for (const auto& control : Layout()) {
+            if (control.kind == engine::GuiControlKind::TextField) continue;
+            if (std::find(names.begin(), names.end(), control.text) != names.end()) found.push_back(control.text);
+        }
+        return found;
     }
     bool Shows(const std::string& text) const {
         for (const auto& control : Layout()) {

@@ -57,6 +57,17 @@ void Register() {
     odd.primitive = reflect::PrimitiveKind::Other;
     reflect::TypeRegistry::Instance().Bind(typeid(long double), odd);
     TypeBuilder<Odd>::Class("Fixtures.Odd").Field("strange", &Odd::strange);
+    TypeBuilder<Bag>::Class("Fixtures.Bag")
+        .Field("numbers", &Bag::numbers)
+        .ArrayField("names", &Bag::names)
+        .Field("table", &Bag::table)
+        .Field("moods", &Bag::moods)
+        .Field("set", &Bag::set);
+    auto settings = TypeBuilder<Settings>::Class("Fixtures.Settings");
+    for (int i = 0; i < 10; ++i) settings.StaticField("value" + std::to_string(i), &Settings::values[i]);
+    settings.StaticField("hiddenValue", &Settings::hiddenValue, {.isPublic = false})
+        .StaticProperty("Answer", [] { return 42; })
+        .StaticProperty("Broken", []() -> int { throw std::runtime_error("no answer"); });
     TypeBuilder<OtherMark>::Class("Fixtures.OtherMark")
         .BaseType(reflect::TypeRegistry::Instance().AttributeBase())
         .Interface(reflect::TypeOf<DataInspector::IMark>());

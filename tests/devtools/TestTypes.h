@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +87,20 @@ public:
     int count = 3;
     int stamp = 100;  // marked: engine objects ignore marks
     engine::Event<> onHit;
+};
+
+struct Bag {
+    std::shared_ptr<std::vector<int>> numbers;
+    std::shared_ptr<std::vector<std::string>> names;  // an array
+    std::shared_ptr<std::map<std::string, int>> table;
+    std::shared_ptr<std::map<Mood, int>> moods;
+    std::shared_ptr<std::set<int>> set;
+};
+
+// A class browsed for its statics: ten fields and two properties.
+struct Settings {
+    static inline int values[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    static inline int hiddenValue = 42;  // non-public
 };
 
 // A mark no visualizer is registered for.

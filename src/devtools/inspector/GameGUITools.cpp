@@ -61,10 +61,14 @@ T GameGUITools::PrimitiveField(const std::string& label, T value,
 }
 
 int GameGUITools::IntField(const std::string& label, int value) {
+    return IntField(label, value, 0);
+}
+
+int GameGUITools::IntField(const std::string& label, int value, int fallback) {
     return static_cast<int>(PrimitiveField<int64_t>(
         label, value, [](const std::string& text) -> std::optional<int64_t> {
             return CultureNumbers::ParseInt32(text, Culture::Current());
-        }, 0));
+        }, fallback));
 }
 
 int64_t GameGUITools::LongField(const std::string& label, int64_t value) {

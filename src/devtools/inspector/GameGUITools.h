@@ -37,6 +37,9 @@ public:
     int GetIndentLevel() override;
     GUIScope Indent() override;
 
+    // An IntField whose text that does not parse gives `fallback`.
+    static int IntField(const std::string& label, int value, int fallback);
+
 private:
     static void ShowIndent();
     static void LayoutIndentedLabel(const std::string& label);

@@ -8,6 +8,11 @@
 #include "devtools/inspector/IMark.h"
 #include "devtools/inspector/InspectorErrors.h"
 #include "devtools/inspector/TypeTools.h"
+#include "devtools/inspector/collections/ArrayVisualizer.h"
+#include "devtools/inspector/collections/DictionaryVisualizer.h"
+#include "devtools/inspector/collections/HashSetVisualizer.h"
+#include "devtools/inspector/collections/ListVisualizer.h"
+#include "devtools/inspector/collections/StaticVisualizer.h"
 #include "devtools/inspector/reflect/TypeOf.h"
 #include "devtools/inspector/visualizers/CompositeVisualizer.h"
 #include "devtools/inspector/visualizers/DateTimeVisualizer.h"
@@ -15,7 +20,6 @@
 #include "devtools/inspector/visualizers/EngineTypeVisualizer.h"
 #include "devtools/inspector/visualizers/EnumVisualizer.h"
 #include "devtools/inspector/visualizers/MulticastDelegateVisualizer.h"
-#include "devtools/inspector/visualizers/PendingCollectionVisualizer.h"
 #include "devtools/inspector/visualizers/PrimitiveVisualizer.h"
 #include "devtools/inspector/visualizers/StringVisualizer.h"
 #include "devtools/inspector/visualizers/TimeSpanVisualizer.h"
@@ -63,16 +67,15 @@ void Inspector::RegisterDefaultVisualizers() {
     compositeVisualizer = std::make_shared<CompositeVisualizer>();
     enumVisualizer = std::make_shared<EnumVisualizer>();
     const TypeRegistry& registry = TypeRegistry::Instance();
-    const auto pending = std::make_shared<PendingCollectionVisualizer>();
-    SetVisualizer(&registry.TypeDescriptor(), pending);
+    SetVisualizer(&registry.TypeDescriptor(), std::make_shared<StaticVisualizer>(options));
     SetVisualizer(&registry.TextType(), std::make_shared<StringVisualizer>());
     SetVisualizer(&registry.MulticastDelegate(), std::make_shared<MulticastDelegateVisualizer>());
     SetVisualizer(&TypeOf<DateTime>(), std::make_shared<DateTimeVisualizer>());
     SetVisualizer(&TypeOf<TimeSpan>(), std::make_shared<TimeSpanVisualizer>());
-    SetVisualizer(&registry.ArrayBase(), pending);
-    SetVisualizer(&registry.ListDefinition(), pending);
-    SetVisualizer(&registry.NonGenericDictionary(), pending);
-    SetVisualizer(&registry.HashSetDefinition(), pending);
+    SetVisualizer(&registry.ArrayBase(), std::make_shared<ArrayVisualizer>());
+    SetVisualizer(&registry.ListDefinition(), std::make_shared<ListVisualizer>());
+    SetVisualizer(&registry.NonGenericDictionary(), std::make_shared<DictionaryVisualizer>());
+    SetVisualizer(&registry.HashSetDefinition(), std::make_shared<HashSetVisualizer>());
     SetVisualizer(&TypeOf<engine::Object>(), std::make_shared<EngineObjectVisualizer>());
     const auto engineTypes = std::make_shared<EngineTypeVisualizer>();
     for (const TypeInfo* type : {&TypeOf<engine::Color>(), &TypeOf<glm::vec2>(), &TypeOf<glm::vec3>(),

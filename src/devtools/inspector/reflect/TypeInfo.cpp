@@ -53,6 +53,13 @@ const TypeInfo* TypeInfo::Root() const {
     return at;
 }
 
+const CollectionOps& TypeInfo::Collection() const {
+    for (const TypeInfo* at = this; at != nullptr; at = at->baseType) {
+        if (at->collection.count) return at->collection;
+    }
+    return collection;
+}
+
 namespace {
 
 std::vector<const MemberInfo*> Select(const TypeInfo& type, unsigned flags,

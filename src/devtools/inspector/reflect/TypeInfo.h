@@ -121,6 +121,9 @@ public:
     bool IsAssignableTo(const TypeInfo& other) const;
     bool Implements(const TypeInfo& interfaceType) const;
     const TypeInfo* Root() const;
+    // The element operations of this type or of the nearest base that has them (a class derived from a
+    // list uses the list's).
+    const CollectionOps& Collection() const;
 
     // Fields or properties selected by `flags` (BindingFlags): declared ones first, then the bases'
     // unless DeclaredOnly.
