@@ -57,6 +57,7 @@ void Register() {
     odd.primitive = reflect::PrimitiveKind::Other;
     reflect::TypeRegistry::Instance().Bind(typeid(long double), odd);
     TypeBuilder<Odd>::Class("Fixtures.Odd").Field("strange", &Odd::strange);
+    TypeBuilder<Exploding>::Class("Fixtures.Exploding").StaticField("boom", &Exploding::boom);
     TypeBuilder<Bag>::Class("Fixtures.Bag")
         .Field("numbers", &Bag::numbers)
         .ArrayField("names", &Bag::names)

@@ -103,6 +103,11 @@ struct Settings {
     static inline int hiddenValue = 42;  // non-public
 };
 
+// A class whose statics cannot be drawn.
+struct Exploding {
+    static inline long double boom = 0;
+};
+
 // A mark no visualizer is registered for.
 struct OtherMark : DataInspector::IMark {};
 

@@ -10,7 +10,11 @@
 #include "devtools/inspector/visualizers/ValueTexts.h"
 #include "framework/text/DateTime.h"
 #include "framework/text/DotNetFormat.h"
+#include "framework/Main.h"
+#include "game/RoomManager.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/LightmapSettings.h"
+#include "platform/engine/QualitySettings.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -120,6 +124,27 @@ void RegisterEngineClasses() {
         .Property("localScale", [](const engine::Transform& transform) { return transform.LocalScale(); });
 }
 
+void RegisterEngineSettings() {
+    TypeBuilder<engine::QualitySettings>::Class("Engine.QualitySettings")
+        .StaticProperty("names", [] {
+            std::vector<std::string> names;
+            for (const auto& level : engine::QualitySettings::Levels()) names.push_back(level.name);
+            return names;
+        })
+        .StaticProperty("qualityLevel", [] { return engine::QualitySettings::GetQualityLevel(); },
+                        [](int level) { engine::QualitySettings::SetQualityLevel(level); })
+        .StaticProperty("vSyncCount", [] { return engine::QualitySettings::vSyncCount(); },
+                        [](int count) { engine::QualitySettings::setVSyncCount(count); });
+    TypeBuilder<engine::LightmapData>::Struct("Engine.LightmapData");
+    TypeBuilder<engine::LightmapSettings>::Class("Engine.LightmapSettings")
+        .StaticProperty("lightmaps", [] { return engine::LightmapSettings::Lightmaps(); });
+}
+
+void RegisterGameClasses() {
+    TypeBuilder<Main>::EngineClass("Framework.Main").Base<engine::Component>().Module(TypeRegistry::kGameModule);
+    TypeBuilder<RoomManager>::Class("RoomManager").Module(TypeRegistry::kGameModule);
+}
+
 void RegisterInspectorTypes() {
     using DataInspector::Inspector;
     TypeRegistry& registry = TypeRegistry::Instance();
@@ -147,6 +172,8 @@ void RegisterDevtoolsTypes() {
     RegisterTimeTypes();
     RegisterEngineValueTypes();
     RegisterEngineClasses();
+    RegisterEngineSettings();
+    RegisterGameClasses();
     RegisterInspectorTypes();
 }
 

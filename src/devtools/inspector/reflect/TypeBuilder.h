@@ -58,6 +58,10 @@ public:
         type_.interfaces.push_back(&interfaceType);
         return *this;
     }
+    TypeBuilder& Module(std::string module) {
+        type_.module = std::move(module);
+        return *this;
+    }
     TypeBuilder& Attribute(Value attribute) {
         type_.attributes.push_back(std::move(attribute));
         return *this;
@@ -155,6 +159,17 @@ public:
         property.isProperty = true;
         property.isStatic = true;
         property.getter = [get](const Value& owner) { return ValueTraits<R>::Read(get(), owner); };
+        return *this;
+    }
+    template <class Get, class Set>
+    TypeBuilder& StaticProperty(const std::string& name, Get get, Set set, MemberOptions options = {}) {
+        using R = std::remove_cvref_t<std::invoke_result_t<Get>>;
+        StaticProperty(name, get, std::move(options));
+        type_.properties.back().setter = [set](const Value&, const Value& value) {
+            R written{};
+            ValueTraits<R>::Write(written, value);
+            set(written);
+        };
         return *this;
     }
     template <class Get>

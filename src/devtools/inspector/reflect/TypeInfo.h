@@ -79,6 +79,7 @@ class TypeInfo {
 public:
     std::string fullName;
     std::string name;
+    std::string module;  // the game's own classes: TypeRegistry::kGameModule
     TypeKind kind = TypeKind::Class;
     PrimitiveKind primitive = PrimitiveKind::None;
     const TypeInfo* baseType = nullptr;

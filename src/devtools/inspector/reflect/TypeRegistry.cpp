@@ -152,6 +152,11 @@ const TypeInfo* TypeRegistry::FindByName(const std::string& fullName) const {
     return found == byName_.end() ? nullptr : found->second;
 }
 
+const TypeInfo* TypeRegistry::FindByName(const std::string& fullName, const std::string& module) const {
+    const TypeInfo* type = FindByName(fullName);
+    return type != nullptr && type->module == module ? type : nullptr;
+}
+
 const TypeInfo& TypeRegistry::Instantiate(std::type_index cppType, const TypeInfo& definition,
                                           std::vector<const TypeInfo*> arguments,
                                           const std::function<void(TypeInfo&)>& fill) {

@@ -19,6 +19,9 @@ namespace reflect {
 // instances and arrays are made on first use. Main thread only.
 class TypeRegistry {
 public:
+    // The module of the game's own classes.
+    static constexpr const char* kGameModule = "Game";
+
     static TypeRegistry& Instance();
 
     TypeInfo& Add(std::string fullName, std::string name, TypeKind kind, const TypeInfo* baseType);
@@ -27,6 +30,8 @@ public:
     // Throws std::logic_error for an unregistered C++ type.
     const TypeInfo& Required(std::type_index cppType) const;
     const TypeInfo* FindByName(const std::string& fullName) const;
+    // The type of that name in `module` only.
+    const TypeInfo* FindByName(const std::string& fullName, const std::string& module) const;
     const std::deque<std::unique_ptr<TypeInfo>>& All() const { return types_; }
 
     // The instance of `definition` over `arguments` bound to `cppType`, made and filled on first use.

@@ -58,6 +58,10 @@ Value Value::Type(const TypeInfo& described) {
     return value;
 }
 
+Value Value::Borrowed(const TypeInfo& type, void* object) {
+    return Object(type, std::shared_ptr<void>(std::shared_ptr<void>(), object));
+}
+
 Value Value::Text(std::string text) {
     return Object(TypeRegistry::Instance().TextType(), std::make_shared<std::string>(std::move(text)));
 }

@@ -24,6 +24,8 @@ public:
     // The runtime type of an engine object, from the registry (its nearest registered class).
     static Value EngineObject(engine::Ref<engine::Object> object);
     static Value Type(const TypeInfo& described);
+    // An object someone else owns and keeps alive (absent for null); nothing can watch it weakly.
+    static Value Borrowed(const TypeInfo& type, void* object);
     static Value Text(std::string text);
 
     Holding holding() const;
