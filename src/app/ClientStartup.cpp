@@ -1,7 +1,9 @@
 #include "app/ClientStartup.h"
 
+#include <memory>
 #include <string>
 
+#include "analytics/BIGameEvent.h"
 #include "analytics/BIManager.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
@@ -10,9 +12,11 @@
 #include "framework/Main.h"
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
+#include "game/GameLayerHooks.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AdsMediationLocalSdk.h"
 #include "ui/UIGameLoadController.h"
 
 bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
@@ -36,7 +40,11 @@ void ClientStartup::_InstallHooks() {
     // The device cipher of Utils::SaveToLocal, before any subsystem stores a value with it.
     MirelSDK::RijndaelManager::Instance();
     MirelSDK::BIManager::InstallHooks();
+    BIGameEvent::InstallAssetHook();
+    GameLayerHooks::Install();
     DecoModelLoader::Install();
+    engine::AdsMediationSdk::SetCurrent(
+        std::make_shared<engine::AdsMediationLocalSdk>(engine::AdsMediationLocalSdk::ExecutableTimings()));
 }
 
 void ClientStartup::ReportFramework() {
