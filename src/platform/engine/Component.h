@@ -20,7 +20,8 @@ class Transform;
 // first OnFrame (at the start of the next frame); OnFrame and OnLateFrame every frame while active and
 // enabled; OnDisable when it stops being active and enabled; OnDestroy when destroyed, if it had woken.
 // OnPause and OnFocus reach active and enabled components when the application pauses or loses focus;
-// OnPostRender reaches the components of a camera's object after the camera renders.
+// OnPostRender reaches the components of a camera's object after the camera renders; OnGui runs once
+// per GUI event after the render step.
 // An exception escaping a hook is logged as an error and the frame goes on.
 class Component : public Object {
 public:
@@ -71,6 +72,8 @@ protected:
     virtual void OnPause(bool paused) {}
     virtual void OnFocus(bool focused) {}
     virtual void OnPostRender() {}
+    // Once per GUI event of a frame, after the render step (see gui/ImmediateGui.h).
+    virtual void OnGui() {}
 
 private:
     friend class World;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/ExceptionText.h"
+#include "platform/engine/gui/ImmediateGui.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/engine/World.h"
@@ -45,6 +46,7 @@ Engine::Engine()
     previous_ = current.exchange(this);
     Time::Reset();
     Screen::Reset();
+    ImmediateGui::Reset();
     Application::SetFocused(true);
 }
 
@@ -80,6 +82,7 @@ void Engine::Step(float dt) {
     const float scaled = Time::deltaTime();
     CallRegistered(tickers_, "a frame ticker", [scaled](const auto& ticker) { ticker(scaled); });
     Render();
+    RunGuiEvents();
     routines_->ResumeEndOfFrameWaits();
     world_->DestroyPending();
     scenes_->RunPendingLoads(*world_);
@@ -165,6 +168,16 @@ void Engine::RemoveFrameTicker(EventToken token) {
 
 void Engine::SetIdleWaiter(std::function<void(double maxSeconds)> waiter) {
     idleWaiter_ = std::move(waiter);
+}
+
+void Engine::RunGuiEvents() {
+    const bool withInput = ImmediateGui::HasQueuedInput();
+    for (const GuiEventType type : {GuiEventType::Layout, GuiEventType::Input}) {
+        if (type == GuiEventType::Input && !withInput) break;
+        ImmediateGui::BeginPass(type);
+        world_->ForEachRunning("OnGui", [](Component& component) { component.OnGui(); }, true);
+        ImmediateGui::EndPass();
+    }
 }
 
 void Engine::Render() {

@@ -59,6 +59,7 @@ class SceneRegistry;
 // One frame (Step):
 //   pollers -> pending OnStart -> OnFrame (creation order) -> routines (next frame, seconds, until) ->
 //   OnLateFrame -> frame tickers -> render (enabled cameras by depth, then OnPostRender) ->
+//   GUI events (OnGui: a layout event, then one queued input event) ->
 //   end of frame (end-of-frame waits, deferred destroys, pending scene loads).
 // An exception escaping a hook, routine step, poller or ticker is logged as an error and the frame goes on.
 class Engine {
@@ -119,6 +120,7 @@ private:
     };
 
     void Render();
+    void RunGuiEvents();
 
     std::unique_ptr<World> world_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -19,15 +19,24 @@ namespace engine {
 // Raise iterates a snapshot taken when it starts: listeners added during a raise run from the next
 // raise, listeners removed during a raise still run in it. A listener given an owner is dropped once
 // the owner is destroyed. An exception from a listener is logged as an error and the rest still run.
-// Main thread only.
+// Each listener carries the text of its method (for tools that list them). Main thread only.
 template <class... Args>
 class Event {
 public:
     using Token = EventToken;
     using Listener = std::function<void(Args...)>;
 
-    Token Add(Listener listener, Ref<Object> owner = {}) {
+    static constexpr const char* kAnonymousMethod = "<lambda>";
+
+    // One live registration as tools show it.
+    struct ListenerView {
+        std::string method;
+        Ref<Object> owner;
+    };
+
+    Token Add(Listener listener, Ref<Object> owner = {}, std::string method = kAnonymousMethod) {
         auto entry = std::make_shared<Entry>();
+        entry->method = std::move(method);
         entry->token = EventToken::Next();
         entry->listener = std::move(listener);
         entry->hasOwner = static_cast<bool>(owner);
@@ -64,10 +73,20 @@ public:
         }));
     }
 
+    // Live registrations in the order added.
+    std::vector<ListenerView> Listeners() const {
+        std::vector<ListenerView> views;
+        for (const auto& entry : entries_) {
+            if (!entry->hasOwner || entry->owner) views.push_back({entry->method, entry->owner});
+        }
+        return views;
+    }
+
 private:
     struct Entry {
         Token token;
         Listener listener;
+        std::string method;
         Ref<Object> owner;
         bool hasOwner = false;
     };

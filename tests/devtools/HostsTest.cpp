@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "assets/settings/SettingsAsset.h"
+#include "devtools/DebugConfigController.h"
+#include "devtools/InspectorFixture.h"
+#include "devtools/inspector/hosts/InGameMemInspector.h"
+#include "devtools/inspector/hosts/MBCodeMemInspector.h"
+#include "devtools/inspector/hosts/ProfileWindow.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
+#include "support/SourceDir.h"
+
+using Framework::InGameMemInspector;
+using Framework::MBCodeMemInspector;
+using ::testing::ElementsAre;
+
+namespace {
+
+class HostsTest : public InspectorFixture {
+protected:
+    ~HostsTest() override { InGameMemInspector::SetOn(false); }
+
+    static int CountNamed(const std::string& name) {
+        int count = 0;
+        for (const auto& root : engine::SceneManager::GetRootSceneObjects()) {
+            for (const auto& component : root->GetComponentsInChildren<MBCodeMemInspector>(true)) {
+                count += component->GetSceneObject()->Name() == name;
+            }
+        }
+        return count;
+    }
+    engine::Ref<MBCodeMemInspector> Host() {
+        for (const auto& root : engine::SceneManager::GetRootSceneObjects()) {
+            if (auto host = root->GetComponentInChildren<MBCodeMemInspector>(true)) return host;
+        }
+        return {};
+    }
+};
+
+TEST_F(HostsTest, TheMemoryInspectorIsOneKeptObjectWhileOn) {
+    InGameMemInspector::SetOn(false);
+    EXPECT_FALSE(InGameMemInspector::On());
+    InGameMemInspector::SetOn(true);
+    InGameMemInspector::SetOn(true);
+    EXPECT_TRUE(InGameMemInspector::On());
+    EXPECT_EQ(CountNamed("Framework.InGameMemInspector"), 1);
+    engine::SceneManager::RegisterScene("Other", [] {});
+    engine::SceneManager::LoadScene("Other");
+    Frames(2);
+    EXPECT_EQ(CountNamed("Framework.InGameMemInspector"), 1);
+    InGameMemInspector::SetOn(false);
+    Frames(1);
+    EXPECT_EQ(CountNamed("Framework.InGameMemInspector"), 0);
+}
+
+TEST_F(HostsTest, ThePassDrawsEveryRowAndAnUnknownClassAsAbsent) {
+    InGameMemInspector::SetOn(true);
+    Frames(1);
+    EXPECT_THAT(Among({"Inspector Options", "Input Type", "Framework.Main", "QualitySettings", "LightmapSettings"}),
+                ElementsAre("Inspector Options", "Input Type", "Framework.Main", "QualitySettings", "LightmapSettings"));
+    TypeAfter("Input Type", "No.Such.Class");
+    Frames(1);
+    const int row = engine::ImmediateGui::IndexOf("No.Such.Class", 1);  // after the text field
+    EXPECT_EQ(Layout().at(row + 1).text, "null");
+    EXPECT_TRUE(Shows("QualitySettings"));
+}
+
+TEST_F(HostsTest, AnErrorEndsThePassWithItsGroupsClosed) {
+    InGameMemInspector::SetOn(true);
+    Frames(1);
+    auto host = Host();
+    host->inputType = "Fixtures.Exploding";
+    host->v.isFoldout["Fixtures.Exploding"] = true;
+    Frames(1);
+    EXPECT_TRUE(Shows("Fixtures.Exploding"));
+    EXPECT_FALSE(Shows("QualitySettings"));
+    EXPECT_FALSE(CapturedLog().Contains(engine::LogLevel::Error, "left open"));
+    EXPECT_THAT(Among({"Inspector Options", "Input Type"}), ElementsAre("Inspector Options", "Input Type"))
+        << "each event draws again from the options";
+}
+
+TEST_F(HostsTest, TheProfileWindowRunsThePassWhenAsked) {
+    auto window = engine::SceneObject::Create("profile")->AddComponent<Framework::ProfileWindow>();
+    Draw([&] { window->_CodeMemInspecting(nullptr); });
+    EXPECT_EQ(window->_style->fontSize, 50);
+    EXPECT_TRUE(Shows("Inspector Options"));
+    EXPECT_EQ(window->inputType, "Framework.Main");
+}
+
+TEST_F(HostsTest, TheDebugSettingsAssetLoadsFromTheBuiltinResources) {
+    const std::string previous = engine::Application::BuiltinResourcesPath();
+    SettingsAsset<MirelSDK::DebugConfigController>::Reset();
+    engine::Application::SetBuiltinResourcesPath((SourceDir() / "missing").string());
+    EXPECT_EQ(MirelSDK::DebugConfigController::Instance(), nullptr);
+    engine::Application::SetBuiltinResourcesPath((SourceDir() / "content/builtin").string());
+    ASSERT_NE(MirelSDK::DebugConfigController::Instance(), nullptr);
+    EXPECT_EQ(MirelSDK::DebugConfigController::Instance()->_maxEnergy, 5);
+    engine::Application::SetBuiltinResourcesPath(previous);
+    SettingsAsset<MirelSDK::DebugConfigController>::Reset();
+}
+
+}  // namespace
