@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analytics/BIManager.h"
+#include "app/PluginRootFactories.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
 #include "assets/settings/ConfigurationController.h"
@@ -37,6 +38,7 @@ void ClientStartup::_InstallHooks() {
     MirelSDK::RijndaelManager::Instance();
     MirelSDK::BIManager::InstallHooks();
     DecoModelLoader::Install();
+    PluginRootFactories::Install();
 }
 
 void ClientStartup::ReportFramework() {
