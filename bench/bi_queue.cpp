@@ -48,7 +48,7 @@ class BenchWorld {
 public:
     BenchWorld() {
         engine::Application::SetPersistentDataPath(folder_.Path().string());
-        const auto sourceRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
+        const std::filesystem::path sourceRoot = HD_SOURCE_DIR;
         engine::Application::SetBuiltinResourcesPath((sourceRoot / "content/builtin").string());
         engine_ = std::make_unique<engine::Engine>();
         MirelSDK::APIEnvironment::Reachability = [] { return 0; };

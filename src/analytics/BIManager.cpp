@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/CrashReporter.h"
+#include "protocol/MessageWriter.h"
 
 namespace MirelSDK {
 
@@ -61,11 +62,12 @@ void BIManager::SendEvent(const google::protobuf::Message& specificMsg) {
         BiEvent event;
         if (std::optional<BiEvent::Common> common = getCommon()) *event.mutable_common() = std::move(*common);
         event.set_payload_type(specificMsg.GetDescriptor()->name());
-        if (!specificMsg.SerializeToString(event.mutable_payload()))
-            throw std::runtime_error("the payload does not serialise");
+        event.set_payload(MessageWriter::Serialize(specificMsg));
         eventQueue.push_back(std::move(event));
+        eventQueuedAt.push_back(DeviceHelper::CurrentTimeMillis());
         if (eventQueue.size() > static_cast<size_t>(MAX_QUEUE_SIZE)) {
             eventQueue.pop_front();
+            eventQueuedAt.pop_front();
             DebugUtil::LogWarning("local bi queue full, removing old events");
         }
         eventQueueDirty = true;
@@ -179,10 +181,14 @@ BIManager::Batch BIManager::FormBatch() {
     while (!eventQueue.empty() && batch->bi_events_size() < BATCH_SIZE) {
         BiEvent& event = *batch->add_bi_events();
         event = std::move(eventQueue.front());
+        const uint64_t queuedAt = eventQueuedAt.front();
         eventQueue.pop_front();
+        eventQueuedAt.pop_front();
         if (!event.has_common()) {
-            if (std::optional<BiEvent::Common> common = getCommon())
+            if (std::optional<BiEvent::Common> common = getCommon()) {
                 *event.mutable_common() = std::move(*common);
+                event.mutable_common()->set_created_at(queuedAt);
+            }
         }
     }
     batchesInFlight.push_back(batch);
@@ -231,7 +237,11 @@ void BIManager::LoadFromLocal() {
         CSendEvents backup;
         if (!bytes || !backup.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
             throw std::runtime_error("not a stored event list");
-        for (BiEvent& event : *backup.mutable_bi_events()) eventQueue.push_back(std::move(event));
+        const uint64_t restoredAt = DeviceHelper::CurrentTimeMillis();
+        for (BiEvent& event : *backup.mutable_bi_events()) {
+            eventQueue.push_back(std::move(event));
+            eventQueuedAt.push_back(restoredAt);
+        }
     } catch (...) {
         engine::Log::Warning("BIManager: stored events discarded: " + engine::ExceptionText());
         engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);

@@ -85,6 +85,9 @@ private:
     std::optional<BiEvent::Common> getCommon() const;
 
     std::deque<BiEvent> eventQueue;
+    // When each queued event was queued (ms since 1970, in queue order): the creation time of a header
+    // built late. Events restored from the backup count from their restore.
+    std::deque<uint64_t> eventQueuedAt;
     bool eventQueueDirty = false;
     float sessionTimer = 0.0f;
     float localBackupTimer = 0.0f;

@@ -1,8 +1,8 @@
 #include "net/HeartBeatSubSystem.h"
 
 #include "framework/Main.h"
-#include "net/account/MsgBoxSeam.h"
 #include "net/api/APIManager.h"
+#include "net/ui/UISeam.h"
 
 namespace {
 
@@ -30,10 +30,13 @@ void HeartBeatSubSystem::Update(float deltaTime) {
 }
 
 void HeartBeatSubSystem::AskToLogout() {
-    MsgBoxSeam::ShowMsgBox(
-        kTitle, kContent, COMMON_BUTTON_OK,
-        [] {
-            if (Game* game = Main::Game()) game->Logout();
-        },
-        true, nullptr, true);
+    UISeam::Get().ShowMsgBox({.title = kTitle,
+                              .content = kContent,
+                              .sureBtnTxt = COMMON_BUTTON_OK,
+                              .clickSure =
+                                  [] {
+                                      if (Game* game = Main::Game()) game->Logout();
+                                  },
+                              .showBtnClose = true,
+                              .canBackClose = true});
 }

@@ -84,9 +84,10 @@ TEST_F(BiHeaderTest, FacebookOutranksEmailForThePlayerType) {
     }
 }
 
-TEST_F(BiHeaderTest, AnEventQueuedBeforeTheSaveWasReadyGetsItsHeaderWhenItsBatchIsFormed) {
+TEST_F(BiHeaderTest, AnEventQueuedBeforeTheSaveWasReadyGetsItsHeaderLateWithItsQueueingTime) {
     StartAnalytics();
     BI()->SendEvent(GameEvent(1));
+    const uint64_t firstQueuedAt = DeviceHelper::CurrentTimeMillis();
     EXPECT_FALSE(BI()->EventQueue().back().has_common());
 
     engine::Clock::Advance(5s);
@@ -97,8 +98,8 @@ TEST_F(BiHeaderTest, AnEventQueuedBeforeTheSaveWasReadyGetsItsHeaderWhenItsBatch
     ASSERT_TRUE(PlayUntil([&] { return Server().Bi().Events().size() == 2; }, 20));
     const auto events = Server().Bi().Events();
     ASSERT_TRUE(events[0].common && events[1].common);
-    const uint64_t sentAt = Server().Bi().Batches()[0].sentAt;
-    EXPECT_GT(events[0].common->created_at(), queuedAt);
-    EXPECT_LE(events[0].common->created_at(), sentAt) << "built when the batch was formed";
+    EXPECT_GT(Server().Bi().Batches()[0].sentAt, queuedAt);
+    EXPECT_EQ(events[0].common->created_at(), firstQueuedAt) << "built late, dated when it was queued";
+    EXPECT_EQ(events[0].common->player_id(), events[1].common->player_id()) << "built from the ready save";
     EXPECT_EQ(events[1].common->created_at(), queuedAt) << "kept from the moment it was queued";
 }

@@ -34,7 +34,7 @@ std::vector<uint32_t> LevelsOf(const std::vector<BiEvent>& events) {
     return levels;
 }
 
-// A message whose serialiser throws.
+// A message whose serialiser throws, posing as a type without fields so that reflection reads none.
 class ThrowingMessage final : public google::protobuf::Message {
 public:
     Message* New(google::protobuf::Arena*) const override { return new ThrowingMessage; }
@@ -47,7 +47,7 @@ public:
 
 protected:
     google::protobuf::Metadata GetMetadata() const override {
-        return {BiEventHome::descriptor(), BiEventHome::GetReflection()};
+        return {SSendEvents::descriptor(), SSendEvents::GetReflection()};
     }
 };
 
@@ -275,4 +275,15 @@ TEST_F(BiQueueTest, WithoutNetworkEventsPileUpAndLeaveOnceItIsBack) {
     SetReachability(2);
     ASSERT_TRUE(PlayUntil([&] { return Server().Bi().Events().size() == 3; }, 40))
         << "taken at the heartbeat";
+}
+
+TEST_F(BiQueueTest, APayloadIsWrittenAsTheGameWritesItSoANegativeZeroIsLeftOut) {
+    StartAnalytics();
+    BiEventCommon::AdEvent adEvent;
+    adEvent.set_predicted_ecpm(-0.0f);
+    BI()->SendCommonEvent(adEvent);
+    BiEventCommon payload;
+    ASSERT_TRUE(payload.ParseFromString(BI()->EventQueue().back().payload()));
+    ASSERT_TRUE(payload.has_ad_event());
+    EXPECT_EQ(payload.ad_event().ByteSizeLong(), 0u) << "a zero value is not written";
 }

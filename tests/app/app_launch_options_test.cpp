@@ -17,12 +17,12 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
 
     const LaunchOptions::Result all =
         LaunchOptions::Parse({"--data", "/tmp/x", "--frames", "12", "--content", "/srv/content", "--server",
-                              "http://127.0.0.1:9000/"});
+                              "http://127.0.0.1:9000"});
     ASSERT_TRUE(all.error.empty());
     EXPECT_EQ(all.options.frames, 12);
     EXPECT_EQ(all.options.dataFolder, "/tmp/x");
     EXPECT_EQ(all.options.contentFolder, "/srv/content");
-    EXPECT_EQ(all.options.serverUrl, "http://127.0.0.1:9000/");
+    EXPECT_EQ(all.options.serverUrl, "http://127.0.0.1:9000");
 }
 
 TEST(LaunchOptionsTest, RejectsBadArgumentsWithAReason) {

@@ -49,13 +49,13 @@
 #include "platform/assets/FileBytes.h"
 #include "platform/engine/Application.h"
 #include "support/EngineFixture.h"
+#include "support/SourceDir.h"
 
 using MirelSDK::TableManager;
 
 namespace {
 
-const std::filesystem::path kContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+const std::filesystem::path kContent = SourceDir() / "content";
 
 template <class... T>
 struct TableList {

@@ -265,7 +265,7 @@ TEST_F(AccountLoginTest, TheLoginReplyFillsTheAccountRecordWithoutClearingIt) {
     EXPECT_EQ(common->Region(), "IDF") << "a reply without region keeps it";
 }
 
-TEST_F(AccountLoginTest, ABTestsAreReplacedOnlyWhenTheirKeySetChanges) {
+TEST_F(AccountLoginTest, ABTestsAreReplacedWhenTheirKeysOrValuesChange) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> stored;
@@ -274,11 +274,8 @@ TEST_F(AccountLoginTest, ABTestsAreReplacedOnlyWhenTheirKeySetChanges) {
         uint64_t versionRise;  // marks of Clear and each Add, plus one more
     };
     const Case cases[] = {
-        {"same keys in another order",
-         {{"b", "1"}, {"a", "2"}},
-         {{"a", "8"}, {"b", "9"}},
-         {{"b", "1"}, {"a", "2"}},
-         0},
+        {"same groups in another order", {{"b", "1"}, {"a", "2"}}, {{"a", "2"}, {"b", "1"}}, {{"b", "1"}, {"a", "2"}}, 0},
+        {"a group moved", {{"b", "1"}, {"a", "2"}}, {{"a", "8"}, {"b", "1"}}, {{"a", "8"}, {"b", "1"}}, 4},
         {"both empty", {}, {}, {}, 0},
         {"a key less", {{"a", "1"}, {"b", "2"}}, {{"a", "3"}}, {{"a", "3"}}, 3},
         {"other keys", {{"a", "1"}}, {{"c", "3"}, {"b", "2"}}, {{"b", "2"}, {"c", "3"}}, 4},
@@ -296,4 +293,27 @@ TEST_F(AccountLoginTest, ABTestsAreReplacedOnlyWhenTheirKeySetChanges) {
                                                              common->Abtests().end());
         EXPECT_EQ(now, c.expected) << c.name;
     }
+}
+
+TEST_F(AccountLoginTest, ATokenThatCannotBeAHeaderValueIsRefusedAndAnEndlessLifetimeSaturates) {
+    for (const std::string& token : {std::string("abc\r\nx-evil: 1"), std::string(4097, 't')}) {
+        auto reply = std::make_shared<SLogin>();
+        reply->set_player_id(5);
+        reply->set_token(token);
+        reply->set_refresh_token("refresh");
+        Server().Script("CLogin", {.reply = reply});
+        EXPECT_EQ(LogIn(), false);
+        EXPECT_EQ(Account()->loginStatus, LoginStatus::LOGOUT);
+        EXPECT_TRUE(Account()->Token().empty());
+        EXPECT_FALSE(engine::SecureStore::Get(AccountManager::kTokenKey).has_value());
+    }
+    auto endless = std::make_shared<SLogin>();
+    const auto tokens = Server().IssueTokens("device-endless");
+    endless->set_player_id(static_cast<uint64_t>(tokens.playerId));
+    endless->set_token(tokens.token);
+    endless->set_refresh_token(tokens.refreshToken);
+    endless->set_expire(UINT64_MAX);
+    Server().Script("CLogin", {.reply = endless});
+    EXPECT_EQ(LogIn(), true);
+    EXPECT_EQ(Account()->TokenExpire(), UINT64_MAX) << "saturated, never wrapped into the past";
 }

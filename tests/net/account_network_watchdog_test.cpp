@@ -5,9 +5,9 @@
 #include "framework/Game.h"
 #include "framework/Main.h"
 #include "net/HeartBeatSubSystem.h"
-#include "net/account/MsgBoxSeam.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
+#include "net/ui/UISeam.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -33,11 +33,11 @@ protected:
         MirelSDK::APIEnvironment::Server = [] {
             return MirelSDK::APIEnvironment::ServerSettings{"http://127.0.0.1:9", "watchdog", 15};
         };
-        MsgBoxSeam::ClearRequests();
+        UISeam::Recorder().Clear();
     }
     ~NetworkWatchdogTest() override {
         MirelSDK::APIEnvironment::Reset();
-        MsgBoxSeam::ClearRequests();
+        UISeam::Recorder().Clear();
     }
 
     // Updates the watchdog `seconds` times with one second each.
@@ -45,7 +45,7 @@ protected:
         for (int i = 0; i < seconds; ++i) watchdog.Update(1.0f);
     }
 
-    static size_t Boxes() { return MsgBoxSeam::Requests().size(); }
+    static size_t Boxes() { return UISeam::Recorder().MsgBoxes().size(); }
 };
 
 class OnlineWatchdogTest : public NetworkWatchdogTest {
@@ -65,7 +65,7 @@ TEST_F(NetworkWatchdogTest, WithoutNetworkTheBoxIsAskedForEveryTenSecondsWhileLo
     EXPECT_EQ(Boxes(), 0u);
     Run(watchdog, 1);
     ASSERT_EQ(Boxes(), 1u) << "the check comes when the count reaches 10 s";
-    const MsgBoxSeam::Request& box = MsgBoxSeam::Requests().front();
+    const GameUI::MsgBox& box = UISeam::Recorder().MsgBoxes().front();
     EXPECT_EQ(box.title, "&key.UI_NTWORKXNET_TItle");
     EXPECT_EQ(box.content, "&key.UI_NTWORKXNET_Content");
     EXPECT_EQ(box.sureBtnTxt, "&key.UI_BUTTON_OK");
@@ -105,10 +105,10 @@ TEST_F(NetworkWatchdogTest, ConfirmingTheBoxLogsTheGameOutAndStopsTheChecks) {
     Frames(10, 1.0f);
     ASSERT_EQ(Boxes(), 1u) << "the box is asked for once in 10 s";
 
-    MsgBoxSeam::Requests().front().clickSure();
+    UISeam::Recorder().MsgBoxes().front().clickSure();
     EXPECT_FALSE(Main::Game()->IsLogin());
     Frames(30, 1.0f);
     EXPECT_EQ(Boxes(), 1u);
-    MsgBoxSeam::Requests().front().clickSure();  // after the logout: nothing
+    UISeam::Recorder().MsgBoxes().front().clickSure();  // after the logout: nothing
     EXPECT_FALSE(Main::Game()->IsLogin());
 }

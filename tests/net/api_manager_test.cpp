@@ -469,3 +469,17 @@ TEST_F(APIManagerTest, ARequestIsNeverSentTwiceAlsoWhenAKeptAliveConnectionIsDro
     EXPECT_EQ(dropped->code, ErrorCode::HTTP_ERROR);
     EXPECT_EQ(Transport().RequestsTo("/client_config").size(), 2u);
 }
+
+TEST_F(APIManagerTest, UnreadableServerSettingsEndEverySendInOneError) {
+    APIEnvironment::Server = []() -> APIEnvironment::ServerSettings {
+        throw std::runtime_error("settings asset damaged");
+    };
+    auto first = Send<CGetConfig, SGetConfig>(CGetConfig());
+    auto second = Send<CHeartBeat, SHeartBeat>(CHeartBeat());
+    Frames(30);
+    for (const auto& outcome : {first, second}) {
+        EXPECT_EQ(outcome->Total(), 1);
+        EXPECT_EQ(outcome->code, ErrorCode::UNKNOWN_ERROR);
+        EXPECT_NE(outcome->text.find("settings asset damaged"), std::string::npos) << outcome->text;
+    }
+}

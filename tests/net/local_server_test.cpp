@@ -3,6 +3,10 @@
 #include "LocalServerHost.h"
 #include "LocalServerState.h"
 #include "PipelineTestSupport.h"
+#include "ServerOptions.h"
+#include "net/api/APIBody.h"
+#include "analytics/schema/bi.pb.h"
+#include "platform/profile.pb.h"
 #include "platform/account.pb.h"
 #include "platform/crypto/Hash.h"
 #include "social/others.pb.h"
@@ -121,4 +125,105 @@ TEST_F(LocalServerTest, AFacebookAccountAndAPlayerAreBoundAtMostOnceEach) {
     state.UnbindFacebook(first);
     EXPECT_TRUE(state.BindFacebook(first, other));
     EXPECT_EQ(state.BoundPlayer("fb-2"), first);
+}
+
+TEST_F(LocalServerTest, RepeatedLeadingSlashesAreFoldedBeforeTheEndpointLookUp) {
+    CGetConfig request;
+    request.set_route("minSupportAppVer");
+    const auto body = MirelSDK::APIBody::Encode(request, false, engine::crypto::AsBytes(Secret()));
+    const auto reply = Server().Handle({"//client_config", {{"x-method", "GET"}}, body.bytes});
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(Server().Requests().back().path, "/client_config");
+}
+
+TEST_F(LocalServerTest, ReplyHeadersCarryNoTextOfTheRequest) {
+    CGetConfig request;
+    request.set_route("route\r\nx-injected: 1" + std::string(4096, 'r'));
+    auto outcome = Send<CGetConfig, SGetConfig>(request);
+    Await(*outcome);
+    EXPECT_EQ(outcome->code, ErrorCode::PARAMETER_ERROR);
+    EXPECT_EQ(outcome->text.find("x-injected"), std::string::npos) << outcome->text;
+    EXPECT_LT(outcome->text.size(), 100u);
+}
+
+TEST_F(LocalServerTest, OnlyARecordingServerKeepsRequestsAndBatches) {
+    Server().SetRecording(false);
+    CSendEvents batch;
+    batch.add_bi_events()->set_payload_type("BiEventHome");
+    auto outcome = Send<CSendEvents, SSendEvents>(batch);
+    Await(*outcome);
+    EXPECT_EQ(outcome->replies, 1);
+    EXPECT_TRUE(Server().Requests().empty());
+    EXPECT_TRUE(Server().Bi().Batches().empty());
+}
+
+TEST_F(LocalServerTest, AnalyticsBatchesCarryOnlyTheTwoPayloadTypes) {
+    for (const auto& [type, code] : std::vector<std::pair<std::string, ErrorCode>>{
+             {"BiEventHome", ErrorCode::SUCCESS},
+             {"BiEventCommon", ErrorCode::SUCCESS},
+             {"CLogin", ErrorCode::PARAMETER_ERROR},
+             {"", ErrorCode::PARAMETER_ERROR}}) {
+        CSendEvents batch;
+        batch.add_bi_events()->set_payload_type("BiEventHome");
+        batch.add_bi_events()->set_payload_type(type);
+        auto outcome = Send<CSendEvents, SSendEvents>(batch);
+        Await(*outcome);
+        EXPECT_EQ(outcome->code, code) << type;
+    }
+    EXPECT_EQ(Server().Bi().Batches().size(), 2u);
+}
+
+TEST_F(LocalServerTest, ARefreshRotatesTheTokens) {
+    const auto tokens = Server().IssueTokens("device-r");
+    CLogin refresh;
+    refresh.set_refresh_token(tokens.refreshToken);
+    auto renewed = Login(refresh);
+    Await(*renewed);
+    ASSERT_EQ(renewed->replies, 1);
+    EXPECT_NE(dynamic_cast<const SLogin&>(*renewed->reply).refresh_token(), tokens.refreshToken);
+    auto reused = Login(refresh);
+    Await(*reused);
+    EXPECT_EQ(reused->code, ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR) << "the old refresh token stops working";
+}
+
+TEST_F(LocalServerTest, ADeviceIdNeverNamesAFacebookMadePlayer) {
+    localserver::LocalServerState state(DataFolder() / "keys.sqlite");
+    const int64_t facebookPlayer = state.PlayerForFacebook({"fb-9", "Ann", "ann@example.com"});
+    EXPECT_NE(state.PlayerForDevice("facebook:fb-9"), facebookPlayer);
+    EXPECT_EQ(state.PlayerForFacebook({"fb-9", "Ann", "ann@example.com"}), facebookPlayer);
+}
+
+TEST_F(LocalServerTest, AProfileVersionNeverGoesBack) {
+    const auto tokens = Server().IssueTokens("device-v");
+    Account()->SaveTokens(tokens.token, tokens.refreshToken, tokens.expire);
+    Account()->loginStatus = MirelSDK::LoginStatus::LOGIN;
+    CCreateProfile create;
+    create.mutable_profile()->set_version(5);
+    auto created = Send<CCreateProfile, SCreateProfile>(create);
+    Await(*created);
+    ASSERT_EQ(created->replies, 1);
+
+    for (const auto& [newVersion, code] : std::vector<std::pair<uint64_t, ErrorCode>>{
+             {4, ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR}, {6, ErrorCode::SUCCESS}}) {
+        CUpdateProfile update;
+        update.set_old_version(5);
+        update.mutable_profile()->set_version(newVersion);
+        auto outcome = Send<CUpdateProfile, SUpdateProfile>(update);
+        Await(*outcome);
+        EXPECT_EQ(outcome->code, code) << newVersion;
+    }
+}
+
+TEST(ServerOptionsTest, ReadsThePortAndDatabaseAndRefusesBadValues) {
+    const auto read = localserver::ServerOptions::Parse({"--port", "9000", "--db", "/tmp/s.sqlite"});
+    EXPECT_TRUE(read.error.empty());
+    EXPECT_EQ(read.options.port, 9000);
+    EXPECT_EQ(read.options.database, "/tmp/s.sqlite");
+    for (const auto& [arguments, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--port", "abc"}, "--port needs a port number from 0 to 65535, not abc"},
+             {{"--port", "70000"}, "--port needs a port number from 0 to 65535, not 70000"},
+             {{"--port"}, "--port needs a value"},
+             {{"--verbose", "1"}, "unknown argument: --verbose"}}) {
+        EXPECT_EQ(localserver::ServerOptions::Parse(arguments).error, error);
+    }
 }

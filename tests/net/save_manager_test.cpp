@@ -133,7 +133,7 @@ protected:
 
     // Steps until no profile request is in flight.
     void AwaitProfileRequest() {
-        ASSERT_TRUE(RunUntil([] { return !Manager()->syncLock; }));
+        ASSERT_TRUE(RunUntil([] { return !Manager()->syncLock && !Manager()->profileLock; }));
     }
 
     std::shared_ptr<StorageCommon> common = std::make_shared<StorageCommon>();
@@ -315,6 +315,26 @@ TEST_F(SaveManagerTest, UploadCarriesLAndNamesAAsItsOldVersion) {
         EXPECT_EQ(request.profile().json(), Manager()->ToJson());
         EXPECT_EQ(Manager()->RemoteVersionACK(), c.before.l) << "the reply's version is acknowledged";
     }
+}
+
+TEST_F(SaveManagerTest, AGetAnsweredDuringAnUploadStartsNoSecondUpload) {
+    const int64_t player = LogIn();
+    Start();
+    Server().Profiles().Put(player, Copy("{}", 0));
+    SetVersions({0, 0, 6});
+    const std::string path = localserver::LocalGameServer::PathOf("CUpdateProfile");
+    DelayReplies("CUpdateProfile", std::chrono::seconds(30));
+    Manager()->UploadProfile();
+    ASSERT_TRUE(RunUntil([&] { return Transport().RequestsTo(path).size() == 1; }));
+    Transport().ClearFaults(path);
+    Answers answers;
+    Manager()->GetOrCreateProfile(answers.Callback());
+    ASSERT_TRUE(RunUntil([&] { return !answers.values.empty(); }));
+
+    domora->Guide().GuideStepListNew().Add(2);
+    Frames(35, 1.0f);
+    EXPECT_TRUE(Manager()->syncLock) << "the first upload is still unanswered";
+    EXPECT_EQ(Transport().RequestsTo(path).size(), 2u) << "the upload and the get, no second upload";
 }
 
 TEST_F(SaveManagerTest, AnUploadAnswered49CreatesTheServerCopyAndHoldsTheLockUntilThen) {

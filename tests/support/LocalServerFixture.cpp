@@ -19,6 +19,7 @@ std::string NewSecret() {
 LocalServerFixture::LocalServerFixture()
     : secret_(NewSecret()),
       server_(std::make_unique<localserver::LocalGameServer>(secret_, DataFolder() / "localserver.sqlite")) {
+    server_->SetRecording(true);
     for (const std::string& path : localserver::LocalGameServer::Paths()) {
         transport_.OnPost(path, [server = server_.get()](const testsupport::RecordedRequest& request) {
             localserver::ServerReply reply = server->Handle({request.path, request.headers, request.body});

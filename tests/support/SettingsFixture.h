@@ -11,15 +11,7 @@
 #include "assets/settings/SettingsAsset.h"
 #include "platform/engine/Application.h"
 #include "support/EngineFixture.h"
-
-// The source tree: $HD_SOURCE_DIR (set by CTest), else the first folder up from here holding content/.
-inline std::filesystem::path SourceDir() {
-    if (const char* dir = std::getenv("HD_SOURCE_DIR")) return dir;
-    std::filesystem::path folder = std::filesystem::current_path();
-    for (int up = 0; up < 8 && !std::filesystem::exists(folder / "content/builtin"); ++up)
-        folder = folder.parent_path();
-    return folder;
-}
+#include "support/SourceDir.h"
 
 // An engine test whose built-in resources are the shipped content/builtin (or another folder); the held
 // settings assets are loaded again in every test.

@@ -1,8 +1,20 @@
 #include "BiCollector.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/error_code.pb.h"
 #include "protocol/MessageRegistry.h"
 
 namespace localserver {
+
+namespace {
+
+bool IsKnownPayloadType(std::string_view type) {
+    return type == "BiEventHome" || type == "BiEventCommon";
+}
+
+}  // namespace
 
 void BiCollector::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CSendEvents", [this](const HandlerCall& call) { return Collect(call); });
@@ -10,9 +22,13 @@ void BiCollector::AddHandlers(HandlerTable& handlers) {
 
 HandlerOutcome BiCollector::Collect(const HandlerCall& call) {
     const auto& request = dynamic_cast<const CSendEvents&>(call.message);
+    if (!std::ranges::all_of(request.bi_events(),
+                             [](const BiEvent& event) { return IsKnownPayloadType(event.payload_type()); }))
+        return {ErrorCode::PARAMETER_ERROR, "unknown payload type", nullptr};
+    std::lock_guard lock(_mutex);
+    if (!_recording) return {};
     Batch batch{request.sent_at(), {}};
     for (const BiEvent& event : request.bi_events()) batch.events.push_back(Decode(event));
-    std::lock_guard lock(_mutex);
     _batches.push_back(std::move(batch));
     return {};
 }
@@ -24,6 +40,11 @@ BiCollector::Event BiCollector::Decode(const BiEvent& event) {
     MessagePtr payload(MessageRegistry::Create(event.payload_type()));
     if (payload && payload->ParseFromString(event.payload())) decoded.payload = std::move(payload);
     return decoded;
+}
+
+void BiCollector::SetRecording(bool on) {
+    std::lock_guard lock(_mutex);
+    _recording = on;
 }
 
 std::vector<BiCollector::Batch> BiCollector::Batches() const {

@@ -11,8 +11,10 @@
 
 namespace localserver {
 
-// Analytics batches received on "/bi" (CSendEvents), each event decoded down to its payload message and
-// recorded for tests. Every batch is accepted with the empty SSendEvents. Thread-safe.
+// Analytics batches received on "/bi" (CSendEvents), each event decoded down to its payload message and,
+// while recording is on, kept for tests. A batch whose events all carry one of the two payload types
+// ("BiEventHome", "BiEventCommon") is accepted with the empty SSendEvents; any other is refused with
+// PARAMETER_ERROR (2). Thread-safe.
 class BiCollector {
 public:
     // One event as it arrived.
@@ -31,6 +33,7 @@ public:
     // Adds this service's handlers to the server's table.
     void AddHandlers(HandlerTable& handlers);
 
+    void SetRecording(bool on);
     std::vector<Batch> Batches() const;
     // The events of every batch, in arrival order.
     std::vector<Event> Events() const;
@@ -41,6 +44,7 @@ private:
     static Event Decode(const BiEvent& event);
 
     mutable std::mutex _mutex;
+    bool _recording = false;
     std::vector<Batch> _batches;
 };
 

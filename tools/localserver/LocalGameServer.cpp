@@ -46,6 +46,12 @@ MessagePtr EmptyReplyOf(const std::string& requestType) {
     return MessagePtr(MessageRegistry::Create(MessageRegistry::ReplyTypeName(requestType)));
 }
 
+// The path with its repeated leading slashes folded into one, as front servers do ("//api" is "/api").
+std::string_view FoldLeadingSlashes(std::string_view path) {
+    while (path.starts_with("//")) path.remove_prefix(1);
+    return path;
+}
+
 uint64_t SystemMillis() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
@@ -91,7 +97,7 @@ const std::string& LocalGameServer::PathOf(const std::string& requestType) {
 ServerReply LocalGameServer::Handle(const ServerRequest& request) {
     std::lock_guard lock(_mutex);
     RecordedCall call = Decode(request);
-    _calls.push_back(call);
+    if (_recording) _calls.push_back(call);
     if (call.typeName.empty()) return {404, {}, "no endpoint for " + request.path};
     const auto script = _scripts.find(call.typeName);
     const ReplyScript* scripted = script == _scripts.end() ? nullptr : &script->second;
@@ -107,13 +113,17 @@ ServerReply LocalGameServer::Handle(const ServerRequest& request) {
 }
 
 RecordedCall LocalGameServer::Decode(const ServerRequest& request) const {
-    RecordedCall call{request.path, request.headers, {}, nullptr, {}};
-    const auto type = RequestTypes().find(EndpointKey(request.path, request.Header("x-method")));
+    RecordedCall call{std::string(FoldLeadingSlashes(request.path)), request.headers, {}, nullptr, {}};
+    const auto type = RequestTypes().find(EndpointKey(call.path, request.Header("x-method")));
     if (type == RequestTypes().end()) {
         call.error = "no endpoint for " + request.path + " with x-method " + request.Header("x-method");
         return call;
     }
     call.typeName = type->second;
+    if (request.body.size() > kMaxPayloadSize) {
+        call.error = "body over " + std::to_string(kMaxPayloadSize) + " bytes";
+        return call;
+    }
     try {
         const bool gzipped = FindHeader(request.headers, "x-gzip") != nullptr;
         const std::string bytes = APIBody::Decode(request.body, gzipped, _key);
@@ -164,7 +174,7 @@ LocalGameServer::Outcome LocalGameServer::Login(const HandlerCall& call) {
     const auto& login = dynamic_cast<const CLogin&>(call.message);
     std::optional<int64_t> player;
     if (!login.refresh_token().empty()) {
-        player = _state.PlayerForRefreshToken(login.refresh_token());
+        player = _state.TakeRefreshToken(login.refresh_token());
         if (!player) return {ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR, "refresh token expired", nullptr};
     } else if (!login.facebook_token().empty()) {
         player = _accounts.PlayerForFacebookLogin(login.facebook_token());
@@ -199,7 +209,8 @@ LocalGameServer::Outcome LocalGameServer::HeartBeat(const HandlerCall& call) {
 LocalGameServer::Outcome LocalGameServer::GetConfig(const HandlerCall& call) {
     const auto& route = dynamic_cast<const CGetConfig&>(call.message).route();
     const auto json = _state.ClientConfig(route);
-    if (!json) return {ErrorCode::PARAMETER_ERROR, "no client config for " + route, nullptr};
+    // The route stays out of the reply headers: outside text never becomes a header value.
+    if (!json) return {ErrorCode::PARAMETER_ERROR, "no client config for this route", nullptr};
     auto reply = std::make_shared<SGetConfig>();
     reply->mutable_config()->set_json(*json);
     return {0, "ok", reply};
@@ -213,6 +224,12 @@ void LocalGameServer::Script(const std::string& requestType, ReplyScript script)
 void LocalGameServer::ClearScript(const std::string& requestType) {
     std::lock_guard lock(_mutex);
     _scripts.erase(requestType);
+}
+
+void LocalGameServer::SetRecording(bool on) {
+    std::lock_guard lock(_mutex);
+    _recording = on;
+    _bi.SetRecording(on);
 }
 
 std::vector<RecordedCall> LocalGameServer::Requests() const {

@@ -66,9 +66,14 @@ struct ReplyScript {
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
 // save copies, Facebook binding, player properties and analytics batches by the services; every other
 // endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live "x-token"
-// (else 16). Every request is recorded. Thread-safe.
+// (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
+// PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests
+// turn it on), so a long-running server keeps none. Reply headers carry no text from the request.
+// Thread-safe.
 class LocalGameServer {
 public:
+    static constexpr size_t kMaxPayloadSize = 32 * 1024 * 1024;
+
     // `secret` keys the body cipher and the login checksum (never logged).
     LocalGameServer(std::string secret, const std::filesystem::path& databaseFile);
     ~LocalGameServer();
@@ -83,6 +88,8 @@ public:
     void Script(const std::string& requestType, ReplyScript script);
     void ClearScript(const std::string& requestType);
 
+    // Off at first; while on, every request and analytics batch is kept for Requests() and Bi().
+    void SetRecording(bool on);
     std::vector<RecordedCall> Requests() const;
     std::vector<RecordedCall> RequestsOf(std::string_view requestType) const;
     void ClearRequests();
@@ -123,6 +130,7 @@ private:
     BiCollector _bi;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;
+    bool _recording = false;
     std::vector<RecordedCall> _calls;
     std::function<uint64_t()> _now;
 };

@@ -27,6 +27,8 @@ void LocalServerHost::Start(int port) {
     auto http = std::make_unique<httplib::Server>();
     // Idle keep-alive connections hold Stop up to this long.
     http->set_keep_alive_timeout(1);
+    // A larger body is refused before it is read whole (413).
+    http->set_payload_max_length(LocalGameServer::kMaxPayloadSize);
     http->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ServerRequest call{request.path, {request.headers.begin(), request.headers.end()}, request.body};
         ServerReply reply = _server.Handle(call);

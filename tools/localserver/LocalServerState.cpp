@@ -47,6 +47,7 @@ LocalServerState::LocalServerState(const std::filesystem::path& databaseFile)
     _findToken = Prepare("SELECT player_id FROM tokens WHERE token = ?1 AND expires > ?2");
     _addRefreshToken = Prepare("INSERT INTO refresh_tokens(token, player_id) VALUES(?1, ?2)");
     _findRefreshToken = Prepare("SELECT player_id FROM refresh_tokens WHERE token = ?1");
+    _dropRefreshToken = Prepare("DELETE FROM refresh_tokens WHERE token = ?1");
     _expireTokens = Prepare("DELETE FROM tokens");
     _revokeRefreshTokens = Prepare("DELETE FROM refresh_tokens");
     _bindFacebook = Prepare(
@@ -66,16 +67,22 @@ std::unique_ptr<engine::SqliteStatement> LocalServerState::Prepare(std::string_v
 }
 
 int64_t LocalServerState::PlayerForDevice(const std::string& deviceId) {
-    _addPlayer->Execute({deviceId});
-    return *ValueAs<int64_t>(_findPlayer->QueryValue({deviceId}));
+    return PlayerForKey("device:" + deviceId);
+}
+
+int64_t LocalServerState::PlayerForKey(const std::string& key) {
+    _addPlayer->Execute({key});
+    return *ValueAs<int64_t>(_findPlayer->QueryValue({key}));
 }
 
 std::optional<int64_t> LocalServerState::PlayerForToken(const std::string& token, uint64_t nowMs) {
     return ValueAs<int64_t>(_findToken->QueryValue({token, static_cast<int64_t>(nowMs)}));
 }
 
-std::optional<int64_t> LocalServerState::PlayerForRefreshToken(const std::string& refreshToken) {
-    return ValueAs<int64_t>(_findRefreshToken->QueryValue({refreshToken}));
+std::optional<int64_t> LocalServerState::TakeRefreshToken(const std::string& refreshToken) {
+    const auto player = ValueAs<int64_t>(_findRefreshToken->QueryValue({refreshToken}));
+    if (player) _dropRefreshToken->Execute({refreshToken});
+    return player;
 }
 
 IssuedTokens LocalServerState::IssueTokens(int64_t playerId, uint64_t nowMs) {
@@ -96,7 +103,7 @@ void LocalServerState::RevokeRefreshTokens() {
 int64_t LocalServerState::PlayerForFacebook(const FacebookBinding& account) {
     if (const auto bound = BoundPlayer(account.facebookId)) return *bound;
     // A player made by a Facebook login has no device of its own: a key of its own stands for it.
-    const int64_t player = PlayerForDevice("facebook:" + account.facebookId);
+    const int64_t player = PlayerForKey("facebook:" + account.facebookId);
     BindFacebook(player, account);
     return player;
 }

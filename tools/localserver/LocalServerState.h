@@ -37,10 +37,12 @@ public:
     explicit LocalServerState(const std::filesystem::path& databaseFile);
     ~LocalServerState();
 
-    // The player of a device, created on first sight.
+    // The player of a device, created on first sight. Devices and Facebook-made players have key spaces
+    // of their own: no device id names a player of the Facebook road.
     int64_t PlayerForDevice(const std::string& deviceId);
     std::optional<int64_t> PlayerForToken(const std::string& token, uint64_t nowMs);
-    std::optional<int64_t> PlayerForRefreshToken(const std::string& refreshToken);
+    // The player of a refresh token, which stops working here: a refresh hands out new tokens.
+    std::optional<int64_t> TakeRefreshToken(const std::string& refreshToken);
     // New access and refresh tokens for a player, the access token valid for kTokenLifetimeMs.
     IssuedTokens IssueTokens(int64_t playerId, uint64_t nowMs);
     // Every access token stops working (the next request needing login gets 16).
@@ -64,6 +66,9 @@ public:
     std::unique_ptr<engine::SqliteStatement> Prepare(std::string_view sql);
 
 private:
+    // The player of a login key ("device:<id>", "facebook:<id>"), created on first sight.
+    int64_t PlayerForKey(const std::string& key);
+
     std::unique_ptr<engine::SqliteDatabase> _database;
     std::unique_ptr<engine::SqliteStatement> _addPlayer;
     std::unique_ptr<engine::SqliteStatement> _findPlayer;
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<engine::SqliteStatement> _findToken;
     std::unique_ptr<engine::SqliteStatement> _addRefreshToken;
     std::unique_ptr<engine::SqliteStatement> _findRefreshToken;
+    std::unique_ptr<engine::SqliteStatement> _dropRefreshToken;
     std::unique_ptr<engine::SqliteStatement> _expireTokens;
     std::unique_ptr<engine::SqliteStatement> _revokeRefreshTokens;
     std::unique_ptr<engine::SqliteStatement> _bindFacebook;

@@ -48,9 +48,10 @@ void ProfileService::Put(int64_t playerId, const Profile& profile) {
 }
 
 template <class Reply>
-std::optional<HandlerOutcome> ProfileService::Conflict(const Profile& stored, uint64_t oldVersion) const {
+std::optional<HandlerOutcome> ProfileService::Conflict(const Profile& stored, uint64_t oldVersion,
+                                                       uint64_t newVersion) const {
     const bool force = _force;
-    if (stored.version() == oldVersion && !force) return std::nullopt;
+    if (stored.version() == oldVersion && newVersion >= stored.version() && !force) return std::nullopt;
     auto reply = std::make_shared<Reply>();
     *reply->mutable_profile() = stored;
     if (force) reply->mutable_profile()->set_force(true);
@@ -62,7 +63,7 @@ HandlerOutcome ProfileService::Get(const HandlerCall& call) {
     const int64_t player = *call.player;
     const auto stored = Find(player);
     if (!stored) return {ErrorCode::PROFILE_NOT_EXISTS_ERROR, "profile not exists", nullptr};
-    if (auto conflict = Conflict<SGetProfile>(*stored, request.old_version())) return *conflict;
+    if (auto conflict = Conflict<SGetProfile>(*stored, request.old_version(), stored->version())) return *conflict;
     auto reply = std::make_shared<SGetProfile>();
     *reply->mutable_profile() = *stored;
     return {0, "ok", reply};
@@ -81,7 +82,7 @@ HandlerOutcome ProfileService::Update(const HandlerCall& call) {
     const int64_t player = *call.player;
     const auto stored = Find(player);
     if (!stored) return {ErrorCode::PROFILE_NOT_EXISTS_ERROR, "profile not exists", nullptr};
-    if (auto conflict = Conflict<SUpdateProfile>(*stored, request.old_version())) return *conflict;
+    if (auto conflict = Conflict<SUpdateProfile>(*stored, request.old_version(), request.profile().version())) return *conflict;
     Put(player, request.profile());
     auto reply = std::make_shared<SUpdateProfile>();
     *reply->mutable_profile() = request.profile();

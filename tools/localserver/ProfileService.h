@@ -17,8 +17,9 @@ class SqliteStatement;
 namespace localserver {
 
 // The players' save copies ("/api/profile"): one copy per player. A get or update naming another version
-// than the stored one is answered PROFILE_VERSION_CONFLICTION_ERROR (50) with the stored copy; without a
-// copy, PROFILE_NOT_EXISTS_ERROR (49). The public setters are thread-safe.
+// than the stored one, or an update whose copy has a lower version than the stored one (a version never
+// goes back), is answered PROFILE_VERSION_CONFLICTION_ERROR (50) with the stored copy; without a copy,
+// PROFILE_NOT_EXISTS_ERROR (49). The public setters are thread-safe.
 class ProfileService {
 public:
     explicit ProfileService(LocalServerState& state);
@@ -40,9 +41,10 @@ private:
     HandlerOutcome Get(const HandlerCall& call);
     HandlerOutcome Create(const HandlerCall& call);
     HandlerOutcome Update(const HandlerCall& call);
-    // The 50 reply with the stored copy when the request names another version or force is set.
+    // The 50 reply with the stored copy when the request names another version, its copy's version
+    // `newVersion` would take the stored one back, or force is set.
     template <class Reply>
-    std::optional<HandlerOutcome> Conflict(const Profile& stored, uint64_t oldVersion) const;
+    std::optional<HandlerOutcome> Conflict(const Profile& stored, uint64_t oldVersion, uint64_t newVersion) const;
 
     std::mutex _mutex;
     std::atomic<bool> _force{false};

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "LocalGameServer.h"
 #include "LocalServerHost.h"
+#include "ServerOptions.h"
 
 namespace {
 
@@ -24,18 +25,11 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int port = 8080;
-    std::string database = "localserver.sqlite";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view option = argv[i];
-        if (option == "--port") {
-            port = std::atoi(argv[i + 1]);
-        } else if (option == "--db") {
-            database = argv[i + 1];
-        } else {
-            std::cerr << "usage: localserver [--port N] [--db FILE]\n";
-            return 2;
-        }
+    const localserver::ServerOptions::Result parsed =
+        localserver::ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "localserver: " << parsed.error << '\n' << localserver::ServerOptions::kUsage << '\n';
+        return 2;
     }
     const char* secret = std::getenv("HD_SERVER_SECRET");
     if (!secret || !*secret) {
@@ -56,9 +50,9 @@ int main(int argc, char** argv) {
         sigdelset(&waitMask, SIGINT);
         sigdelset(&waitMask, SIGTERM);
 
-        localserver::LocalGameServer server(secret, database);
+        localserver::LocalGameServer server(secret, parsed.options.database);
         localserver::LocalServerHost host(server);
-        host.Start(port);
+        host.Start(parsed.options.port);
         std::cout << "localserver: serving on " << host.Url() << std::endl;
         while (!g_stop) sigsuspend(&waitMask);
         host.Stop();

@@ -1,8 +1,36 @@
 #include "app/main/EmbeddedGameServer.h"
 
+#include <stdexcept>
+#include <system_error>
+
 #include "net/api/APIEnvironment.h"
 
-EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& databaseFile)
-    : _server(MirelSDK::APIEnvironment::Server().secret, databaseFile), _host(_server) {
+namespace {
+
+constexpr const char* kStateFile = "localserver.sqlite";
+
+std::filesystem::path PrepareOwnerOnlyFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+    if (error)
+        throw std::runtime_error("cannot prepare the owner-only folder " + folder.string() + ": " +
+                                 error.message());
+    return folder;
+}
+
+}  // namespace
+
+EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder)
+    : _server(MirelSDK::APIEnvironment::Server().secret, PrepareOwnerOnlyFolder(stateFolder) / kStateFile),
+      _host(_server) {
     _host.Start(0);
+}
+
+std::filesystem::path EmbeddedGameServer::StateFolderBeside(const std::filesystem::path& dataFolder) {
+    std::filesystem::path folder = dataFolder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder.string() + "-localserver";
 }

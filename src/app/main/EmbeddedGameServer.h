@@ -7,13 +7,19 @@
 #include "LocalServerHost.h"
 
 // The game server the executable serves itself on 127.0.0.1 when it is given no server address: the
-// local server with the selected server profile's secret and its state in `databaseFile`.
+// local server with the selected server profile's secret and its state in an owner-only folder of its
+// own (the state holds every player's tokens), apart from the client's data.
 class EmbeddedGameServer {
 public:
-    explicit EmbeddedGameServer(const std::filesystem::path& databaseFile);
+    // Creates `stateFolder` (or narrows it) to owner-only access; throws std::runtime_error when it
+    // cannot, or when the server cannot listen.
+    explicit EmbeddedGameServer(const std::filesystem::path& stateFolder);
 
-    // The address to give the request pipeline, with its closing "/".
-    std::string Url() const { return _host.Url() + "/"; }
+    // The state folder beside the client's data folder: "<dataFolder>-localserver".
+    static std::filesystem::path StateFolderBeside(const std::filesystem::path& dataFolder);
+
+    // The address to give the request pipeline: the endpoints' paths follow it directly.
+    std::string Url() const { return _host.Url(); }
 
 private:
     localserver::LocalGameServer _server;

@@ -67,9 +67,8 @@ std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string
         UseServer(*serverUrl);
         return nullptr;
     }
-    const std::filesystem::path database =
-        std::filesystem::path(engine::Application::PersistentDataPath()) / "localserver.sqlite";
-    auto server = std::make_unique<EmbeddedGameServer>(database);
+    auto server = std::make_unique<EmbeddedGameServer>(
+        EmbeddedGameServer::StateFolderBeside(engine::Application::PersistentDataPath()));
     UseServer(server->Url());
     return server;
 }

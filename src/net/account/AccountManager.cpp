@@ -1,5 +1,7 @@
 #include "net/account/AccountManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "framework/DebugUtil.h"
@@ -25,6 +27,14 @@
 namespace MirelSDK {
 
 namespace {
+
+constexpr size_t kMaxTokenSize = 4096;
+
+// Whether a token can travel as the "x-token" header value: no control character, at most 4 KiB.
+bool CanBeHeaderValue(const std::string& token) {
+    return token.size() <= kMaxTokenSize &&
+           std::ranges::none_of(token, [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
 
 constexpr const char* kStoredKeys[] = {AccountManager::kTokenKey, AccountManager::kRefreshTokenKey,
                                        AccountManager::kTokenExpireKey};
@@ -174,6 +184,11 @@ void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
         cLogin,
         [self, callback](const std::shared_ptr<SLogin>& sLogin) {
             if (!self) return;
+            if (!CanBeHeaderValue(sLogin->token())) {
+                self->OnLoginError(ErrorCode::UNKNOWN_ERROR,
+                                   "login reply not readable: its token cannot be a header value", callback);
+                return;
+            }
             self->OnLoginSuccess(*sLogin);
             FetchProfile(callback);
         },
@@ -194,7 +209,10 @@ void AccountManager::FetchProfile(LoginCallback callback) {
 }
 
 void AccountManager::OnLoginSuccess(const SLogin& sLogin) {
-    SaveTokens(sLogin.token(), sLogin.refresh_token(), APIEnvironment::CurrentTimeMillis() + sLogin.expire());
+    const uint64_t now = APIEnvironment::CurrentTimeMillis();
+    // A lifetime past the end of the clock saturates instead of wrapping to "already expired".
+    const uint64_t expire = now + std::min(sLogin.expire(), std::numeric_limits<uint64_t>::max() - now);
+    SaveTokens(sLogin.token(), sLogin.refresh_token(), expire);
     loginStatus = LoginStatus::LOGIN;
     loginResult = sLogin;
     UpdateStorageAfterLogin(sLogin);

@@ -20,7 +20,9 @@ class StorageCommon;
 // The player's login with the game server: the status the request pipeline reads, the access and
 // refresh tokens and their expiry, kept in the protected credential store (never in the stored settings,
 // never in a log line); the login requests by the device, Facebook and refresh roads with the automatic
-// retry and the refresh login of the per-frame step; the Facebook binding. Main thread only.
+// retry and the refresh login of the per-frame step; the Facebook binding. A login reply whose token
+// cannot be a header value is refused as unreadable (UNKNOWN_ERROR); a lifetime past the end of the
+// clock saturates. Main thread only.
 class AccountManager : public Manager<AccountManager> {
 public:
     using LoginCallback = std::function<void(bool)>;

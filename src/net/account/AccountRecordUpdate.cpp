@@ -39,7 +39,7 @@ bool AccountRecordUpdate::AfterLogin(StorageCommon& record, const SLogin& sLogin
         FillWhenEmpty(record, &StorageCommon::TimeZone, &StorageCommon::TimeZone,
                       sLogin.region().time_zone());
     }
-    if (SameAbtestKeys(record, sLogin)) return false;
+    if (SameAbtests(record, sLogin)) return false;
     // The generated map does not keep the wire order: the keys go in in ordinal order.
     const std::map<std::string, std::string> replied(sLogin.abtests().begin(), sLogin.abtests().end());
     auto& abtests = record.Abtests();
@@ -57,14 +57,13 @@ void AccountRecordUpdate::AfterBindFacebook(StorageCommon& record, const SBindFa
                   sBindFacebook.facebook_email());
 }
 
-bool AccountRecordUpdate::SameAbtestKeys(const StorageCommon& record, const SLogin& sLogin) {
-    const auto sortedKeys = [](const auto& map) {
-        std::vector<std::string> keys;
-        for (const auto& entry : map) keys.push_back(entry.first);
-        std::ranges::sort(keys);
-        return keys;
+bool AccountRecordUpdate::SameAbtests(const StorageCommon& record, const SLogin& sLogin) {
+    const auto sortedEntries = [](const auto& map) {
+        std::vector<std::pair<std::string, std::string>> entries(map.begin(), map.end());
+        std::ranges::sort(entries);
+        return entries;
     };
-    return sortedKeys(record.Abtests()) == sortedKeys(sLogin.abtests());
+    return sortedEntries(record.Abtests()) == sortedEntries(sLogin.abtests());
 }
 
 }  // namespace MirelSDK

@@ -17,8 +17,8 @@ public:
     // The bind reply's Facebook facts, each only where the record has none.
     static void AfterBindFacebook(StorageCommon& record, const SBindFacebook& sBindFacebook);
 
-    // Whether the record's A/B test keys and the reply's are the same set.
-    static bool SameAbtestKeys(const StorageCommon& record, const SLogin& sLogin);
+    // Whether the record's A/B test groups (keys and values) and the reply's are the same.
+    static bool SameAbtests(const StorageCommon& record, const SLogin& sLogin);
 };
 
 }  // namespace MirelSDK

@@ -28,6 +28,14 @@ constexpr const char* kAnalyticsUpload = "CSendEvents";
 constexpr int kGzipWindowBits = 15 + 16;  // deflate data in a gzip wrapper
 constexpr size_t kInflateChunk = 64 * 1024;
 
+// The inflated size a gzip stream's trailer states (modulo 2^32, and only a hint: the sender writes it).
+size_t GzipSizeHint(std::string_view bytes) {
+    if (bytes.size() < 4) return 0;
+    size_t size = 0;
+    for (int i = 1; i <= 4; ++i) size = (size << 8) | static_cast<uint8_t>(bytes[bytes.size() - i]);
+    return size;
+}
+
 bool IsSuccessStatus(int status) {
     return (status >= 200 && status <= 299) || status == 304;
 }
@@ -87,11 +95,12 @@ void APIManager::init() {
         const APIEnvironment::ServerSettings settings = APIEnvironment::Server();
         host = settings.url;
         secret.assign(settings.secret.begin(), settings.secret.end());
+        serverTimeout = settings.timeoutSeconds;
+        if (secret.empty()) initFailure = "the server secret setting is empty";
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("APIManager: no server settings: ") + e.what());
+        initFailure = std::string("no server settings: ") + e.what();
     }
-    if (secret.empty())
-        engine::Log::Error("APIManager: the server secret setting is empty; no request can be sent");
+    if (!initFailure.empty()) engine::Log::Error("APIManager: " + initFailure + "; no request can be sent");
     DebugUtil::Log("api server host = {0}", host);
     // The device facts report this manager's reachability while it lives.
     DeviceHelper::SetReachabilityProvider([self = SelfRef<APIManager>()] {
@@ -146,7 +155,11 @@ engine::Routine APIManager::SendRoutine(MessagePtr request, std::shared_ptr<Deli
                                  "api mapping dosen't contain the " + ReqName);
         co_return;
     }
-    const int timeout = std::max(APIEnvironment::Server().timeoutSeconds, entry->timeout);
+    if (!initFailure.empty()) {
+        delivery->onErrorWrapper(ErrorCode::UNKNOWN_ERROR, "request not sent: " + initFailure);
+        co_return;
+    }
+    const int timeout = std::max(serverTimeout, entry->timeout);
     auto finished = std::make_shared<bool>(false);
     const std::shared_ptr<engine::HttpRequest> httpRequest = engine::HttpRequest::Create(
         engine::HttpMethod::Post, host + entry->uri,
@@ -238,12 +251,17 @@ void APIManager::ConcludeRequest(const engine::HttpRequest& httpRequest, const s
         return;
     }
     DecodedReply decoded;
+    std::string failure;
     try {
         decoded = DecodeReply(httpRequest, ReqName);
+    } catch (const InflatedTooLarge&) {
+        failure = "reply too large";
     } catch (const std::exception& e) {
-        const std::string description = "reply of " + ReqName + " not readable: " + e.what();
-        if (ReqName != kAnalyticsUpload) ReportException(description);
-        delivery.onErrorWrapper(ErrorCode::UNKNOWN_ERROR, description);
+        failure = "reply of " + ReqName + " not readable: " + e.what();
+    }
+    if (!failure.empty()) {
+        if (ReqName != kAnalyticsUpload) ReportException(failure);
+        delivery.onErrorWrapper(ErrorCode::UNKNOWN_ERROR, std::move(failure));
         return;
     }
     if (decoded.errnoValue < 1) {
@@ -339,24 +357,31 @@ std::string APIManager::gzip(std::string_view bytes) {
     return out;
 }
 
-std::string APIManager::gunzip(std::string_view bytes) {
+std::string APIManager::gunzip(std::string_view bytes, size_t maxSize) {
     z_stream stream{};
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
         throw std::runtime_error("gunzip: inflate did not start");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     std::string out;
+    out.reserve(std::min(GzipSizeHint(bytes), maxSize + 1));
     int result = Z_OK;
-    while (result == Z_OK) {
+    // Never more than one byte past the bound, so a bomb costs no more memory than the bound.
+    while (result == Z_OK && out.size() <= maxSize) {
         const size_t written = out.size();
-        out.resize(written + kInflateChunk);
+        const size_t chunk = std::min(kInflateChunk, maxSize + 1 - written);
+        if (out.capacity() < written + chunk)
+            out.reserve(std::min(std::max(2 * out.capacity(), written + chunk), maxSize + 1));
+        out.resize(written + chunk);
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + written);
-        stream.avail_out = static_cast<uInt>(kInflateChunk);
+        stream.avail_out = static_cast<uInt>(chunk);
         result = inflate(&stream, Z_NO_FLUSH);
-        out.resize(written + kInflateChunk - stream.avail_out);
+        out.resize(written + chunk - stream.avail_out);
     }
     const std::string message = stream.msg ? stream.msg : "truncated data";
     inflateEnd(&stream);
+    if (out.size() > maxSize)
+        throw InflatedTooLarge("gunzip: inflates past " + std::to_string(maxSize) + " bytes");
     if (result != Z_STREAM_END) throw std::runtime_error("gunzip: " + message);
     return out;
 }

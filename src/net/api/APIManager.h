@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,7 +30,9 @@ struct APIEntry;
 // "x-method", its body encoded as APIBody says; every outcome reaches the caller through exactly one
 // callback, queued and run from this component's per-frame update (at most one reply and one error
 // callback per frame). Only the typed send's refusal of a mismatched C/S pair calls back inside the send.
-// Nothing is ever retried here. Also runs the 30 s heartbeat and keeps the server clock offset.
+// Nothing is ever retried here. Host, secret and time-out are read once, at init; when they cannot be,
+// every send ends with UNKNOWN_ERROR and the reason. Also runs the 30 s heartbeat and keeps the server
+// clock offset.
 // Main thread only.
 class APIManager : public Manager<APIManager> {
 public:
@@ -72,9 +75,17 @@ public:
     uint64_t GetServerTime() const;
     int64_t ServerTimeOffset() const { return serverTimeOffset; }
 
+    // Far above the largest real body (a save, an analytics batch): a body inflating past it is refused.
+    static constexpr size_t kMaxInflatedSize = 16 * 1024 * 1024;
+    // What gunzip throws once the inflated bytes pass their bound; inflating stops there.
+    struct InflatedTooLarge : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
     static std::string gzip(std::string_view bytes);
-    // Throws std::runtime_error when `bytes` are not a complete gzip stream.
-    static std::string gunzip(std::string_view bytes);
+    // Throws InflatedTooLarge past `maxSize` inflated bytes, std::runtime_error when `bytes` are not a
+    // complete gzip stream.
+    static std::string gunzip(std::string_view bytes, size_t maxSize = kMaxInflatedSize);
 
 protected:
     void OnFrame(float dt) override;
@@ -116,6 +127,9 @@ private:
     bool _inited = false;
     std::string host;
     engine::crypto::Bytes secret;
+    int serverTimeout = 0;
+    // Why the server settings could not be taken at init; every send then ends with UNKNOWN_ERROR.
+    std::string initFailure;
     float heartBeatTimer = 0.0f;
     int64_t serverTimeOffset = 0;
     std::deque<PendingCallback> respCallbakQueue;

@@ -127,7 +127,8 @@ void StorageManager::LocalSaveStep(float dt) {
 
 void StorageManager::UploadStep(float dt) {
     RemoteTickTime += dt;
-    if (RemoteTickTime > remoteInterval && !syncLock && !InConflict && _remoteVersionACK < _localVersion &&
+    if (RemoteTickTime > remoteInterval && !syncLock && !profileLock && !InConflict &&
+        _remoteVersionACK < _localVersion &&
         APIManager::Instance()->HasNetwork() && HasLogin()) {
         RemoteTickTime = 0.0f;
         UploadProfile();
@@ -153,7 +154,7 @@ Profile StorageManager::ServerCopy(uint64_t version) const {
 }
 
 void StorageManager::UploadProfile() {
-    if (!HasLogin() || syncLock) return;
+    if (!HasLogin() || syncLock || profileLock) return;
     syncLock = true;
     if (!(_remoteVersionACK < _remoteVersionSYN)) RemoteVersionSYN(_localVersion);
     CUpdateProfile request;
@@ -178,7 +179,8 @@ void StorageManager::UploadProfile() {
 void StorageManager::OnUploadError(ErrorCode code, const std::string& text, const Profile* serverProfile) {
     DebugUtil::Log("upload profile error " + std::to_string(static_cast<int>(code)) + "   " + text);
     if (code == ErrorCode::PROFILE_NOT_EXISTS_ERROR) {
-        CreateProfile([](bool created) { DebugUtil::Log("create profile after upload: {0}", created); });
+        CreateProfile([](bool created) { DebugUtil::Log("create profile after upload: {0}", created); },
+                      &StorageManager::syncLock);
         return;
     }
     if (code == ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR && serverProfile)
@@ -191,14 +193,14 @@ void StorageManager::GetOrCreateProfile(ResolveCallback cb) {
         if (cb) cb(false);
         return;
     }
-    syncLock = true;
+    profileLock = true;
     CGetProfile request;
     request.set_old_version(_remoteVersionACK);
     APIManager::Instance()->Send<CGetProfile, SGetProfile>(
         request,
         [self = SelfRef<StorageManager>(), cb](const std::shared_ptr<SGetProfile>&) {
             if (!self) return;
-            self->syncLock = false;
+            self->profileLock = false;
             if (cb) cb(true);
             NewEvent<SDKEvents::ProfileFetchedEvent>()->Trigger();
         },
@@ -206,10 +208,10 @@ void StorageManager::GetOrCreateProfile(ResolveCallback cb) {
                                                const std::shared_ptr<SGetProfile>& reply) {
             if (!self) return;
             if (code == ErrorCode::PROFILE_NOT_EXISTS_ERROR) {
-                self->CreateProfile(cb);
+                self->CreateProfile(cb, &StorageManager::profileLock);
                 return;
             }
-            self->syncLock = false;
+            self->profileLock = false;
             if (code == ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR && reply && reply->has_profile()) {
                 self->OnServerProfileConfict(reply->profile(), cb);
                 return;
@@ -218,23 +220,23 @@ void StorageManager::GetOrCreateProfile(ResolveCallback cb) {
         });
 }
 
-void StorageManager::CreateProfile(ResolveCallback cb) {
+void StorageManager::CreateProfile(ResolveCallback cb, bool StorageManager::*heldLock) {
     const uint64_t version = _localVersion;
     CCreateProfile request;
     *request.mutable_profile() = ServerCopy(version);
     APIManager::Instance()->Send<CCreateProfile, SCreateProfile>(
         request,
-        [self = SelfRef<StorageManager>(), cb, version](const std::shared_ptr<SCreateProfile>&) {
+        [self = SelfRef<StorageManager>(), cb, version, heldLock](const std::shared_ptr<SCreateProfile>&) {
             if (!self) return;
-            self->syncLock = false;
+            self.Get()->*heldLock = false;
             self->RemoteVersionACK(version);
             if (cb) cb(true);
             NewEvent<SDKEvents::ProfileCreatedEvent>()->Trigger();
         },
-        [self = SelfRef<StorageManager>(), cb](ErrorCode code, const std::string& text,
-                                               const std::shared_ptr<SCreateProfile>&) {
+        [self = SelfRef<StorageManager>(), cb, heldLock](ErrorCode code, const std::string& text,
+                                                         const std::shared_ptr<SCreateProfile>&) {
             if (!self) return;
-            self->syncLock = false;
+            self.Get()->*heldLock = false;
             DebugUtil::LogError("create profile failed errno = {0} errmsg = {1}", static_cast<int>(code),
                                 text);
             if (cb) cb(false);

@@ -54,7 +54,11 @@ public:
     uint64_t LastSavedLocalVersion() const { return lastSavedLocalVersion; }
 
     bool SyncForce = false;
+    // An upload (or the creation after its 49) is in flight.
     bool syncLock = false;
+    // A get of the server copy (or the creation after its 49) is in flight; uploads wait for it, so
+    // there is never a second upload while one is unanswered.
+    bool profileLock = false;
     bool InConflict = false;
     float LocalTickTime = 0.0f;
     float RemoteTickTime = 0.0f;
@@ -78,8 +82,9 @@ public:
 
     // Fetches the server copy, or creates it when the server has none; answers cb once (may be null).
     void GetOrCreateProfile(ResolveCallback cb);
-    // Creates the server copy from the local save; the caller has set syncLock.
-    void CreateProfile(ResolveCallback cb);
+    // Creates the server copy from the local save; the caller holds `heldLock` (syncLock or
+    // profileLock), which the answer releases.
+    void CreateProfile(ResolveCallback cb, bool StorageManager::*heldLock);
     // Uploads the save when logged in and no profile request is in flight.
     void UploadProfile();
     // The conflict rule for a server copy that differs from what this device expects. A callback given
