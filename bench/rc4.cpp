@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "Timed.h"
 #include "platform/crypto/Hash.h"
 
 namespace {
@@ -17,13 +18,6 @@ engine::crypto::Bytes MakeBody() {
     engine::crypto::Bytes body(kBodySize);
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 131 + 7);
     return body;
-}
-
-template <class F>
-std::chrono::nanoseconds Timed(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::steady_clock::now() - start;
 }
 
 void BM_Rc4BesideMd5(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Timed.h"
 #include "analytics/schema/bi.pb.h"
 #include "framework/utils/RC4.h"
 #include "net/api/APIBody.h"
@@ -61,13 +62,6 @@ std::string Inflate(const std::string& bytes, size_t expected) {
 
 std::string Rc4(const std::string& bytes) {
     return engine::crypto::ToText(RC4::Encrypt(kKey, engine::crypto::AsBytes(bytes)));
-}
-
-template <class F>
-std::chrono::nanoseconds Timed(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::steady_clock::now() - start;
 }
 
 void BM_RequestPipelineBesideDirectCalls(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/BIGameEvent.h"
 #include "analytics/BIManager.h"
 #include "app/PluginRootFactories.h"
 #include "assets/bundles/AssetUtils.h"
@@ -11,6 +12,7 @@
 #include "framework/Main.h"
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
+#include "game/GameLayerHooks.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
@@ -37,6 +39,8 @@ void ClientStartup::_InstallHooks() {
     // The device cipher of Utils::SaveToLocal, before any subsystem stores a value with it.
     MirelSDK::RijndaelManager::Instance();
     MirelSDK::BIManager::InstallHooks();
+    BIGameEvent::InstallAssetHook();
+    GameLayerHooks::Install();
     DecoModelLoader::Install();
     PluginRootFactories::Install();
 }
