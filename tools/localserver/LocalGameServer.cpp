@@ -10,9 +10,9 @@
 #include "platform/account.pb.h"
 #include "platform/crypto/Hash.h"
 #include "platform/error_code.pb.h"
+#include "platform/text/AsciiCase.h"
 #include "protocol/MessageRegistry.h"
 #include "social/others.pb.h"
-#include "platform/text/AsciiCase.h"
 
 namespace localserver {
 
@@ -70,6 +70,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _state(databaseFile),
       _profiles(_state),
       _accounts(_state),
+      _payments(_state),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
     _handlers.emplace("CLogin", [this](const HandlerCall& call) { return Login(call); });
@@ -77,6 +78,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _handlers.emplace("CGetConfig", [this](const HandlerCall& call) { return GetConfig(call); });
     _profiles.AddHandlers(_handlers);
     _accounts.AddHandlers(_handlers);
+    _payments.AddHandlers(_handlers);
     _bi.AddHandlers(_handlers);
 }
 
