@@ -71,6 +71,9 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _profiles(_state),
       _accounts(_state),
       _payments(_state),
+      _documents(_state),
+      _bags(_state, _documents),
+      _rooms(_documents, _bags),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
     _handlers.emplace("CLogin", [this](const HandlerCall& call) { return Login(call); });
@@ -80,6 +83,8 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _accounts.AddHandlers(_handlers);
     _payments.AddHandlers(_handlers);
     _bi.AddHandlers(_handlers);
+    _bags.AddHandlers(_handlers);
+    _rooms.AddHandlers(_handlers);
 }
 
 LocalGameServer::~LocalGameServer() = default;
