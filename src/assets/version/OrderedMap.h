@@ -48,6 +48,19 @@ public:
         }
     }
 
+    // Removes the entry of `key`, keeping the others in order; false when it is absent.
+    bool Remove(const std::string& key) {
+        const auto found = _index.find(key);
+        if (found == _index.end()) return false;
+        const std::size_t position = found->second;
+        _index.erase(found);
+        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+        for (auto& [name, index] : _index) {
+            if (index > position) --index;
+        }
+        return true;
+    }
+
     void Clear() {
         _entries.clear();
         _index.clear();
