@@ -48,6 +48,19 @@ public:
         }
     }
 
+    // Removes the entry of `key`, keeping the others in order; false when it is absent.
+    bool Remove(const std::string& key) {
+        const auto found = _index.find(key);
+        if (found == _index.end()) return false;
+        const std::size_t position = found->second;
+        _index.erase(found);
+        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+        for (auto& [name, index] : _index) {
+            if (index > position) --index;
+        }
+        return true;
+    }
+
     void Clear() {
         _entries.clear();
         _index.clear();
@@ -92,6 +105,18 @@ struct Codec<OrderedMap<V>> {
         members.reserve(value.size());
         for (const auto& [key, element] : value) members.emplace_back(key, Codec<V>::Write(element, options));
         return object;
+    }
+    static void Append(std::string& out, const OrderedMap<V>& value, const WriteOptions& options) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, element] : value) {
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, key);
+            out += ':';
+            AppendValue(out, element, options);
+        }
+        out += '}';
     }
 };
 
