@@ -5,6 +5,7 @@
 
 #include "analytics/BIGameEvent.h"
 #include "analytics/BIManager.h"
+#include "app/PluginRootFactories.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
 #include "assets/settings/ConfigurationController.h"
@@ -45,6 +46,7 @@ void ClientStartup::_InstallHooks() {
     DecoModelLoader::Install();
     engine::AdsMediationSdk::SetCurrent(
         std::make_shared<engine::AdsMediationLocalSdk>(engine::AdsMediationLocalSdk::ExecutableTimings()));
+    PluginRootFactories::Install();
 }
 
 void ClientStartup::ReportFramework() {

@@ -10,7 +10,6 @@
 #include "assets/version/VersionManager.h"
 #include "framework/DebugUtil.h"
 #include "framework/events/SceneSubject.h"
-#include "net/account/SDK.h"
 #include "platform/engine/Engine.h"
 #include "support/SettingsFixture.h"
 
@@ -23,11 +22,9 @@ protected:
     ~SDKManagerPackTest() override { SDKManagerPack::SetPluginRootStart(nullptr); }
 };
 
-// What the plug-in root's start finds: the root made, logging on, the managers on the host, the tables'
-// folder.
+// What the plug-in root's start finds: logging on, the managers on the host, the tables' folder.
 struct PluginRootStart {
     std::vector<bool> lowPowerFlags;
-    bool rootMade = false;
     bool loggingOn = false;
     bool managersOnHost = false;
     std::string tableLocation;
@@ -39,7 +36,6 @@ TEST_F(SDKManagerPackTest, InitReadiesTheHostAndTheTablesBeforeThePluginRootStar
     pack.ToGlobal();
     SDKManagerPack::SetPluginRootStart([seen, &pack](bool isLowPowerDevice) {
         seen->lowPowerFlags.push_back(isLowPowerDevice);
-        seen->rootMade = static_cast<bool>(engine::FindFirstActive<Mirelkit::SDK>());
         seen->loggingOn = MirelSDK::DebugUtil::LogEnable;
         seen->managersOnHost =
             Manager<MirelSDK::ResourcesManager>::Instance()->GetSceneObject() == pack.HostObject() &&
@@ -51,7 +47,6 @@ TEST_F(SDKManagerPackTest, InitReadiesTheHostAndTheTablesBeforeThePluginRootStar
     pack.Init();
 
     EXPECT_EQ(seen->lowPowerFlags, std::vector<bool>{false});
-    EXPECT_TRUE(seen->rootMade);
     EXPECT_TRUE(seen->loggingOn);
     EXPECT_TRUE(seen->managersOnHost);
     EXPECT_EQ(seen->tableLocation, "configs");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "account_login_fixture.h"
+#include "net/account/Constants.h"
 #include "net/account/SDK.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SecureStore.h"
@@ -15,10 +16,15 @@ namespace {
 // A login plug-in that reports a Facebook login but holds no user data.
 class LoggedInWithoutUser : public Mirelkit::IUserLogin {
 public:
-    bool CheckLoggedIn() override { return true; }
+    void DisposePlugin(const std::string&) override {}
     std::optional<Mirelkit::UserInfo> GetUserInfo() override { return std::nullopt; }
+    int GetUserLoginStatus() override { return Mirelkit::Constants::kLoginStatusUnknown; }
     void Login(const std::vector<int>&) override {}
+    bool CheckLoggedIn() override { return true; }
+    void RefreshUserInfo() override {}
+    void ChangePermission(const std::vector<int>&) override {}
     void Logout() override {}
+    void LogAdEvent(Mirelkit::AD_Type, Mirelkit::AD_Event_Type) override {}
 };
 
 class FacebookBindingTest : public AccountLoginTest {
@@ -122,7 +128,7 @@ TEST_F(FacebookBindingTest, ARefusedFacebookLoginAnswersFalseWithThePluginText) 
 }
 
 TEST_F(FacebookBindingTest, ALoginWithoutUserDataGivesNoToken) {
-    Mirelkit::SDK::GetInstance()->loginService = std::make_shared<LoggedInWithoutUser>();
+    Mirelkit::SDK::GetInstance().loginService = std::make_shared<LoggedInWithoutUser>();
     std::vector<std::optional<std::string>> tokens;
     Account()->GetFacebookToken([&](const std::optional<std::string>& token) { tokens.push_back(token); });
     ASSERT_EQ(tokens.size(), 1u);

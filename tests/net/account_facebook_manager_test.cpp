@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "FacebookLoginSupport.h"
 #include "net/account/FacebookActionQueue.h"
 #include "net/account/FacebookManager.h"
 #include "net/account/SDK.h"
@@ -48,8 +49,12 @@ class FacebookManagerTest : public EngineFixture {
 protected:
     FacebookManagerTest() : facebook(std::make_shared<engine::FacebookLocalClient>()) {
         engine::FacebookClient::SetCurrent(facebook);
+        ResetPluginRootWithFacebookLogin();
     }
-    ~FacebookManagerTest() override { engine::FacebookClient::SetCurrent(nullptr); }
+    ~FacebookManagerTest() override {
+        engine::FacebookClient::SetCurrent(nullptr);
+        Mirelkit::SDK::GetInstance() = Mirelkit::SDK();
+    }
 
     static engine::Ref<FacebookManager> Manager() { return FacebookManager::Instance(); }
 

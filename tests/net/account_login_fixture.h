@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FacebookLoginSupport.h"
 #include "PipelineTestSupport.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/sdkevents/ProfileConflictEvent.h"
@@ -31,6 +32,7 @@ protected:
         SettingsAsset<ConfigurationController>::Reset();
         MirelSDK::APIEnvironment::Reachability = [] { return 2; };
         engine::FacebookClient::SetCurrent(facebook);
+        ResetPluginRootWithFacebookLogin();
         Storage()->Init({common, domora});
         const auto& account = facebook->GetAccount();
         Server().Accounts().AddFacebookAccount(account.token, {account.id, account.name, account.email});
@@ -44,6 +46,7 @@ protected:
     ~AccountLoginTest() override {
         MirelSDK::EventManager::Instance().Unsubscribe(conflictPolicy_);
         engine::FacebookClient::SetCurrent(nullptr);
+        Mirelkit::SDK::GetInstance() = Mirelkit::SDK();
         SettingsAsset<ConfigurationController>::Reset();
         engine::Application::SetBuiltinResourcesPath(previousBuiltin_);
     }

@@ -20,6 +20,7 @@
 #include "framework/events/sdkevents/ProfileReplacedEvent.h"
 #include "framework/events/sdkevents/ProfileResolvedEvent.h"
 #include "framework/utils/Utils.h"
+#include "net/account/SDK.h"
 #include "net/save/LocalSave.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/SaveDocument.h"
@@ -629,17 +630,21 @@ TEST_F(SaveManagerTest, RunOnceRunsItsCallbackOnce) {
 }
 
 TEST_F(SaveManagerTest, TheDeviceFactsRefreshFillsEmptyFieldsAndReportsANewVersionCode) {
-    struct Attribution : StorageManager::AttributionSource {
+    struct Attribution : Mirelkit::IDataStatProvider {
+        void DisposePlugin(const std::string&) override {}
+        void Initialize() override {}
+        void TrackEvent(const std::string&, int64_t, const std::string&) override {}
         std::string GetTrackeeID() override { return "adjust-7"; }
+        std::string GetTrackerUrl(const std::string&) override { return ""; }
         std::string GetInviteCode() override { return ""; }
+        void SetPartnerParameter(const std::string&, const std::string&) override {}
     };
-    auto attribution = std::make_shared<Attribution>();
-    StorageManager::dataProvider = [attribution] { return attribution.get(); };
+    Mirelkit::SDK::GetInstance().dataProvider = std::make_shared<Attribution>();
     Manager()->Init({common, domora});
     Recorder<SDKEvents::NativeVersionChanged> changed;
 
     Manager()->UpdateStorageCommon();
-    StorageManager::dataProvider = nullptr;
+    Mirelkit::SDK::GetInstance().dataProvider = nullptr;
     EXPECT_EQ(common->Platform(), 3);
     EXPECT_EQ(common->AdjustId(), "adjust-7");
     EXPECT_EQ(common->InviteCode(), "");

@@ -70,6 +70,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _state(databaseFile),
       _profiles(_state),
       _accounts(_state),
+      _payments(_state),
       _documents(_state),
       _bags(_state, _documents),
       _rooms(_documents, _bags),
@@ -80,6 +81,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _handlers.emplace("CGetConfig", [this](const HandlerCall& call) { return GetConfig(call); });
     _profiles.AddHandlers(_handlers);
     _accounts.AddHandlers(_handlers);
+    _payments.AddHandlers(_handlers);
     _bi.AddHandlers(_handlers);
     _bags.AddHandlers(_handlers);
     _rooms.AddHandlers(_handlers);

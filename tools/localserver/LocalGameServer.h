@@ -18,6 +18,7 @@
 #include "BagService.h"
 #include "BiCollector.h"
 #include "LocalServerState.h"
+#include "PaymentService.h"
 #include "PlayerDocuments.h"
 #include "ProfileService.h"
 #include "RoomService.h"
@@ -67,12 +68,12 @@ struct ReplyScript {
 // The game server on loopback, transport-agnostic: Handle takes a POST and gives the reply, speaking the
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
-// save copies, Facebook binding, player properties, analytics batches, the bag and the rooms by the
-// services; every other
-// endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
-// "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
-// PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests
-// turn it on), so a long-running server keeps none. Reply headers carry no text from the request.
+// save copies, Facebook binding, player properties, store payments, analytics batches, the bag and the rooms
+// by the services; every other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing
+// login must carry a live "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the
+// client's bound, is refused with PARAMETER_ERROR (2). Requests and analytics batches are recorded only
+// while recording is on (tests turn it on), so a long-running server keeps none. Reply headers carry no
+// text from the request.
 // Thread-safe.
 class LocalGameServer {
 public:
@@ -109,6 +110,7 @@ public:
     // The services behind the endpoints; their own setters are thread-safe.
     ProfileService& Profiles() { return _profiles; }
     AccountService& Accounts() { return _accounts; }
+    PaymentService& Payments() { return _payments; }
     BiCollector& Bi() { return _bi; }
     BagService& Bags() { return _bags; }
     RoomService& Rooms() { return _rooms; }
@@ -133,6 +135,7 @@ private:
     LocalServerState _state;
     ProfileService _profiles;
     AccountService _accounts;
+    PaymentService _payments;
     BiCollector _bi;
     PlayerDocuments _documents;
     BagService _bags;

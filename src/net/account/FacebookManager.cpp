@@ -6,6 +6,7 @@
 #include "assets/settings/ConfigurationController.h"
 #include "framework/DebugUtil.h"
 #include "framework/device/MirelNativeBridge.h"
+#include "net/account/Constants.h"
 #include "net/account/SDK.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FacebookClient.h"
@@ -17,8 +18,9 @@ namespace {
 constexpr const char* kFriendsInGameQuery = "me/friends?fields=id,name,picture";
 constexpr const char* kInvitableFriendsQuery = "/me/invitable_friends?fields=id,name,picture";
 
-Mirelkit::IUserLogin& LoginService() {
-    return *Mirelkit::SDK::GetInstance()->loginService;
+// The plug-in root's login service; null when Facebook is not configured or did not start.
+Mirelkit::IUserLogin* LoginService() {
+    return Mirelkit::SDK::GetInstance().loginService.get();
 }
 
 // The build settings, or their defaults when the settings asset cannot be read.
@@ -32,6 +34,10 @@ ConfigurationController Settings() {
     }
 }
 
+Mirelkit::SDKError NoLoginService() {
+    return {Mirelkit::Constants::kErrorNotInitialize, 0, FacebookManager::kNoLoginServiceMessage};
+}
+
 std::vector<FacebookFriendInfoModel> FriendsOf(const engine::FacebookGraphResult& result) {
     if (!result.Error.empty()) return {};
     return FacebookFriendInfoModel::FromGraphReply(result.RawResult);
@@ -40,28 +46,34 @@ std::vector<FacebookFriendInfoModel> FriendsOf(const engine::FacebookGraphResult
 }  // namespace
 
 void FacebookManager::InitImmediately() {
-    Mirelkit::UserLoginDispatcher& dispatcher = Mirelkit::SDK::GetInstance()->loginDispatcher;
+    const std::shared_ptr<Mirelkit::UserLoginDispatcher> dispatcher =
+        Mirelkit::SDK::GetInstance().loginDispatcher;
+    if (!dispatcher) {
+        engine::Log::Warning("FacebookManager: the plug-in root has no login dispatcher yet");
+        return;
+    }
     const engine::Ref<FacebookManager> self = SelfRef<FacebookManager>();
-    dispatcher.onLoginOver.Add([self](const std::string& pluginId, const auto& userInfo,
-                                      const auto& error) { self->onLoginOver(pluginId, userInfo, error); },
-                               self);
-    dispatcher.onLogoutOver.Add([self](const std::string& pluginId, const auto& userInfo,
-                                       const auto& error) { self->onLogOutOver(pluginId, userInfo, error); },
+    dispatcher->onLoginOver.Add([self](const std::string& pluginId, const auto& userInfo,
+                                       const auto& error) { self->onLoginOver(pluginId, userInfo, error); },
                                 self);
+    dispatcher->onLogoutOver.Add([self](const std::string& pluginId, const auto& userInfo,
+                                        const auto& error) { self->onLogOutOver(pluginId, userInfo, error); },
+                                 self);
 }
 
 std::vector<int> FacebookManager::PermissionCodes() {
     const ConfigurationController settings = Settings();
     std::vector<int> codes;
-    if (settings.kUserPermissionLoginToken) codes.push_back(Mirelkit::IUserLogin::kPermissionLoginToken);
-    if (settings.kUserPermissionBasicInfo) codes.push_back(Mirelkit::IUserLogin::kPermissionBasicInfo);
-    if (settings.kUserPermissionPublish) codes.push_back(Mirelkit::IUserLogin::kPermissionPublish);
-    if (settings.kUserPermissionFriendList) codes.push_back(Mirelkit::IUserLogin::kPermissionFriendList);
+    if (settings.kUserPermissionLoginToken) codes.push_back(Mirelkit::Constants::kUserPermissionLoginToken);
+    if (settings.kUserPermissionBasicInfo) codes.push_back(Mirelkit::Constants::kUserPermissionBasicInfo);
+    if (settings.kUserPermissionPublish) codes.push_back(Mirelkit::Constants::kUserPermissionPublish);
+    if (settings.kUserPermissionFriendList) codes.push_back(Mirelkit::Constants::kUserPermissionFriendList);
     return codes;
 }
 
 bool FacebookManager::IsLoggedIn() {
-    return LoginService().CheckLoggedIn();
+    Mirelkit::IUserLogin* service = LoginService();
+    return service != nullptr && service->CheckLoggedIn();
 }
 
 void FacebookManager::ReauthorizeWhenInvalid() {
@@ -78,19 +90,28 @@ std::optional<Mirelkit::UserInfo> FacebookManager::Login(Receiver callback) {
         return GetUserInfo();
     }
     if (callback) Await(std::move(callback));
-    LoginService().Login(PermissionCodes());
+    if (Mirelkit::IUserLogin* service = LoginService()) {
+        service->Login(PermissionCodes());
+    } else {
+        PassResult("", std::nullopt, NoLoginService());
+    }
     return std::nullopt;
 }
 
 std::optional<Mirelkit::UserInfo> FacebookManager::GetUserInfo() {
     if (!IsLoggedIn()) Login(nullptr);
     ReauthorizeWhenInvalid();
-    return LoginService().GetUserInfo();
+    Mirelkit::IUserLogin* service = LoginService();
+    return service != nullptr ? service->GetUserInfo() : std::nullopt;
 }
 
 void FacebookManager::LogOut(Receiver callback) {
     if (callback) Await(std::move(callback));
-    LoginService().Logout();
+    if (Mirelkit::IUserLogin* service = LoginService()) {
+        service->Logout();
+    } else {
+        PassResult("", std::nullopt, NoLoginService());
+    }
 }
 
 void FacebookManager::Await(Receiver callback) {

@@ -31,6 +31,8 @@ public:
     // What a receiver replaced by a newer Login or LogOut is answered with.
     static constexpr int kErrReplaced = -1;
     static constexpr const char* kReplacedMessage = "replaced by a newer facebook request";
+    // What a login or logout is answered with (err kErrorNotInitialize) while no login service started.
+    static constexpr const char* kNoLoginServiceMessage = "facebook login service not started";
 
     // Subscribes to the plug-in root's login and logout results.
     void InitImmediately() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "net/account/Constants.h"
+#include "platform/engine/Log.h"
 #include "platform/services/FacebookClient.h"
 
 namespace Mirelkit {
@@ -11,13 +13,13 @@ namespace {
 
 std::vector<std::string> PermissionsOf(int code) {
     switch (code) {
-        case IUserLogin::kPermissionLoginToken:
+        case Constants::kUserPermissionLoginToken:
             return {"public_profile"};
-        case IUserLogin::kPermissionBasicInfo:
+        case Constants::kUserPermissionBasicInfo:
             return {"public_profile", "email"};
-        case IUserLogin::kPermissionPublish:
+        case Constants::kUserPermissionPublish:
             return {"publish_actions"};
-        case IUserLogin::kPermissionFriendList:
+        case Constants::kUserPermissionFriendList:
             return {"user_friends"};
         default:
             return {};
@@ -29,7 +31,31 @@ std::string TextMember(const nlohmann::json& object, const char* name) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+void NotOffered(const char* operation) {
+    engine::Log::Warning(std::string("FacebookUserLogin: ") + operation + " is not offered by this plug-in");
+}
+
 }  // namespace
+
+void FacebookUserLogin::DisposePlugin(const std::string&) {
+    m_PluginDefine = PluginDefine();
+}
+
+int FacebookUserLogin::GetUserLoginStatus() {
+    return _userInfo ? _userInfo->status : Constants::kLoginStatusUnknown;
+}
+
+void FacebookUserLogin::RefreshUserInfo() {
+    NotOffered("RefreshUserInfo");
+}
+
+void FacebookUserLogin::ChangePermission(const std::vector<int>&) {
+    NotOffered("ChangePermission");
+}
+
+void FacebookUserLogin::LogAdEvent(AD_Type, AD_Event_Type) {
+    NotOffered("LogAdEvent");
+}
 
 bool FacebookUserLogin::CheckLoggedIn() {
     return engine::FacebookClient::Current().IsLoggedIn() && _userInfo.has_value();
@@ -75,21 +101,21 @@ void FacebookUserLogin::OnUserFetched(const engine::FacebookGraphResult& result,
     if (!user.is_object()) return ReportLoginFailure(kErrFailed, "facebook user data not readable");
     _userInfo = UserInfo{
         TextMember(user, "id"), TextMember(user, "name"), token, TextMember(user, "email"), 1, codes};
-    _dispatcher.onLoginOver.Raise(kPluginId, _userInfo, SDKError{});
+    _dispatcher->onLoginOver.Raise(kPluginId, _userInfo, SDKError{});
 }
 
 void FacebookUserLogin::ReportLoginFailure(int err, const std::string& errmsg) {
-    _dispatcher.onLoginOver.Raise(kPluginId, std::nullopt, SDKError{err, 0, errmsg});
+    _dispatcher->onLoginOver.Raise(kPluginId, std::nullopt, SDKError{err, 0, errmsg});
 }
 
 void FacebookUserLogin::Logout() {
     const std::string error = engine::FacebookClient::Current().LogOut();
     if (!error.empty()) {
-        _dispatcher.onLogoutOver.Raise(kPluginId, std::nullopt, SDKError{kErrFailed, 0, error});
+        _dispatcher->onLogoutOver.Raise(kPluginId, std::nullopt, SDKError{kErrFailed, 0, error});
         return;
     }
     _userInfo.reset();
-    _dispatcher.onLogoutOver.Raise(kPluginId, std::nullopt, SDKError{});
+    _dispatcher->onLogoutOver.Raise(kPluginId, std::nullopt, SDKError{});
 }
 
 }  // namespace Mirelkit

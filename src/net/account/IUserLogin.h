@@ -3,29 +3,28 @@
 #include <optional>
 #include <vector>
 
+#include "net/account/AdTypes.h"
+#include "net/account/IServiceProvider.h"
 #include "net/account/UserInfo.h"
 
 namespace Mirelkit {
 
-// A social login plug-in. Results are reported through the plug-in root's UserLoginDispatcher, on the
+// A social login service. Results are reported through the plug-in root's UserLoginDispatcher, on the
 // main thread.
-class IUserLogin {
+class IUserLogin : public IServiceProvider {
 public:
-    // Permission codes of Login.
-    static constexpr int kPermissionLoginToken = 1;
-    static constexpr int kPermissionBasicInfo = 2;
-    static constexpr int kPermissionPublish = 3;
-    static constexpr int kPermissionFriendList = 4;
-
-    virtual ~IUserLogin() = default;
-
+    virtual std::optional<UserInfo> GetUserInfo() = 0;
+    // The user's login state (Constants' kLoginStatus…); kLoginStatusUnknown without a user.
+    virtual int GetUserLoginStatus() = 0;
+    // Starts a login with Constants' permission numbers; its end is raised as onLoginOver.
+    virtual void Login(const std::vector<int>& permissions) = 0;
     // The service reports a login and the plug-in holds its user data.
     virtual bool CheckLoggedIn() = 0;
-    virtual std::optional<UserInfo> GetUserInfo() = 0;
-    // Starts a login; its end is raised as onLoginOver.
-    virtual void Login(const std::vector<int>& permissions) = 0;
-    // Logs out and raises onLogoutOver at once.
+    virtual void RefreshUserInfo() = 0;
+    virtual void ChangePermission(const std::vector<int>& permissions) = 0;
+    // Logs out; the end is raised as onLogoutOver.
     virtual void Logout() = 0;
+    virtual void LogAdEvent(AD_Type adType, AD_Event_Type eventType) = 0;
 };
 
 }  // namespace Mirelkit

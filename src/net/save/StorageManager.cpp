@@ -17,6 +17,7 @@
 #include "framework/events/sdkevents/ProfileReplacedEvent.h"
 #include "framework/events/sdkevents/ProfileResolvedEvent.h"
 #include "net/account/AccountManager.h"
+#include "net/account/SDK.h"
 #include "net/api/APIManager.h"
 #include "net/save/LocalSave.h"
 #include "net/save/SaveDocument.h"
@@ -367,16 +368,15 @@ void StorageManager::UpdateStorageCommon() {
     const auto common = GetStorage<StorageCommon>();
     if (!common) return;
     common->Platform(static_cast<int32_t>(DeviceHelper::GetPlatform()));
-    if (dataProvider) {
-        if (AttributionSource* provider = dataProvider()) {
-            if (IsNullOrEmpty(common->AdjustId())) {
-                std::string adjustId = provider->GetTrackeeID();
-                if (!adjustId.empty()) common->AdjustId(std::move(adjustId));
-            }
-            if (IsNullOrEmpty(common->InviteCode())) {
-                std::string inviteCode = provider->GetInviteCode();
-                if (!inviteCode.empty()) common->InviteCode(std::move(inviteCode));
-            }
+    if (const std::shared_ptr<Mirelkit::IDataStatProvider> provider =
+            Mirelkit::SDK::GetInstance().dataProvider) {
+        if (IsNullOrEmpty(common->AdjustId())) {
+            std::string adjustId = provider->GetTrackeeID();
+            if (!adjustId.empty()) common->AdjustId(std::move(adjustId));
+        }
+        if (IsNullOrEmpty(common->InviteCode())) {
+            std::string inviteCode = provider->GetInviteCode();
+            if (!inviteCode.empty()) common->InviteCode(std::move(inviteCode));
         }
     }
     if (IsNullOrEmpty(common->DeviceType())) common->DeviceType(DeviceHelper::GetDeviceType());

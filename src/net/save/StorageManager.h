@@ -26,16 +26,6 @@ public:
     using ResolveCallback = std::function<void(bool)>;
     using Storages = std::vector<std::shared_ptr<StorageBase>>;
 
-    // The two ids the account record takes from the install-attribution provider.
-    class AttributionSource {
-    public:
-        virtual ~AttributionSource() = default;
-        virtual std::string GetTrackeeID() = 0;
-        virtual std::string GetInviteCode() = 0;
-    };
-    // The plug-in root's attribution provider, or null while it has none. Filled by the plug-in layer.
-    static inline std::function<AttributionSource*()> dataProvider;
-
     static constexpr const char* kRunOnceKey = "RunOnce";
     // Journals of store purchases paid but not yet credited; ClearAll keeps them.
     static constexpr const char* kUnfulfilledPaymentsKey = "unfulfilled_payments";
@@ -107,7 +97,8 @@ public:
     void Clear();
     // Deletes the app's stored settings (the purchase journals excepted) and wipes the save.
     void ClearAll();
-    // Refreshes the device facts of the account record.
+    // Refreshes the device facts of the account record, with the ids of the plug-in root's attribution
+    // service when it has one.
     void UpdateStorageCommon();
     // Runs cb once per install; true when it ran.
     bool RunOnce(const std::function<void()>& cb);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/json/Codec.h"
@@ -32,6 +33,12 @@ class MemberTable {
 public:
     MemberTable(std::initializer_list<M> members, NameMatch match = NameMatch::Exact)
         : _members(members), _match(match) {
+        IndexNames();
+    }
+
+    // Members gathered in code (a base record's members, then the record's own).
+    explicit MemberTable(std::vector<M> members, NameMatch match = NameMatch::Exact)
+        : _members(std::move(members)), _match(match) {
         IndexNames();
     }
 

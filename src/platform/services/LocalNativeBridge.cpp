@@ -1,6 +1,7 @@
 #include "platform/services/LocalNativeBridge.h"
 
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/LocalStoreService.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ NativeValue LocalNativeBridge::DefaultAnswer(const NativeCall& call) const {
     const std::string& member = call.member;
     if (member == "currentActivity") return bound_ ? NativeValue(Activity()) : NativeValue();
     if (member == "getApplicationContext") return ApplicationContext();
-    if (member == "getPurchased") return std::string("[]");
+    if (member == "getPurchased") return LocalStoreService::OwnedPurchasesText();
     const DeviceFacts facts = DeviceInfo::Get();
     if (member == "SDK_INT") return facts.androidSdkInt;
     if (member == "getVersionName") return facts.versionName;

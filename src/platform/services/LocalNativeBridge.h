@@ -13,8 +13,8 @@ namespace engine {
 // The native bridge of this machine: records every call in order and answers from scripts, else from
 // the device facts (DeviceInfo): the player's "currentActivity" (an activity while bound, the null
 // object when unbound), "getApplicationContext", "SDK_INT", "getVersionName", "getVersionCode",
-// "getDeviceType", "getDeviceId", and "getPurchased" ("[]"); any other member answers null. It has no
-// native libraries unless a file decryptor is set.
+// "getDeviceType", "getDeviceId", and "getPurchased" (the local store's owned, unconfirmed purchases); any
+// other member answers null. It has no native libraries unless a file decryptor is set.
 class LocalNativeBridge : public NativeBridge {
 public:
     using Script = std::function<NativeValue(const NativeCall& call)>;

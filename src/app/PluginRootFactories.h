@@ -1,0 +1,13 @@
+#pragma once
+
+#include "plugins/PluginRoot.h"
+
+// The services the client's plug-in root starts: the Facebook login plug-in; the others come with their
+// plug-ins.
+class PluginRootFactories {
+public:
+    static Mirelkit::PluginRoot::Factories Make();
+
+    // Makes the start of the plug-in root the SDK start-up's hook.
+    static void Install();
+};

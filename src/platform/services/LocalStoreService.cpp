@@ -1,0 +1,199 @@
+#include "platform/services/LocalStoreService.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
+#include "platform/services/StoreReceipt.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kIdBytes = 8;
+
+std::string RandomHex() {
+    return crypto::Hex::Encode(crypto::SecureRandom::Generate(kIdBytes).value_or(crypto::Bytes(kIdBytes)));
+}
+
+std::string Text(const json::Json& object, const char* name) {
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+void LocalStoreService::SetOffer(const std::string& productId, Offer offer) {
+    offers_[productId] = std::move(offer);
+}
+
+void LocalStoreService::NextFrame(std::function<void(LocalStoreService&)> action) {
+    auto framesLeft = std::make_shared<int>(1);
+    Engine::Current().AddPollerUntil([self = weak_from_this(), framesLeft, action = std::move(action)] {
+        if ((*framesLeft)-- > 0) return false;
+        if (const auto store = self.lock()) action(*store);
+        return true;
+    });
+}
+
+void LocalStoreService::Initialize(const std::vector<std::string>& consumableIds,
+                                   std::weak_ptr<StoreListener> listener) {
+    std::string ids;
+    for (const std::string& id : consumableIds) ids += (ids.empty() ? "" : ",") + id;
+    calls_.push_back({"Initialize", ids});
+    registered_ = consumableIds;
+    listener_ = std::move(listener);
+    NextFrame([](LocalStoreService& store) { store.FinishInitialize(); });
+}
+
+void LocalStoreService::FinishInitialize() {
+    const auto listener = listener_.lock();
+    if (!listener) return;
+    if (initializeFailure_) {
+        const int reason = *std::exchange(initializeFailure_, std::nullopt);
+        listener->OnStoreInitializeFailed(reason);
+        return;
+    }
+    initialized_ = true;
+    listener->OnStoreInitialized();
+    for (const PendingPurchase& purchase : Pending()) Deliver(purchase);
+}
+
+StoreProduct LocalStoreService::ProductOf(const std::string& productId) const {
+    StoreProduct product;
+    product.id = productId;
+    const auto offer = offers_.find(productId);
+    if (offer != offers_.end()) {
+        product.availableToPurchase = offer->second.availableToPurchase;
+        if (offer->second.hasMetadata) {
+            product.metadata =
+                StoreProductMetadata{offer->second.localizedTitle, offer->second.localizedDescription,
+                                     offer->second.localizedPriceString, offer->second.localizedPrice,
+                                     offer->second.isoCurrencyCode};
+        }
+    }
+    const auto current = current_.find(productId);
+    if (current != current_.end()) {
+        product.transactionID = current->second.orderId;
+        product.receipt = current->second.receipt;
+    }
+    return product;
+}
+
+std::vector<StoreProduct> LocalStoreService::Products() const {
+    std::vector<StoreProduct> products;
+    if (!initialized_) return products;
+    for (const std::string& id : registered_) products.push_back(ProductOf(id));
+    return products;
+}
+
+std::optional<StoreProduct> LocalStoreService::WithID(const std::string& productId) const {
+    if (!initialized_ || std::ranges::find(registered_, productId) == registered_.end()) return std::nullopt;
+    return ProductOf(productId);
+}
+
+void LocalStoreService::InitiatePurchase(const std::string& productId) {
+    calls_.push_back({"InitiatePurchase", productId});
+    NextFrame([productId](LocalStoreService& store) {
+        const auto listener = store.listener_.lock();
+        if (!listener) return;
+        const std::optional<StoreProduct> product = store.WithID(productId);
+        const auto failure = store.purchaseFailures_.find(productId);
+        std::optional<int> reason;
+        if (failure != store.purchaseFailures_.end()) {
+            reason = failure->second;
+            store.purchaseFailures_.erase(failure);
+        } else if (!product || !product->availableToPurchase) {
+            reason = 2;
+        } else if (std::ranges::any_of(store.Pending(),
+                                       [&](const auto& p) { return p.productId == productId; })) {
+            reason = 1;
+        }
+        if (reason)
+            return listener->OnStorePurchaseFailed(product ? *product : store.ProductOf(productId), *reason);
+        const std::string orderId = "GPA." + RandomHex();
+        const std::string receipt =
+            StoreReceipt{productId, orderId, RandomHex(), true}.Sign(store.receiptKey_);
+        store.Deliver({productId, orderId, receipt});
+    });
+}
+
+void LocalStoreService::Deliver(const PendingPurchase& purchase) {
+    const auto listener = listener_.lock();
+    if (!listener) return;
+    current_[purchase.productId] = purchase;
+    std::vector<PendingPurchase> pending = Pending();
+    std::erase_if(pending, [&](const PendingPurchase& p) { return p.orderId == purchase.orderId; });
+    pending.push_back(purchase);
+    SavePending(pending);
+    if (listener->OnStorePurchase(ProductOf(purchase.productId)) == PurchaseProcessingResult::Complete)
+        ConfirmPendingPurchase(purchase.productId);
+}
+
+void LocalStoreService::ConfirmPendingPurchase(const std::string& productId) {
+    calls_.push_back({"ConfirmPendingPurchase", productId});
+    std::vector<PendingPurchase> pending = Pending();
+    std::erase_if(pending, [&](const PendingPurchase& p) { return p.productId == productId; });
+    SavePending(pending);
+}
+
+std::filesystem::path LocalStoreService::PendingFile() {
+    return std::filesystem::path(Application::PersistentDataPath()) / kPendingFileName;
+}
+
+std::vector<LocalStoreService::PendingPurchase> LocalStoreService::Pending() {
+    std::ifstream in(PendingFile(), std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto document = json::TryParse(text.str());
+    if (!document || !document->is_array()) {
+        Log::Warning("LocalStoreService: the pending purchases file is not readable, none kept");
+        return {};
+    }
+    std::vector<PendingPurchase> pending;
+    for (const json::Json& element : *document) {
+        if (element.is_object())
+            pending.push_back(
+                {Text(element, "productId"), Text(element, "orderId"), Text(element, "receipt")});
+    }
+    return pending;
+}
+
+void LocalStoreService::SavePending(const std::vector<PendingPurchase>& pending) {
+    json::Json document = json::Json::array();
+    for (const PendingPurchase& purchase : pending) {
+        json::Json element = json::Json::object();
+        element["productId"] = purchase.productId;
+        element["orderId"] = purchase.orderId;
+        element["receipt"] = purchase.receipt;
+        document.push_back(std::move(element));
+    }
+    std::filesystem::create_directories(PendingFile().parent_path());
+    std::ofstream(PendingFile(), std::ios::binary | std::ios::trunc) << json::WriteCompact(document);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string LocalStoreService::OwnedPurchasesText() {
+    json::Json owned = json::Json::array();
+    for (const PendingPurchase& purchase : Pending()) {
+        json::Json data = json::Json::object();
+        data["orderId"] = purchase.orderId;
+        data["productId"] = purchase.productId;
+        json::Json element = json::Json::object();
+        element["json"] = json::WriteCompact(data);
+        owned.push_back(std::move(element));
+    }
+    return json::WriteCompact(owned);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LocalServerState.h"
+#include "ServerHandler.h"
+#include "platform/payment.pb.h"
+
+namespace engine {
+class SqliteStatement;
+}
+
+namespace localserver {
+
+// The players' store payments ("/api/payment/…"), kept in prepare order. Prepare opens a PREPARED
+// payment; verify checks the store receipt's signature under the receipt key and marks it VERIFIED;
+// fulfil closes it. Errors: PAYMENT_NOT_EXISTS_ERROR (64) for a payment the player does not have,
+// PAYMENT_ALREADY_FULFILLED_ERROR (65) for a closed one, PAYMENT_VERIFY_ERROR (66) for a receipt that
+// is not signed, names another product, or carries a transaction verified for another payment. A second
+// verify of the same transaction answers is_duplicate. The public calls are thread-safe.
+class PaymentService {
+public:
+    explicit PaymentService(LocalServerState& state);
+    ~PaymentService();
+
+    void AddHandlers(HandlerTable& handlers);
+
+    // The key the store signs its receipts with (never logged); until set, no receipt verifies.
+    void SetReceiptKey(std::string key);
+    std::optional<Payment> Find(const std::string& paymentId);
+    // The player's payments that are not fulfilled, in prepare order.
+    std::vector<Payment> Unfulfilled(int64_t playerId);
+
+private:
+    HandlerOutcome Prepare(const HandlerCall& call);
+    HandlerOutcome Verify(const HandlerCall& call);
+    HandlerOutcome Fulfill(const HandlerCall& call);
+    HandlerOutcome ListUnfulfilled(const HandlerCall& call);
+
+    // The player's payment, or the 64 (unknown) or 65 (fulfilled) outcome.
+    std::optional<HandlerOutcome> OpenPaymentOrError(int64_t playerId, const std::string& paymentId,
+                                                     Payment& payment);
+    void Store(const Payment& payment);
+
+    std::recursive_mutex _mutex;
+    std::string _receiptKey;
+    std::unique_ptr<engine::SqliteStatement> _insert;
+    std::unique_ptr<engine::SqliteStatement> _update;
+    std::unique_ptr<engine::SqliteStatement> _find;
+    std::unique_ptr<engine::SqliteStatement> _open;
+    std::unique_ptr<engine::SqliteStatement> _verifiedElsewhere;
+};
+
+}  // namespace localserver
