@@ -8,16 +8,17 @@
 
 #include "AdsFixture.h"
 #include "analytics/BIManager.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/sdkevents/AdsLoadFailEvent.h"
 #include "framework/timing/DelayActionManager.h"
 #include "platform/services/AdsMediationLocalSdk.h"
 #include "platform/services/DeviceInfo.h"
+#include "plugins/PluginRoot.h"
 #include "plugins/ads/AdConfig.h"
 #include "plugins/ads/AdNetworkPlugin.h"
 #include "plugins/ads/AdsManager.h"
 #include "plugins/config/AdmobConfigInfo.h"
-#include "plugins/PluginRoot.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ protected:
     ~AdsCoreTest() override { engine::DeviceInfo::Reset(); }
 
     static void SetReachability(engine::NetworkReachability reachability) {
-        engine::DeviceInfo::Update([=](engine::DeviceFacts& facts) { facts.internetReachability = reachability; });
+        engine::DeviceInfo::Update(
+            [=](engine::DeviceFacts& facts) { facts.internetReachability = reachability; });
     }
 
     void Start(std::vector<KVPair> interstitials = {{kInterstitialId, "1"}},
@@ -71,7 +73,8 @@ protected:
     std::shared_ptr<AdsManager> MakeCore(std::shared_ptr<AdsEventDispatcher> hub) {
         return AdsManager::Create({std::move(hub), [this]() -> AdConfig& { return *adConfig; },
                                    [this](std::shared_ptr<AdsEventDispatcher> reportTo) {
-                                       adapter = std::make_shared<AdNetworkPlugin>(reportTo, *plugins, sdk, debounce);
+                                       adapter = std::make_shared<AdNetworkPlugin>(reportTo, *plugins, sdk,
+                                                                                   debounce);
                                        return adapter;
                                    }});
     }
@@ -100,8 +103,8 @@ protected:
             BiEventCommon common;
             if (!common.ParseFromString(event.payload()) || !common.has_ad_event()) continue;
             const auto& ad = common.ad_event();
-            events.push_back(std::to_string(ad.ad_event_type()) + " " + ad.partner() + " " + ad.ad_unit_id() + " " +
-                             ad.ad_unit_type() + " " + ad.place());
+            events.push_back(std::to_string(ad.ad_event_type()) + " " + ad.partner() + " " + ad.ad_unit_id() +
+                             " " + ad.ad_unit_type() + " " + ad.place());
         }
         return events;
     }
@@ -120,7 +123,8 @@ protected:
 
 TEST_F(AdsCoreTest, StartSetsTheKeyStartsTheSdkAndLoadsEachUnitTwoSecondsAfterItIsUp) {
     Start();
-    EXPECT_EQ(sdk.Calls(), (std::vector<AdsMediationLocalSdk::Call>{{"SetSdkKey", "(set)"}, {"InitializeSdk", ""}}));
+    EXPECT_EQ(sdk.Calls(),
+              (std::vector<AdsMediationLocalSdk::Call>{{"SetSdkKey", "(set)"}, {"InitializeSdk", ""}}));
     Advance(kFrameMs);
     Advance(1900);
     EXPECT_EQ(Loads("LoadInterstitial", kInterstitialId) + Loads("LoadRewardedAd", kRewardedId), 0);
@@ -172,7 +176,8 @@ TEST_F(AdsCoreTest, ARewardedShowPaysAtTheNextUpdateOnlyWhenTheRewardWasEarned) 
         seenUnits.clear();
         int paid = 0;
         int paidDuringTheClose = -1;
-        const auto closeWatch = sdk.rewarded.hidden.Add([&](const std::string&) { paidDuringTheClose = paid; });
+        const auto closeWatch =
+            sdk.rewarded.hidden.Add([&](const std::string&) { paidDuringTheClose = paid; });
         const int loadsBefore = Loads("LoadRewardedAd", kRewardedId);
 
         core->PlayReward([&] { ++paid; });
@@ -182,12 +187,31 @@ TEST_F(AdsCoreTest, ARewardedShowPaysAtTheNextUpdateOnlyWhenTheRewardWasEarned) 
         EXPECT_EQ(paidDuringTheClose, 0) << "never inside the provider's event";
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(seen, c.seen);
-        for (const AdsUnitPtr& unit : seenUnits) EXPECT_EQ(unit, seenUnits.front()) << "one unit for the show";
+        for (const AdsUnitPtr& unit : seenUnits)
+            EXPECT_EQ(unit, seenUnits.front()) << "one unit for the show";
         Advance(2200);
         EXPECT_EQ(paid, c.paid) << "at most once";
         EXPECT_EQ(Loads("LoadRewardedAd", kRewardedId), loadsBefore + 1) << "loaded again after the close";
         ASSERT_TRUE(core->IsRewardReady());
     }
+}
+
+TEST_F(AdsCoreTest, AClosedRewardedAdResumesTheMusicAtTheNextUpdateEvenWithoutReward) {
+    using MirelSDK::Audio::AudioManager;
+    AudioManager::Reset();
+    const int id = AudioManager::PlayMusic(std::make_shared<engine::AudioClip>("bgm", 120));
+    AudioManager::PauseAllMusic();
+    const auto music = AudioManager::GetAudio(id);
+    ASSERT_TRUE(music && music->paused);
+    StartLoaded();
+    sdk.ScriptShows(kRewardedId, {0, {Step::Hidden}});
+    bool pausedDuringTheClose = false;
+    sdk.rewarded.hidden.Add([&](const std::string&) { pausedDuringTheClose = music->paused; });
+    core->PlayReward([] {});
+    Advance(2 * kFrameMs);
+    EXPECT_TRUE(pausedDuringTheClose);
+    EXPECT_FALSE(music->paused);
+    AudioManager::Reset();
 }
 
 TEST_F(AdsCoreTest, ARewardedPlayReportsFillStartAndFinishToAnalytics) {
@@ -293,8 +317,9 @@ TEST_F(AdsCoreTest, LoadFinishesKeepSuccessesInFloorThenWeightOrder) {
         return made;
     };
     int failures = 0;
-    const auto failWatch = MirelSDK::EventManager::Instance().Subscribe<MirelSDK::SDKEvents::AdsLoadFailEvent>(
-        [&](const MirelSDK::SDKEvents::AdsLoadFailEvent&) { ++failures; });
+    const auto failWatch =
+        MirelSDK::EventManager::Instance().Subscribe<MirelSDK::SDKEvents::AdsLoadFailEvent>(
+            [&](const MirelSDK::SDKEvents::AdsLoadFailEvent&) { ++failures; });
     dispatcher->ProcessAdsLoaded(unit(AD_Type::RewardVideo, 1.5f, 9), std::nullopt);
     dispatcher->ProcessAdsLoaded(unit(AD_Type::RewardVideo, 2.0f, 1), SDKError{13, 0, "delayed"});
     dispatcher->ProcessAdsLoaded(unit(AD_Type::RewardVideo, 2.0f, 5), SDKError{0, 0, ""});
@@ -326,8 +351,9 @@ TEST_F(AdsCoreTest, AnEmptyRewardedListFailsTheAdsStartAndTheRootLogsIt) {
         slot = MakeCore(SDK::GetInstance().m_AdsDispather);
         slot->Initialize(isLowPowerDevice);
     };
-    PluginRoot(SDK::GetInstance(), factories, [this]() -> const PluginsInfoManager& { return *plugins; })
-        .InitializeAllServices(false);
+    PluginRoot(SDK::GetInstance(), factories, [this]() -> const PluginsInfoManager& {
+        return *plugins;
+    }).InitializeAllServices(false);
     Advance(3000);
     EXPECT_TRUE(CapturedLog().Contains(std::string("广告系统") + PluginRoot::kFailedReason));
     EXPECT_EQ(sdk.CountCalls("InitializeSdk", ""), 0);

@@ -12,8 +12,8 @@ struct SDKError {
 
     // "[SDKPluginError err(…), channelErrno(…), errmsg(…)]".
     std::string ToString() const {
-        return "[SDKPluginError err(" + std::to_string(err) + "), channelErrno(" + std::to_string(channelErrno) +
-               "), errmsg(" + errmsg + ")]";
+        return "[SDKPluginError err(" + std::to_string(err) + "), channelErrno(" +
+               std::to_string(channelErrno) + "), errmsg(" + errmsg + ")]";
     }
 };
 

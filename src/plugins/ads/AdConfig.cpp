@@ -15,9 +15,9 @@ namespace Mirelkit {
 namespace {
 
 // The ad networks whose records give the default weights, in the order they are read.
-constexpr std::array kWeightedNetworks{Constants::Admob,      Constants::Chartboost, Constants::IronSource,
-                                       Constants::EngineAds,  Constants::AdColony,   Constants::AudienceNetWork,
-                                       Constants::MediationNetwork};
+constexpr std::array kWeightedNetworks{
+    Constants::Admob,    Constants::Chartboost,      Constants::IronSource,      Constants::EngineAds,
+    Constants::AdColony, Constants::AudienceNetWork, Constants::MediationNetwork};
 
 // The positive weights of `table`, in its order.
 AdConfig::WeightTable PositiveWeights(const AdConfig::WeightTable& table) {
@@ -67,8 +67,8 @@ bool AdConfig::ReadStoredTable(WeightTable& table, const char* key) {
         if (!positive.empty()) table = std::move(positive);
         return true;
     } catch (...) {
-        engine::Log::Error(std::string("AdConfig: the stored ") + key + " is not a table of weights: " +
-                           engine::ExceptionText());
+        engine::Log::Error(std::string("AdConfig: the stored ") + key +
+                           " is not a table of weights: " + engine::ExceptionText());
         return false;
     }
 }

@@ -9,8 +9,9 @@
 
 namespace Mirelkit {
 
-AdNetworkPlugin::AdNetworkPlugin(std::shared_ptr<AdsEventDispatcher> dispatcher, const PluginsInfoManager& plugins,
-                                 engine::AdsMediationSdk& sdk, MirelSDK::DelayActionManager& debounce)
+AdNetworkPlugin::AdNetworkPlugin(std::shared_ptr<AdsEventDispatcher> dispatcher,
+                                 const PluginsInfoManager& plugins, engine::AdsMediationSdk& sdk,
+                                 MirelSDK::DelayActionManager& debounce)
     : _dispatcher(std::move(dispatcher)), _plugins(plugins), _sdk(sdk), _debounce(debounce) {}
 
 template <class Handler>
@@ -31,8 +32,10 @@ void AdNetworkPlugin::Initialize() {
     m_PluginDefine.m_PluginVersion = kVersion;
     const auto& interstitials = m_ConfigInfo->AndroidInterstitialPlacementsWithEcpmFloor;
     const auto& rewarded = m_ConfigInfo->AndroidRewardedPlacementsWithEcpmFloor;
-    if (interstitials.empty()) throw std::runtime_error("AdNetworkPlugin: the AdNetwork record has no interstitial unit");
-    if (rewarded.empty()) throw std::runtime_error("AdNetworkPlugin: the AdNetwork record has no rewarded unit");
+    if (interstitials.empty())
+        throw std::runtime_error("AdNetworkPlugin: the AdNetwork record has no interstitial unit");
+    if (rewarded.empty())
+        throw std::runtime_error("AdNetworkPlugin: the AdNetwork record has no rewarded unit");
     interstitialAdUnitId = interstitials.front().key;
     rewardedAdUnitId = rewarded.front().key;
     _sdk.SetSdkKey(m_ConfigInfo->SDKKey);
@@ -47,54 +50,41 @@ void AdNetworkPlugin::OnSdkInitialized() {
 }
 
 void AdNetworkPlugin::SubscribeInterstitial() {
-    auto& callbacks = _sdk.interstitial;
-    callbacks.loaded.Add(Guarded([this](const std::string&) {
-        _dispatcher->ProcessAdsLoaded(NewUnit(AD_Type::Interstitial), std::nullopt);
-    }));
-    callbacks.loadFailed.Add(Guarded([this](const std::string&, int) {
-        _dispatcher->ProcessAdsLoaded(NewUnit(AD_Type::Interstitial),
-                                      SDKError{Constants::kErrorUnknown, 0, "interstitial load failed"});
-        LoadInterstitial();
-    }));
-    callbacks.displayFailed.Add(Guarded([this](const std::string&, int code) {
-        ReportDisplayFailed(_interstitialShow, AD_Type::Interstitial, code);
-        LoadInterstitial();
-    }));
-    callbacks.hidden.Add(Guarded([this](const std::string&) {
+    SubscribeCommon(_sdk.interstitial, AD_Type::Interstitial, _interstitialShow,
+                    &AdNetworkPlugin::LoadInterstitial, "interstitial load failed");
+    _sdk.interstitial.hidden.Add(Guarded([this](const std::string&) {
         LoadInterstitial();
         _interstitialShow.hidden = true;
-        _dispatcher->ProcessAdsPlayFinished(ShownUnit(_interstitialShow, AD_Type::Interstitial), std::nullopt);
-    }));
-    callbacks.displayed.Add(Guarded([](const std::string&) {
-        AdsManager::LogAdEvent(AD_Type::Interstitial, AD_Event_Type::Impression);
-    }));
-    callbacks.clicked.Add(Guarded([](const std::string&) {
-        AdsManager::LogAdEvent(AD_Type::Interstitial, AD_Event_Type::Click);
+        _dispatcher->ProcessAdsPlayFinished(ShownUnit(_interstitialShow, AD_Type::Interstitial),
+                                            std::nullopt);
     }));
 }
 
 void AdNetworkPlugin::SubscribeRewarded() {
-    auto& callbacks = _sdk.rewarded;
-    callbacks.loaded.Add(Guarded([this](const std::string&) {
-        _dispatcher->ProcessAdsLoaded(NewUnit(AD_Type::RewardVideo), std::nullopt);
+    SubscribeCommon(_sdk.rewarded, AD_Type::RewardVideo, _rewardedShow, &AdNetworkPlugin::LoadRewardedAd,
+                    "rewarded ad load failed");
+    _sdk.rewarded.receivedReward.Add(
+        Guarded([this](const std::string&, const std::string&, int) { OnRewardReceived(); }));
+    _sdk.rewarded.hidden.Add(Guarded([this](const std::string&) { OnRewardedHidden(); }));
+}
+
+void AdNetworkPlugin::SubscribeCommon(engine::AdsMediationSdk::AdCallbacks& callbacks, AD_Type type,
+                                      Show& show, void (AdNetworkPlugin::*load)(),
+                                      const char* loadFailedText) {
+    callbacks.loaded.Add(Guarded(
+        [this, type](const std::string&) { _dispatcher->ProcessAdsLoaded(NewUnit(type), std::nullopt); }));
+    callbacks.loadFailed.Add(Guarded([this, type, load, loadFailedText](const std::string&, int) {
+        _dispatcher->ProcessAdsLoaded(NewUnit(type), SDKError{Constants::kErrorUnknown, 0, loadFailedText});
+        (this->*load)();
     }));
-    callbacks.loadFailed.Add(Guarded([this](const std::string&, int) {
-        _dispatcher->ProcessAdsLoaded(NewUnit(AD_Type::RewardVideo),
-                                      SDKError{Constants::kErrorUnknown, 0, "rewarded ad load failed"});
-        LoadRewardedAd();
+    callbacks.displayFailed.Add(Guarded([this, type, load, &show](const std::string&, int code) {
+        ReportDisplayFailed(show, type, code);
+        (this->*load)();
     }));
-    callbacks.displayFailed.Add(Guarded([this](const std::string&, int code) {
-        ReportDisplayFailed(_rewardedShow, AD_Type::RewardVideo, code);
-        LoadRewardedAd();
-    }));
-    callbacks.receivedReward.Add(Guarded([this](const std::string&, const std::string&, int) { OnRewardReceived(); }));
-    callbacks.hidden.Add(Guarded([this](const std::string&) { OnRewardedHidden(); }));
-    callbacks.displayed.Add(Guarded([](const std::string&) {
-        AdsManager::LogAdEvent(AD_Type::RewardVideo, AD_Event_Type::Impression);
-    }));
-    callbacks.clicked.Add(Guarded([](const std::string&) {
-        AdsManager::LogAdEvent(AD_Type::RewardVideo, AD_Event_Type::Click);
-    }));
+    callbacks.displayed.Add(
+        Guarded([type](const std::string&) { AdsManager::LogAdEvent(type, AD_Event_Type::Impression); }));
+    callbacks.clicked.Add(
+        Guarded([type](const std::string&) { AdsManager::LogAdEvent(type, AD_Event_Type::Click); }));
 }
 
 void AdNetworkPlugin::OnRewardReceived() {

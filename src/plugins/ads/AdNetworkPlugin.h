@@ -55,6 +55,9 @@ private:
     void OnSdkInitialized();
     void SubscribeInterstitial();
     void SubscribeRewarded();
+    // Loaded, load failed, display failed, displayed and clicked: alike for both kinds.
+    void SubscribeCommon(engine::AdsMediationSdk::AdCallbacks& callbacks, AD_Type type, Show& show,
+                         void (AdNetworkPlugin::*load)(), const char* loadFailedText);
     void OnRewardReceived();
     void OnRewardedHidden();
     // Reports the rewarded show watched, once.

@@ -73,7 +73,8 @@ void AdsManager::Initialize(bool isLowPowerDevice) {
     if (!dispatcher) throw std::logic_error("AdsManager: no ad event dispatcher");
     const AdConfig& config = _sources.adConfig();
     for (const auto& [network, weight] : config.GetAdWeight())
-        MirelSDK::DebugUtil::Log("AdsManager: reward weight {0} {1}, low power {2}", network, weight, isLowPowerDevice);
+        MirelSDK::DebugUtil::Log("AdsManager: reward weight {0} {1}, low power {2}", network, weight,
+                                 isLowPowerDevice);
     for (const auto& [network, weight] : config.GetInterstitialWeight())
         MirelSDK::DebugUtil::Log("AdsManager: interstitial weight {0} {1}", network, weight);
 

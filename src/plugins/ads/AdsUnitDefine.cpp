@@ -9,13 +9,20 @@ const std::string& AdsUnitDefine::GetKey() {
 
 std::string AdTypeName(AD_Type type) {
     switch (type) {
-        case AD_Type::Unknown: return "Unknown";
-        case AD_Type::Interstitial: return "Interstitial";
-        case AD_Type::RewardVideo: return "RewardVideo";
-        case AD_Type::CrossPromotion: return "CrossPromotion";
-        case AD_Type::Banner: return "Banner";
-        case AD_Type::OfferWall: return "OfferWall";
-        case AD_Type::Count: return "Count";
+        case AD_Type::Unknown:
+            return "Unknown";
+        case AD_Type::Interstitial:
+            return "Interstitial";
+        case AD_Type::RewardVideo:
+            return "RewardVideo";
+        case AD_Type::CrossPromotion:
+            return "CrossPromotion";
+        case AD_Type::Banner:
+            return "Banner";
+        case AD_Type::OfferWall:
+            return "OfferWall";
+        case AD_Type::Count:
+            return "Count";
     }
     return std::to_string(static_cast<int>(type));
 }

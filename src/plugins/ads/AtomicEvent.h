@@ -26,7 +26,9 @@ public:
     }
 
     void Remove(Token token) {
-        Swap([&](List& list) { std::erase_if(list, [&](const Entry& entry) { return entry.token == token; }); });
+        Swap([&](List& list) {
+            std::erase_if(list, [&](const Entry& entry) { return entry.token == token; });
+        });
     }
 
     void Raise(Args... args) const {

@@ -34,8 +34,8 @@ std::vector<ProductInfo> ProductInfo::DecodeMany(const std::vector<std::string>&
 
 std::string ProductInfo::ToString() const {
     return "[ProductInfo id:" + productId + " title:" + title + " price:" + std::to_string(price) +
-           " localePrice:" + localePrice + " type:" + std::to_string(productType) + " description:" +
-           description + "]";
+           " localePrice:" + localePrice + " type:" + std::to_string(productType) +
+           " description:" + description + "]";
 }
 
 }  // namespace Mirelkit
