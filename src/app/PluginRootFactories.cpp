@@ -4,12 +4,18 @@
 
 #include "app/SDKManagerPack.h"
 #include "net/account/FacebookUserLogin.h"
+#include "plugins/ads/AdsManager.h"
 
 Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
     Mirelkit::PluginRoot::Factories factories;
     factories.facebook = [](std::shared_ptr<Mirelkit::UserLoginDispatcher> dispatcher) {
         return std::make_shared<Mirelkit::FacebookUserLogin>(std::move(dispatcher));
     };
+    factories.adsCore = [](std::shared_ptr<Mirelkit::AdsManager>& slot, bool isLowPowerDevice) {
+        slot = Mirelkit::AdsManager::Instance();
+        slot->Initialize(isLowPowerDevice);
+    };
+    factories.adsClear = [](Mirelkit::AdsManager& core) { core.Clear(); };
     return factories;
 }
 

@@ -69,7 +69,8 @@ int AdsMediationLocalSdk::CountCalls(const std::string& name, const std::string&
     return static_cast<int>(std::count(calls_.begin(), calls_.end(), Call{name, argument}));
 }
 
-void AdsMediationLocalSdk::Load(const std::string& name, const std::string& adUnitId, AdCallbacks& callbacks) {
+void AdsMediationLocalSdk::Load(const std::string& name, const std::string& adUnitId,
+                                AdCallbacks& callbacks) {
     calls_.push_back({name, adUnitId});
     int failCode = 0;
     auto& failures = loadFailures_[adUnitId];
@@ -110,7 +111,8 @@ void AdsMediationLocalSdk::Show(const std::string& name, const std::string& adUn
             return;
         }
         callbacks.displayed.Raise(adUnitId);
-        After(timings_.close, [this, adUnitId, script, &callbacks] { RunCloseSteps(adUnitId, callbacks, script); });
+        After(timings_.close,
+              [this, adUnitId, script, &callbacks] { RunCloseSteps(adUnitId, callbacks, script); });
     });
 }
 
@@ -120,7 +122,8 @@ void AdsMediationLocalSdk::RunCloseSteps(const std::string& adUnitId, AdCallback
         switch (step) {
             case ShowStep::Reward:
                 // An interstitial has no reward.
-                if (&callbacks == &rewarded) rewarded.receivedReward.Raise(adUnitId, kRewardLabel, kRewardAmount);
+                if (&callbacks == &rewarded)
+                    rewarded.receivedReward.Raise(adUnitId, kRewardLabel, kRewardAmount);
                 break;
             case ShowStep::Click:
                 callbacks.clicked.Raise(adUnitId);
@@ -132,8 +135,8 @@ void AdsMediationLocalSdk::RunCloseSteps(const std::string& adUnitId, AdCallback
     }
 }
 
-const AdsMediationLocalSdk::ShowScript& AdsMediationLocalSdk::ScriptOf(const std::string& adUnitId,
-                                                                       const ShowScript& defaultScript) const {
+const AdsMediationLocalSdk::ShowScript& AdsMediationLocalSdk::ScriptOf(
+    const std::string& adUnitId, const ShowScript& defaultScript) const {
     const auto scripted = showScripts_.find(adUnitId);
     return scripted != showScripts_.end() ? scripted->second : defaultScript;
 }

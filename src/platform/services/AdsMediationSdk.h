@@ -15,8 +15,8 @@ public:
     // The callbacks of one ad kind, each given the unit id.
     struct AdCallbacks {
         Event<const std::string&> loaded;
-        Event<const std::string&, int> loadFailed;      // unit id, error code
-        Event<const std::string&, int> displayFailed;   // unit id, error code
+        Event<const std::string&, int> loadFailed;     // unit id, error code
+        Event<const std::string&, int> displayFailed;  // unit id, error code
         Event<const std::string&> displayed;
         Event<const std::string&> clicked;
         Event<const std::string&> hidden;

@@ -38,7 +38,8 @@ std::size_t CallbackActionQueue::Count() const {
 
 void CallbackActionQueue::Requeue(std::deque<Action>& rest) {
     std::lock_guard lock(_lock);
-    _pending.insert(_pending.begin(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    _pending.insert(_pending.begin(), std::make_move_iterator(rest.begin()),
+                    std::make_move_iterator(rest.end()));
 }
 
 }  // namespace Mirelkit

@@ -29,8 +29,10 @@ protected:
         callbacks.displayFailed.Add([=, this](const std::string& id, int code) {
             events.push_back(kind + " displayFailed " + id + " " + std::to_string(code));
         });
-        callbacks.displayed.Add([=, this](const std::string& id) { events.push_back(kind + " displayed " + id); });
-        callbacks.clicked.Add([=, this](const std::string& id) { events.push_back(kind + " clicked " + id); });
+        callbacks.displayed.Add(
+            [=, this](const std::string& id) { events.push_back(kind + " displayed " + id); });
+        callbacks.clicked.Add(
+            [=, this](const std::string& id) { events.push_back(kind + " clicked " + id); });
         callbacks.hidden.Add([=, this](const std::string& id) { events.push_back(kind + " hidden " + id); });
     }
 
@@ -64,7 +66,8 @@ TEST_F(AdsMediationLocalSdkTest, StartsAndLoadsInTheNextFrameAsScripted) {
     EXPECT_TRUE(sdk.IsInterstitialReady("i1"));
     EXPECT_TRUE(sdk.IsRewardedAdReady("r1"));
     EXPECT_FALSE(sdk.IsRewardedAdReady("i1"));
-    EXPECT_EQ(sdk.Calls().front(), (AdsMediationLocalSdk::Call{"SetSdkKey", "(set)"})) << "the key is not kept";
+    EXPECT_EQ(sdk.Calls().front(), (AdsMediationLocalSdk::Call{"SetSdkKey", "(set)"}))
+        << "the key is not kept";
     EXPECT_EQ(sdk.CountCalls("LoadInterstitial", "i1"), 2);
 }
 
@@ -76,7 +79,8 @@ TEST_F(AdsMediationLocalSdkTest, ShowsEndAsScriptedAndUseTheAdUp) {
     };
     const Case cases[] = {
         {{0, {Step::Reward, Step::Hidden}}, {"rew reward r1 coins 1", "rew hidden r1"}},
-        {{0, {Step::Click, Step::Hidden, Step::Reward}}, {"rew clicked r1", "rew hidden r1", "rew reward r1 coins 1"}},
+        {{0, {Step::Click, Step::Hidden, Step::Reward}},
+         {"rew clicked r1", "rew hidden r1", "rew reward r1 coins 1"}},
         {{0, {Step::Hidden}}, {"rew hidden r1"}},
     };
     for (const Case& c : cases) {
