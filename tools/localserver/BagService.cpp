@@ -124,6 +124,11 @@ void BagService::SetIsFirst(bool isFirst) {
     _isFirst = isFirst;
 }
 
+void BagService::Grant(int64_t playerId, const google::protobuf::RepeatedPtrField<Reward>& rewards) {
+    std::lock_guard lock(_mutex);
+    _Grant(playerId, rewards);
+}
+
 Bag BagService::_BagOf(int64_t playerId) {
     return _documents.Get<Bag>(playerId, kBag).value_or(GameFixture::StartBag());
 }

@@ -51,6 +51,31 @@ void RoomService::AddHandlers(HandlerTable& handlers) {
     add("CSaveRoom", &RoomService::SaveRoom);
     add("CGetRoomRecord", &RoomService::RoomRecordOf);
     add("CCommitRoom", &RoomService::CommitRoom);
+    add("CGetRenderImage", &RoomService::RenderImage);
+}
+
+void RoomService::EndVoting(int64_t playerId) {
+    std::lock_guard lock(_mutex);
+    SListCommittedRoom voting = _ListOf<SListCommittedRoom>(playerId, kVoting);
+    SListFinishRoom past = _ListOf<SListFinishRoom>(playerId, kPast);
+    for (const Room& room : voting.rooms()) *past.add_rooms() = room;
+    voting.clear_rooms();
+    _documents.Put(playerId, kVoting, voting);
+    _documents.Put(playerId, kPast, past);
+}
+
+void RoomService::SetPictureHost(const std::string& host) {
+    std::lock_guard lock(_mutex);
+    _pictureHost = host;
+}
+
+HandlerOutcome RoomService::RenderImage(const HandlerCall& call) {
+    const std::string& recordId = dynamic_cast<const CGetRenderImage&>(call.message).record_id();
+    std::lock_guard lock(_mutex);
+    auto reply = std::make_shared<SGetRenderImage>();
+    reply->set_result_img_url(_pictureHost + "/room_img/" + recordId + "-" + std::to_string(++_renders) +
+                              ".jpg");
+    return Ok(reply);
 }
 
 template <class List>
