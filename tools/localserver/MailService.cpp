@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "HandlerReplies.h"
 #include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
 
@@ -22,10 +23,6 @@ Mail SeededMail(const char* id, const char* title, uint32_t gems) {
     reward.set_reward_id(1003);
     reward.set_reward_value(gems);
     return mail;
-}
-
-int64_t Player(const HandlerCall& call) {
-    return call.player.value_or(0);
 }
 
 }  // namespace
@@ -61,19 +58,19 @@ void MailService::SetMails(int64_t playerId, const std::vector<Mail>& mails) {
 
 HandlerOutcome MailService::ListMail(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return {0, "ok", std::make_shared<SListMail>(_MailsOf(Player(call)))};
+    return {0, "ok", std::make_shared<SListMail>(_MailsOf(PlayerOf(call)))};
 }
 
 HandlerOutcome MailService::ClaimMail(const HandlerCall& call) {
     const std::string& id = dynamic_cast<const CClaimMail&>(call.message).mail_id();
     std::lock_guard lock(_mutex);
-    SListMail mails = _MailsOf(Player(call));
+    SListMail mails = _MailsOf(PlayerOf(call));
     auto& list = *mails.mutable_mails();
     const auto mail =
         std::find_if(list.begin(), list.end(), [&](const Mail& m) { return m.mail_id() == id; });
     if (mail == list.end()) return {ErrorCode::PARAMETER_ERROR, "no such mail", nullptr};
     if (mail->mail_status() == Mail::SENT) mail->set_mail_status(Mail::CLAIMED);
-    _documents.Put(Player(call), kMails, mails);
+    _documents.Put(PlayerOf(call), kMails, mails);
     auto reply = std::make_shared<SClaimMail>();
     reply->set_mail_id(id);
     return {0, "ok", reply};
@@ -82,7 +79,7 @@ HandlerOutcome MailService::ClaimMail(const HandlerCall& call) {
 HandlerOutcome MailService::EmailReward(const HandlerCall& call) {
     const std::string& id = dynamic_cast<const CEmailReward&>(call.message).mail_id();
     std::lock_guard lock(_mutex);
-    SListMail mails = _MailsOf(Player(call));
+    SListMail mails = _MailsOf(PlayerOf(call));
     auto& list = *mails.mutable_mails();
     const auto mail =
         std::find_if(list.begin(), list.end(), [&](const Mail& m) { return m.mail_id() == id; });
@@ -98,11 +95,11 @@ HandlerOutcome MailService::EmailReward(const HandlerCall& call) {
             credit.set_reward_num(reward.reward_value());
         }
         *reply->mutable_rewards() = rewards;
-        _bags.Grant(Player(call), rewards);
+        _bags.Grant(PlayerOf(call), rewards);
         mail->set_mail_status(Mail::REWARDED);
-        _documents.Put(Player(call), kMails, mails);
+        _documents.Put(PlayerOf(call), kMails, mails);
     }
-    *reply->mutable_bag() = _bags.BagOf(Player(call));
+    *reply->mutable_bag() = _bags.BagOf(PlayerOf(call));
     return {0, "ok", reply};
 }
 

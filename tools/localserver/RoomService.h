@@ -49,6 +49,9 @@ private:
     HandlerOutcome RoomRecordOf(const HandlerCall& call);
     HandlerOutcome CommitRoom(const HandlerCall& call);
     HandlerOutcome RenderImage(const HandlerCall& call);
+    HandlerOutcome OwnDesigns(const HandlerCall& call);
+    HandlerOutcome FinishedDesign(const HandlerCall& call);
+    HandlerOutcome TopDesigns(const HandlerCall& call);
 
     template <class List>
     List _ListOf(int64_t playerId, const char* kind);

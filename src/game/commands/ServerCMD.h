@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/RoomManager.h"
+#include "game/cache/RoomSolution.h"
 #include "game/commands/CMDDelegate.h"
 #include "game/player/CachedItemData.h"
 #include "home/home_api.pb.h"
@@ -43,6 +44,7 @@ public:
     using Activities = std::shared_ptr<const google::protobuf::RepeatedPtrField<ResActivity>>;
     using DiscountCallback = std::function<void(bool success, const std::string& saleId, uint64_t startTime,
                                                 uint64_t endTime, const std::string& config, bool manualEnd)>;
+    using Solutions = std::vector<std::shared_ptr<RoomSolution>>;
     using RenderCallback = std::function<void(bool success, const std::string& resultImgUrl)>;
 
     // The request most recently sent by one of the tracked list and vote commands.
@@ -95,6 +97,12 @@ public:
                                  uint32_t popupRoomId, FlagCallback callback);
 
     // Designs.
+    static std::shared_ptr<RoomSolution> GetSolution(std::shared_ptr<RoomDetail> roomDetail, int32_t placeId);
+    // The player's own committed and finished designs into the finished-design cache.
+    static void GetCommitedAndFinishedSolutionList();
+    static void GetPlayerFinishedSolutionByBoomId(int32_t roomId, Recall recall);
+    // A failure hands on an empty list.
+    static void GetTop10Solution(int32_t roomId, Recall recall);
     static void ReRenderRoomImage(const std::string& recordId, RenderCallback callback);
 
     // Mail, discount, activity and debug.
