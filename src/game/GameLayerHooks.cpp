@@ -6,6 +6,7 @@
 
 #include "analytics/BIGameState.h"
 #include "assets/pictures/BackStageDownLoadSources.h"
+#include "game/cache/CachedDataAllFinishedSolution.h"
 #include "game/cache/CachedDataRoomList.h"
 #include "game/player/CachedItemData.h"
 #include "game/player/UserData.h"
@@ -62,6 +63,16 @@ std::vector<BackStageDownLoadSources::GoodsUrls> GoodsUrls() {
     return urls;
 }
 
+std::vector<BackStageDownLoadSources::SolutionUrls> FinishedSolutionUrls() {
+    std::vector<BackStageDownLoadSources::SolutionUrls> urls;
+    const CachedDataAllFinishedSolution& designs = CachedDataAllFinishedSolution::Instance();
+    for (const std::string& id : designs.GetMySolution()) {
+        if (const auto solution = designs.GetSolution(id))
+            urls.push_back({solution->ResultImgUrl(), solution->resultImgUrlSmail()});
+    }
+    return urls;
+}
+
 }  // namespace
 
 void GameLayerHooks::Install() {
@@ -71,5 +82,5 @@ void GameLayerHooks::Install() {
         .roomActType = &RoomActType,
         .itemType = &ItemType,
     });
-    BackStageDownLoadSources::Install({&RoomList, &GoodsUrls, {}});
+    BackStageDownLoadSources::Install({&RoomList, &GoodsUrls, &FinishedSolutionUrls});
 }

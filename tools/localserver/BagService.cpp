@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "HandlerReplies.h"
 #include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
 
@@ -54,19 +55,6 @@ int64_t Balance(const Bag& bag, uint32_t id) {
         default:
             return 0;
     }
-}
-
-int64_t Player(const HandlerCall& call) {
-    return call.player.value_or(0);
-}
-
-template <class Reply>
-HandlerOutcome Ok(std::shared_ptr<Reply> reply) {
-    return {0, "ok", std::move(reply)};
-}
-
-HandlerOutcome Refused(const char* why) {
-    return {ErrorCode::PARAMETER_ERROR, why, nullptr};
 }
 
 template <class Reply>
@@ -124,6 +112,11 @@ void BagService::SetIsFirst(bool isFirst) {
     _isFirst = isFirst;
 }
 
+void BagService::Grant(int64_t playerId, const google::protobuf::RepeatedPtrField<Reward>& rewards) {
+    std::lock_guard lock(_mutex);
+    _Grant(playerId, rewards);
+}
+
 Bag BagService::_BagOf(int64_t playerId) {
     return _documents.Get<Bag>(playerId, kBag).value_or(GameFixture::StartBag());
 }
@@ -167,7 +160,7 @@ HandlerOutcome BagService::ListItemsByIds(const HandlerCall& call) {
 HandlerOutcome BagService::GetBag(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
     auto reply = std::make_shared<SGetBag>();
-    *reply->mutable_bag() = _BagOf(Player(call));
+    *reply->mutable_bag() = _BagOf(PlayerOf(call));
     reply->mutable_bag()->set_extra_status(_extraStatus);
     reply->set_isfirst(_isFirst);
     *reply->mutable_extra_reward() = _extraReward;
@@ -177,7 +170,7 @@ HandlerOutcome BagService::GetBag(const HandlerCall& call) {
 HandlerOutcome BagService::ListBagItems(const HandlerCall& call) {
     const auto& request = dynamic_cast<const CListBagItems&>(call.message);
     std::lock_guard lock(_mutex);
-    const Bag bag = _BagOf(Player(call));
+    const Bag bag = _BagOf(PlayerOf(call));
     auto reply = std::make_shared<SListBagItems>();
     for (const Item& item : GameFixture::Items()) {
         const auto owned = bag.items().find(std::to_string(item.item_id()));
@@ -192,7 +185,7 @@ HandlerOutcome BagService::BuyItem(const HandlerCall& call) {
     const auto item = GameFixture::FindItem(request.item_id());
     if (!item) return Refused("no such item");
     std::lock_guard lock(_mutex);
-    Bag bag = _BagOf(Player(call));
+    Bag bag = _BagOf(PlayerOf(call));
     auto reply = std::make_shared<SBuyItem>();
     const uint32_t currency = static_cast<uint32_t>(std::stoul(item->item_price_type()));
     if (Balance(bag, currency) < item->item_price()) {
@@ -201,7 +194,7 @@ HandlerOutcome BagService::BuyItem(const HandlerCall& call) {
     }
     Add(bag, currency, -static_cast<int64_t>(item->item_price()));
     Add(bag, item->item_id(), GameFixture::kUnitsPerPurchase);
-    _documents.Put(Player(call), kBag, bag);
+    _documents.Put(PlayerOf(call), kBag, bag);
     reply->set_result(true);
     *reply->mutable_bag() = bag;
     return Ok(reply);
@@ -213,7 +206,7 @@ HandlerOutcome BagService::BuyItemAd(const HandlerCall& call) {
     *rewards.Add() = MakeReward(ITEM, request.item_id(), 1);
     std::lock_guard lock(_mutex);
     auto reply = std::make_shared<SBuyItemAd>();
-    *reply->mutable_bag() = _Grant(Player(call), rewards);
+    *reply->mutable_bag() = _Grant(PlayerOf(call), rewards);
     return Ok(reply);
 }
 
@@ -221,38 +214,38 @@ HandlerOutcome BagService::EventReward(const HandlerCall& call) {
     auto reply = std::make_shared<SEventReward>();
     *reply->add_rewards() = MakeReward(CUR, 1003, 10);
     std::lock_guard lock(_mutex);
-    *reply->mutable_bag() = _Grant(Player(call), reply->rewards());
+    *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
     return Ok(reply);
 }
 
 HandlerOutcome BagService::GetDailyBonus(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
     auto reply = std::make_shared<SGetDailyBonus>();
-    *reply->mutable_bonus_infos() = _DailyOf(Player(call));
+    *reply->mutable_bonus_infos() = _DailyOf(PlayerOf(call));
     return Ok(reply);
 }
 
 HandlerOutcome BagService::DailyReward(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    DailyBonusInfo daily = _DailyOf(Player(call));
+    DailyBonusInfo daily = _DailyOf(PlayerOf(call));
     if (daily.is_claimed()) return Refused("claimed today");
     daily.set_is_claimed(true);
-    _documents.Put(Player(call), kDaily, daily);
+    _documents.Put(PlayerOf(call), kDaily, daily);
     auto reply = std::make_shared<SDailyReward>();
     *reply->mutable_rewards() = daily.bonus_items(static_cast<int>(daily.current_day_id()) - 1).rewards();
-    *reply->mutable_bag() = _Grant(Player(call), reply->rewards());
+    *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
     return Ok(reply);
 }
 
 HandlerOutcome BagService::DailyAdReward(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    const DailyBonusInfo daily = _DailyOf(Player(call));
+    const DailyBonusInfo daily = _DailyOf(PlayerOf(call));
     const int day = static_cast<int>(daily.current_day_id()) - 1;
     auto reply = std::make_shared<SDailyAdReward>();
     *reply->mutable_rewards() = daily.bonus_items(day).rewards();
     *reply->mutable_ad_rewards() = daily.bonus_ad_items(day).rewards();
-    _Grant(Player(call), reply->rewards());
-    *reply->mutable_bag() = _Grant(Player(call), reply->ad_rewards());
+    _Grant(PlayerOf(call), reply->rewards());
+    *reply->mutable_bag() = _Grant(PlayerOf(call), reply->ad_rewards());
     return Ok(reply);
 }
 
@@ -261,7 +254,7 @@ HandlerOutcome BagService::ExtraReward(const HandlerCall& call) {
     auto reply = std::make_shared<SExtraReward>();
     *reply->add_rewards() = _extraReward;
     _extraStatus = 0;
-    *reply->mutable_bag() = _Grant(Player(call), reply->rewards());
+    *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
     return Ok(reply);
 }
 
@@ -270,7 +263,7 @@ HandlerOutcome BagService::LevelUpReward(const HandlerCall& call) {
     auto reply = std::make_shared<SLevelUpReward>();
     for (const Reward& reward : GameFixture::LevelRewards(request.level())) *reply->add_rewards() = reward;
     std::lock_guard lock(_mutex);
-    *reply->mutable_bag() = _Grant(Player(call), reply->rewards());
+    *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
     return Ok(reply);
 }
 
@@ -279,7 +272,7 @@ HandlerOutcome BagService::ClaimIapProduct(const HandlerCall& call) {
     *rewards.Add() = MakeReward(CUR, 1003, 100);
     std::lock_guard lock(_mutex);
     auto reply = std::make_shared<SClaimIapProduct>();
-    *reply->mutable_bag() = _Grant(Player(call), rewards);
+    *reply->mutable_bag() = _Grant(PlayerOf(call), rewards);
     return Ok(reply);
 }
 
@@ -288,11 +281,11 @@ HandlerOutcome BagService::ExchangeProduct(const HandlerCall& call) {
         GameFixture::FindGemPack(dynamic_cast<const CExchangeProduct&>(call.message).product_id());
     if (!pack) return Refused("no such product");
     std::lock_guard lock(_mutex);
-    Bag bag = _BagOf(Player(call));
+    Bag bag = _BagOf(PlayerOf(call));
     if (bag.gem() < pack->price) return Refused("not enough gems");
     Add(bag, 1003, -static_cast<int64_t>(pack->price));
     Add(bag, pack->curId, pack->amount);
-    _documents.Put(Player(call), kBag, bag);
+    _documents.Put(PlayerOf(call), kBag, bag);
     auto reply = std::make_shared<SExchangeProduct>();
     *reply->mutable_bag() = bag;
     return Ok(reply);
@@ -304,11 +297,11 @@ HandlerOutcome BagService::CurExchange(const HandlerCall& call) {
     if (request.use_cur_id() != 1003 || (request.get_cur_id() != 1001 && request.get_cur_id() != 1002))
         return Refused("only gems buy cash or energy");
     std::lock_guard lock(_mutex);
-    Bag bag = _BagOf(Player(call));
+    Bag bag = _BagOf(PlayerOf(call));
     if (bag.gem() < request.use_amount()) return Refused("not enough gems");
     Add(bag, 1003, -static_cast<int64_t>(request.use_amount()));
     Add(bag, request.get_cur_id(), request.use_amount() / rate);
-    _documents.Put(Player(call), kBag, bag);
+    _documents.Put(PlayerOf(call), kBag, bag);
     auto reply = std::make_shared<SCurExchange>();
     *reply->mutable_bag() = bag;
     return Ok(reply);

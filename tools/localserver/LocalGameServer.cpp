@@ -74,6 +74,8 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _documents(_state),
       _bags(_state, _documents),
       _rooms(_documents, _bags),
+      _mails(_documents, _bags),
+      _debug(_bags, _rooms),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
     _handlers.emplace("CLogin", [this](const HandlerCall& call) { return Login(call); });
@@ -85,6 +87,8 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _bi.AddHandlers(_handlers);
     _bags.AddHandlers(_handlers);
     _rooms.AddHandlers(_handlers);
+    _mails.AddHandlers(_handlers);
+    _debug.AddHandlers(_handlers);
 }
 
 LocalGameServer::~LocalGameServer() = default;

@@ -17,7 +17,9 @@
 #include "AccountService.h"
 #include "BagService.h"
 #include "BiCollector.h"
+#include "DebugService.h"
 #include "LocalServerState.h"
+#include "MailService.h"
 #include "PaymentService.h"
 #include "PlayerDocuments.h"
 #include "ProfileService.h"
@@ -68,13 +70,12 @@ struct ReplyScript {
 // The game server on loopback, transport-agnostic: Handle takes a POST and gives the reply, speaking the
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
-// save copies, Facebook binding, player properties, store payments, analytics batches, the bag and the rooms
-// by the services; every other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing
-// login must carry a live "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the
-// client's bound, is refused with PARAMETER_ERROR (2). Requests and analytics batches are recorded only
-// while recording is on (tests turn it on), so a long-running server keeps none. Reply headers carry no
-// text from the request.
-// Thread-safe.
+// save copies, Facebook binding, player properties, store payments, analytics batches, the bag, the rooms,
+// mail and debug by the services; every other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added.
+// Requests needing login must carry a live "x-token" (else 16). A body over kMaxPayloadSize, or one
+// inflating past the client's bound, is refused with PARAMETER_ERROR (2). Requests and analytics batches are
+// recorded only while recording is on (tests turn it on), so a long-running server keeps none. Reply headers
+// carry no text from the request. Thread-safe.
 class LocalGameServer {
 public:
     static constexpr size_t kMaxPayloadSize = 32 * 1024 * 1024;
@@ -114,6 +115,7 @@ public:
     BiCollector& Bi() { return _bi; }
     BagService& Bags() { return _bags; }
     RoomService& Rooms() { return _rooms; }
+    MailService& Mails() { return _mails; }
 
 private:
     using Outcome = HandlerOutcome;
@@ -140,6 +142,8 @@ private:
     PlayerDocuments _documents;
     BagService _bags;
     RoomService _rooms;
+    MailService _mails;
+    DebugService _debug;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;
     bool _recording = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "HandlerReplies.h"
 #include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
 
@@ -15,19 +16,6 @@ constexpr const char* kLive = "live";
 constexpr const char* kVoting = "voting";
 constexpr const char* kPast = "past";
 constexpr const char* kDesigns = "designs";
-
-int64_t Player(const HandlerCall& call) {
-    return call.player.value_or(0);
-}
-
-template <class Reply>
-HandlerOutcome Ok(std::shared_ptr<Reply> reply) {
-    return {0, "ok", std::move(reply)};
-}
-
-HandlerOutcome Refused(const char* why) {
-    return {ErrorCode::PARAMETER_ERROR, why, nullptr};
-}
 
 std::string SavedKind(uint32_t roomId) {
     return "saved:" + std::to_string(roomId);
@@ -51,6 +39,59 @@ void RoomService::AddHandlers(HandlerTable& handlers) {
     add("CSaveRoom", &RoomService::SaveRoom);
     add("CGetRoomRecord", &RoomService::RoomRecordOf);
     add("CCommitRoom", &RoomService::CommitRoom);
+    add("CGetRenderImage", &RoomService::RenderImage);
+    add("CListCommittedFinishedRecord", &RoomService::OwnDesigns);
+    add("CGetFinishedRecord", &RoomService::FinishedDesign);
+    add("CGetTopRecord", &RoomService::TopDesigns);
+}
+
+HandlerOutcome RoomService::OwnDesigns(const HandlerCall& call) {
+    auto reply = std::make_shared<SListCommittedFinishedRecord>();
+    for (const RoomDetail& design : Designs(PlayerOf(call))) *reply->add_records() = design;
+    return Ok(reply);
+}
+
+HandlerOutcome RoomService::FinishedDesign(const HandlerCall& call) {
+    const uint32_t roomId = dynamic_cast<const CGetFinishedRecord&>(call.message).room_id();
+    auto reply = std::make_shared<SGetFinishedRecord>();
+    for (const RoomDetail& design : Designs(PlayerOf(call))) {
+        if (design.room_id() == roomId) *reply->mutable_record() = design;
+    }
+    if (!reply->has_record()) return Refused("no finished design of the room");
+    return Ok(reply);
+}
+
+HandlerOutcome RoomService::TopDesigns(const HandlerCall& call) {
+    const uint32_t roomId = dynamic_cast<const CGetTopRecord&>(call.message).room_id();
+    auto reply = std::make_shared<SGetTopRecord>();
+    for (const RoomDetail& design : Designs(PlayerOf(call))) {
+        if (design.room_id() == roomId && reply->records_size() < 10) *reply->add_records() = design;
+    }
+    return Ok(reply);
+}
+
+void RoomService::EndVoting(int64_t playerId) {
+    std::lock_guard lock(_mutex);
+    SListCommittedRoom voting = _ListOf<SListCommittedRoom>(playerId, kVoting);
+    SListFinishRoom past = _ListOf<SListFinishRoom>(playerId, kPast);
+    for (const Room& room : voting.rooms()) *past.add_rooms() = room;
+    voting.clear_rooms();
+    _documents.Put(playerId, kVoting, voting);
+    _documents.Put(playerId, kPast, past);
+}
+
+void RoomService::SetPictureHost(const std::string& host) {
+    std::lock_guard lock(_mutex);
+    _pictureHost = host;
+}
+
+HandlerOutcome RoomService::RenderImage(const HandlerCall& call) {
+    const std::string& recordId = dynamic_cast<const CGetRenderImage&>(call.message).record_id();
+    std::lock_guard lock(_mutex);
+    auto reply = std::make_shared<SGetRenderImage>();
+    reply->set_result_img_url(_pictureHost + "/room_img/" + recordId + "-" + std::to_string(++_renders) +
+                              ".jpg");
+    return Ok(reply);
 }
 
 template <class List>
@@ -127,26 +168,26 @@ RoomRecord RoomService::_RecordDesign(int64_t playerId, const RoomData& data, Ba
 HandlerOutcome RoomService::CommitGuideRoom(const HandlerCall& call) {
     const auto& request = dynamic_cast<const CCommitNewPlayerRoom&>(call.message);
     std::lock_guard lock(_mutex);
-    Bag bag = _bags.BagOf(Player(call));
+    Bag bag = _bags.BagOf(PlayerOf(call));
     auto reply = std::make_shared<SCommitNewPlayerRoom>();
-    *reply->mutable_room_record() = _RecordDesign(Player(call), request.room_data(), bag);
+    *reply->mutable_room_record() = _RecordDesign(PlayerOf(call), request.room_data(), bag);
     *reply->mutable_bag() = bag;
     return Ok(reply);
 }
 
 HandlerOutcome RoomService::ListRoom(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return Ok(std::make_shared<SListRoom>(_ListOf<SListRoom>(Player(call), kLive)));
+    return Ok(std::make_shared<SListRoom>(_ListOf<SListRoom>(PlayerOf(call), kLive)));
 }
 
 HandlerOutcome RoomService::ListCommittedRoom(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return Ok(std::make_shared<SListCommittedRoom>(_ListOf<SListCommittedRoom>(Player(call), kVoting)));
+    return Ok(std::make_shared<SListCommittedRoom>(_ListOf<SListCommittedRoom>(PlayerOf(call), kVoting)));
 }
 
 HandlerOutcome RoomService::ListFinishRoom(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return Ok(std::make_shared<SListFinishRoom>(_ListOf<SListFinishRoom>(Player(call), kPast)));
+    return Ok(std::make_shared<SListFinishRoom>(_ListOf<SListFinishRoom>(PlayerOf(call), kPast)));
 }
 
 HandlerOutcome RoomService::RoomNodes(const HandlerCall& call) {
@@ -168,14 +209,14 @@ HandlerOutcome RoomService::SaveRoom(const HandlerCall& call) {
     const RoomData& data = dynamic_cast<const CSaveRoom&>(call.message).room_data();
     UncommittedRoomRecord record;
     record.set_room_id(data.room_id());
-    record.set_player_id(static_cast<uint64_t>(Player(call)));
+    record.set_player_id(static_cast<uint64_t>(PlayerOf(call)));
     for (const RoomData::RoomItem& item : data.room_items()) {
         UncommittedRoomRecord::RoomItem& row = *record.add_room_items();
         row.set_node_id(item.node_id());
         row.set_item_id(item.item_id());
     }
     std::lock_guard lock(_mutex);
-    _documents.Put(Player(call), SavedKind(data.room_id()), record);
+    _documents.Put(PlayerOf(call), SavedKind(data.room_id()), record);
     return Ok(std::make_shared<SSaveRoom>());
 }
 
@@ -183,7 +224,7 @@ HandlerOutcome RoomService::RoomRecordOf(const HandlerCall& call) {
     const uint32_t roomId = dynamic_cast<const CGetRoomRecord&>(call.message).room_id();
     std::lock_guard lock(_mutex);
     auto reply = std::make_shared<SGetRoomRecord>();
-    if (auto saved = _documents.Get<UncommittedRoomRecord>(Player(call), SavedKind(roomId)))
+    if (auto saved = _documents.Get<UncommittedRoomRecord>(PlayerOf(call), SavedKind(roomId)))
         *reply->mutable_room_record() = *saved;
     return Ok(reply);
 }
@@ -191,24 +232,24 @@ HandlerOutcome RoomService::RoomRecordOf(const HandlerCall& call) {
 HandlerOutcome RoomService::CommitRoom(const HandlerCall& call) {
     const RoomData& data = dynamic_cast<const CCommitRoom&>(call.message).room_data();
     std::lock_guard lock(_mutex);
-    SListRoom live = _ListOf<SListRoom>(Player(call), kLive);
+    SListRoom live = _ListOf<SListRoom>(PlayerOf(call), kLive);
     auto& rooms = *live.mutable_rooms();
     const auto room = std::find_if(rooms.begin(), rooms.end(),
                                    [&](const Room& r) { return r.room_id() == data.room_id(); });
     if (room == rooms.end()) return Refused("the room is not live");
-    Bag bag = _bags.BagOf(Player(call));
+    Bag bag = _bags.BagOf(PlayerOf(call));
     for (const RoomData::RoomItem& item : data.room_items()) {
         const auto owned = bag.items().find(std::to_string(item.item_id()));
         if (!item.is_free() && (owned == bag.items().end() || owned->second == 0))
             return Refused("an item is not owned");
     }
-    SListCommittedRoom voting = _ListOf<SListCommittedRoom>(Player(call), kVoting);
+    SListCommittedRoom voting = _ListOf<SListCommittedRoom>(PlayerOf(call), kVoting);
     *voting.add_rooms() = *room;
     rooms.erase(room);
-    _documents.Put(Player(call), kLive, live);
-    _documents.Put(Player(call), kVoting, voting);
+    _documents.Put(PlayerOf(call), kLive, live);
+    _documents.Put(PlayerOf(call), kVoting, voting);
     auto reply = std::make_shared<SCommitRoom>();
-    *reply->mutable_room_record() = _RecordDesign(Player(call), data, bag);
+    *reply->mutable_room_record() = _RecordDesign(PlayerOf(call), data, bag);
     *reply->mutable_bag() = bag;
     return Ok(reply);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "BagService.h"
@@ -31,6 +32,10 @@ public:
     std::vector<Room> VotingRooms(int64_t playerId);
     // The designs the player's commits recorded, in commit order.
     std::vector<RoomDetail> Designs(int64_t playerId);
+    // Moves the player's voting rooms to the past list.
+    void EndVoting(int64_t playerId);
+    // Where the rendered design pictures are served; a render gives "<host>/room_img/<record>-<n>.jpg".
+    void SetPictureHost(const std::string& host);
 
 private:
     HandlerOutcome GetGuideRoom(const HandlerCall& call);
@@ -43,6 +48,10 @@ private:
     HandlerOutcome SaveRoom(const HandlerCall& call);
     HandlerOutcome RoomRecordOf(const HandlerCall& call);
     HandlerOutcome CommitRoom(const HandlerCall& call);
+    HandlerOutcome RenderImage(const HandlerCall& call);
+    HandlerOutcome OwnDesigns(const HandlerCall& call);
+    HandlerOutcome FinishedDesign(const HandlerCall& call);
+    HandlerOutcome TopDesigns(const HandlerCall& call);
 
     template <class List>
     List _ListOf(int64_t playerId, const char* kind);
@@ -52,6 +61,8 @@ private:
     PlayerDocuments& _documents;
     BagService& _bags;
     std::mutex _mutex;
+    std::string _pictureHost = "http://127.0.0.1";
+    int _renders = 0;
 };
 
 }  // namespace localserver

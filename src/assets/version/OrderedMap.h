@@ -49,7 +49,7 @@ public:
     }
 
     // Removes the entry of `key`, keeping the others in order; false when it is absent.
-    bool Remove(const std::string& key) {
+    bool Remove(const K& key) {
         const auto found = _index.find(key);
         if (found == _index.end()) return false;
         const std::size_t position = found->second;

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "game/RoomManager.h"
+#include "game/cache/RoomSolution.h"
 #include "game/commands/CMDDelegate.h"
 #include "game/player/CachedItemData.h"
 #include "home/home_api.pb.h"
 #include "home/home_common.pb.h"
 #include "platform/error_code.pb.h"
+#include "social/activity.pb.h"
+#include "social/mail.pb.h"
 
 class TableShop;
 class TableGame_Shop;
@@ -37,6 +40,12 @@ public:
     using Bundles = std::shared_ptr<const google::protobuf::RepeatedPtrField<SGetNormalBundles::TimeBundle>>;
     using BundlesCallback = std::function<void(bool success, const Bundles& bundles)>;
     using GoodsList = CachedItemData::GoodsList;
+    using MailList = std::vector<std::shared_ptr<Mail>>;
+    using Activities = std::shared_ptr<const google::protobuf::RepeatedPtrField<ResActivity>>;
+    using DiscountCallback = std::function<void(bool success, const std::string& saleId, uint64_t startTime,
+                                                uint64_t endTime, const std::string& config, bool manualEnd)>;
+    using Solutions = std::vector<std::shared_ptr<RoomSolution>>;
+    using RenderCallback = std::function<void(bool success, const std::string& resultImgUrl)>;
 
     // The request most recently sent by one of the tracked list and vote commands.
     static inline std::shared_ptr<const google::protobuf::Message> _nowIMsg;
@@ -86,6 +95,25 @@ public:
     static void BuyResource(const TableGame_Shop* row, int32_t popupRoomId, FlagCallback callback);
     static void ExchangeResource(uint32_t useCurId, uint32_t useAmount, uint32_t getCurId, uint32_t getAmount,
                                  uint32_t popupRoomId, FlagCallback callback);
+
+    // Designs.
+    static std::shared_ptr<RoomSolution> GetSolution(std::shared_ptr<RoomDetail> roomDetail, int32_t placeId);
+    // The player's own committed and finished designs into the finished-design cache.
+    static void GetCommitedAndFinishedSolutionList();
+    static void GetPlayerFinishedSolutionByBoomId(int32_t roomId, Recall recall);
+    // A failure hands on an empty list.
+    static void GetTop10Solution(int32_t roomId, Recall recall);
+    static void ReRenderRoomImage(const std::string& recordId, RenderCallback callback);
+
+    // Mail, discount, activity and debug.
+    static void GetEmailList(Recall recall);
+    static void ClaimEmailAward(const std::string& mailId, Recall recall);
+    // A failure keeps the mail cached, so that the reward can be asked for again.
+    static void EmailReward(const std::string& mailId, Recall recall);
+    static void GetDiscountData(DiscountCallback callback);
+    static void GetNewActivityRes(Recall recall);
+    static void DebugCmd(uint32_t id, int32_t value, const std::string& text);
+    static void ShowServerError(ErrorCode code);
 
 private:
     template <class T>

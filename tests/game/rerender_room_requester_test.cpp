@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "assets/CustomDownloadSubsystem.h"
+#include "framework/Texture2DFactory.h"
+#include "game/ReRenderRoomRequester.h"
+#include "game/commands/ServerCMD.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Texture2D.h"
+
+namespace {
+
+// Updates the download subsystem every frame, as the subsystem manager would.
+class DownloadTicker : public engine::Component {
+public:
+    CustomDownloadSubsystem* downloads = nullptr;
+
+protected:
+    void OnFrame(float deltaTime) override { downloads->Update(deltaTime); }
+};
+
+// The requester against the local server, whose rendered pictures the transport serves.
+class ReRenderTest : public GameTest {
+protected:
+    ReRenderTest() {
+        downloads->ToGlobal();
+        textures->ToGlobal();
+        engine::SceneObject::Create("downloads")->AddComponent<DownloadTicker>()->downloads = downloads.get();
+        Server().Rooms().SetPictureHost(Url());
+        engine::Texture2D picture(2, 2);
+        const std::vector<uint8_t> jpg = picture.EncodeToJPG();
+        for (int n = 1; n <= 3; ++n)
+            Transport().SetBody("/room_img/r1-" + std::to_string(n) + ".jpg",
+                                std::string(jpg.begin(), jpg.end()));
+        requester.Register([this](bool success, const std::shared_ptr<engine::Sprite>& sprite) {
+            handed.push_back(success && sprite);
+        });
+    }
+
+    // Updates the requester for `seconds` of frame time, a second at a time.
+    void Pass(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            requester.Update(1.0f);
+            Frames(1);
+        }
+    }
+    size_t PictureDownloads() {
+        size_t count = 0;
+        for (int n = 1; n <= 3; ++n)
+            count += Transport().RequestsTo("/room_img/r1-" + std::to_string(n) + ".jpg").size();
+        return count;
+    }
+
+    std::unique_ptr<CustomDownloadSubsystem> downloads = std::make_unique<CustomDownloadSubsystem>();
+    std::unique_ptr<Texture2DFactory> textures = std::make_unique<Texture2DFactory>();
+    ReRenderRoomRequester requester;
+    std::vector<bool> handed;
+};
+
+}  // namespace
+
+TEST_F(ReRenderTest, OneRequestPerCooldownAndTheNewPictureIsFetchedAtTheReplyAndAtTheEnd) {
+    requester.Request("r1");
+    ASSERT_TRUE(Until([&] { return handed.size() == 1; }));
+    EXPECT_EQ(handed, std::vector<bool>{true});
+    Pass(10);
+    requester.Request("r1");
+    Frames(5);
+    EXPECT_EQ(Received<CGetRenderImage>().size(), 1u);
+
+    Pass(81);
+    ASSERT_TRUE(Until([&] { return handed.size() == 2; })) << "fetched again when the cooldown ends";
+    EXPECT_EQ(PictureDownloads(), 2u) << "both past the picture cache";
+
+    requester.Request("r1");
+    ASSERT_TRUE(Until([&] { return Received<CGetRenderImage>().size() == 2; }));
+}
+
+TEST_F(ReRenderTest, AFailedRequestShowsTheHintAndHandsOnNoEarlierPicture) {
+    requester.Request("r1");
+    ASSERT_TRUE(Until([&] { return handed.size() == 1; }));
+    Pass(91);
+    ASSERT_TRUE(Until([&] { return handed.size() == 2; }));
+
+    Server().Script("CGetRenderImage", {.errnoCode = 32});
+    requester.Request("r1");
+    ASSERT_TRUE(Until([&] { return !UISeam::Recorder().Hints().empty(); }));
+    EXPECT_EQ(UISeam::Recorder().Hints().back(), "&key.UI_ROOMSHOW_WRONGPHOTO_POPUP_Failed");
+    Pass(91);
+    Frames(10);
+    EXPECT_EQ(handed.size(), 2u) << "the earlier design's picture is not handed on";
+
+    bool answered = false;
+    bool success = true;
+    ServerCMD::ReRenderRoomImage("r1", [&](bool ok, const std::string& url) {
+        answered = true;
+        success = ok || !url.empty();
+    });
+    ASSERT_TRUE(Until([&] { return answered; }));
+    EXPECT_FALSE(success);
+}

@@ -1,0 +1,52 @@
+#include "DebugService.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "home/home_api.pb.h"
+#include "platform/error_code.pb.h"
+#include "social/activity.pb.h"
+
+namespace localserver {
+
+DebugService::DebugService(BagService& bags, RoomService& rooms) : _bags(bags), _rooms(rooms) {}
+
+void DebugService::AddHandlers(HandlerTable& handlers) {
+    handlers.emplace("CDebug", [this](const HandlerCall& call) { return Debug(call); });
+    handlers.emplace("CGetShopSale", [](const HandlerCall& call) {
+        auto reply = std::make_shared<SGetShopSale>();
+        reply->set_sale_id("sale-1");
+        reply->set_start_time(call.nowMs - 60 * 60 * 1000);
+        reply->set_end_time(call.nowMs + 24 * 60 * 60 * 1000);
+        reply->set_config(R"({"discount":20})");
+        return HandlerOutcome{0, "ok", reply};
+    });
+    handlers.emplace("CGetResActivities", [](const HandlerCall& call) {
+        auto reply = std::make_shared<SGetResActivities>();
+        ResActivity& activity = *reply->add_activities();
+        activity.set_activity_id("pig-1");
+        activity.set_activity_type("piggy_bank");
+        activity.set_start_time(call.nowMs - 60 * 60 * 1000);
+        activity.set_end_time(call.nowMs + 7 * 24 * 60 * 60 * 1000);
+        return HandlerOutcome{0, "ok", reply};
+    });
+}
+
+HandlerOutcome DebugService::Debug(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CDebug&>(call.message);
+    const int64_t player = call.player.value_or(0);
+    if (request.id() == kGrantExperience) {
+        Bag bag = _bags.BagOf(player);
+        const uint64_t exp =
+            std::min<uint64_t>(uint64_t{bag.exp()} + request.value(), std::numeric_limits<uint32_t>::max());
+        bag.set_exp(static_cast<uint32_t>(exp));
+        _bags.SetBag(player, bag);
+    } else if (request.id() == kEndVoting) {
+        _rooms.EndVoting(player);
+    } else {
+        return {ErrorCode::PARAMETER_ERROR, "unknown debug command", nullptr};
+    }
+    return {0, "ok", std::make_shared<SDebug>()};
+}
+
+}  // namespace localserver

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "ServerHandler.h"
+#include "platform/error_code.pb.h"
+
+// What the game services' handlers share: the caller's player and the two answers.
+namespace localserver {
+
+// The player of a request needing login (the server has checked its token).
+inline int64_t PlayerOf(const HandlerCall& call) {
+    return call.player.value_or(0);
+}
+
+template <class Reply>
+HandlerOutcome Ok(std::shared_ptr<Reply> reply) {
+    return {0, "ok", std::move(reply)};
+}
+
+inline HandlerOutcome Refused(const char* why) {
+    return {ErrorCode::PARAMETER_ERROR, why, nullptr};
+}
+
+}  // namespace localserver

@@ -1,0 +1,106 @@
+#include "MailService.h"
+
+#include <algorithm>
+#include <string>
+
+#include "HandlerReplies.h"
+#include "home/home_api.pb.h"
+#include "platform/error_code.pb.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr const char* kMails = "mails";
+
+Mail SeededMail(const char* id, const char* title, uint32_t gems) {
+    Mail mail;
+    mail.set_mail_id(id);
+    mail.set_mail_type(Mail::NORMAL);
+    mail.mutable_mail_info()->set_title(title);
+    Mail::Reward& reward = *mail.add_rewards();
+    reward.set_reward_type("cur");
+    reward.set_reward_id(1003);
+    reward.set_reward_value(gems);
+    return mail;
+}
+
+}  // namespace
+
+MailService::MailService(PlayerDocuments& documents, BagService& bags) : _documents(documents), _bags(bags) {}
+
+void MailService::AddHandlers(HandlerTable& handlers) {
+    handlers.emplace("CListMail", [this](const HandlerCall& call) { return ListMail(call); });
+    handlers.emplace("CClaimMail", [this](const HandlerCall& call) { return ClaimMail(call); });
+    handlers.emplace("CEmailReward", [this](const HandlerCall& call) { return EmailReward(call); });
+}
+
+SListMail MailService::_MailsOf(int64_t playerId) {
+    if (auto stored = _documents.Get<SListMail>(playerId, kMails)) return *stored;
+    SListMail mails;
+    *mails.add_mails() = SeededMail("welcome", "Welcome", 10);
+    *mails.add_mails() = SeededMail("rating", "Your design was rated", 5);
+    return mails;
+}
+
+std::vector<Mail> MailService::Mails(int64_t playerId) {
+    std::lock_guard lock(_mutex);
+    const SListMail mails = _MailsOf(playerId);
+    return {mails.mails().begin(), mails.mails().end()};
+}
+
+void MailService::SetMails(int64_t playerId, const std::vector<Mail>& mails) {
+    SListMail list;
+    for (const Mail& mail : mails) *list.add_mails() = mail;
+    std::lock_guard lock(_mutex);
+    _documents.Put(playerId, kMails, list);
+}
+
+HandlerOutcome MailService::ListMail(const HandlerCall& call) {
+    std::lock_guard lock(_mutex);
+    return {0, "ok", std::make_shared<SListMail>(_MailsOf(PlayerOf(call)))};
+}
+
+HandlerOutcome MailService::ClaimMail(const HandlerCall& call) {
+    const std::string& id = dynamic_cast<const CClaimMail&>(call.message).mail_id();
+    std::lock_guard lock(_mutex);
+    SListMail mails = _MailsOf(PlayerOf(call));
+    auto& list = *mails.mutable_mails();
+    const auto mail =
+        std::find_if(list.begin(), list.end(), [&](const Mail& m) { return m.mail_id() == id; });
+    if (mail == list.end()) return {ErrorCode::PARAMETER_ERROR, "no such mail", nullptr};
+    if (mail->mail_status() == Mail::SENT) mail->set_mail_status(Mail::CLAIMED);
+    _documents.Put(PlayerOf(call), kMails, mails);
+    auto reply = std::make_shared<SClaimMail>();
+    reply->set_mail_id(id);
+    return {0, "ok", reply};
+}
+
+HandlerOutcome MailService::EmailReward(const HandlerCall& call) {
+    const std::string& id = dynamic_cast<const CEmailReward&>(call.message).mail_id();
+    std::lock_guard lock(_mutex);
+    SListMail mails = _MailsOf(PlayerOf(call));
+    auto& list = *mails.mutable_mails();
+    const auto mail =
+        std::find_if(list.begin(), list.end(), [&](const Mail& m) { return m.mail_id() == id; });
+    if (mail == list.end() || mail->mail_status() == Mail::SENT)
+        return {ErrorCode::PARAMETER_ERROR, "the mail is not claimed", nullptr};
+    auto reply = std::make_shared<SEmailReward>();
+    if (mail->mail_status() == Mail::CLAIMED) {
+        google::protobuf::RepeatedPtrField<Reward> rewards;
+        for (const Mail::Reward& reward : mail->rewards()) {
+            Reward& credit = *rewards.Add();
+            credit.set_reward_type(reward.reward_type() == "cur" ? CUR : ITEM);
+            credit.set_reward_id(reward.reward_id());
+            credit.set_reward_num(reward.reward_value());
+        }
+        *reply->mutable_rewards() = rewards;
+        _bags.Grant(PlayerOf(call), rewards);
+        mail->set_mail_status(Mail::REWARDED);
+        _documents.Put(PlayerOf(call), kMails, mails);
+    }
+    *reply->mutable_bag() = _bags.BagOf(PlayerOf(call));
+    return {0, "ok", reply};
+}
+
+}  // namespace localserver

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "BagService.h"
+#include "PlayerDocuments.h"
+#include "ServerHandler.h"
+#include "social/mail.pb.h"
+
+namespace localserver {
+
+// The players' mail boxes ("/api/mail"): two seeded mails to begin with; a claim marks a mail claimed, and
+// the reward of a claimed mail is credited to the bag once (a second request gets the bag unchanged).
+// The public members are thread-safe.
+class MailService {
+public:
+    MailService(PlayerDocuments& documents, BagService& bags);
+
+    void AddHandlers(HandlerTable& handlers);
+
+    std::vector<Mail> Mails(int64_t playerId);
+    void SetMails(int64_t playerId, const std::vector<Mail>& mails);
+
+private:
+    HandlerOutcome ListMail(const HandlerCall& call);
+    HandlerOutcome ClaimMail(const HandlerCall& call);
+    HandlerOutcome EmailReward(const HandlerCall& call);
+
+    SListMail _MailsOf(int64_t playerId);
+
+    PlayerDocuments& _documents;
+    BagService& _bags;
+    std::mutex _mutex;
+};
+
+}  // namespace localserver
