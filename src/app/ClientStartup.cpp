@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/BIGameEvent.h"
 #include "analytics/BIManager.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
@@ -10,6 +11,7 @@
 #include "framework/Main.h"
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
+#include "game/GameLayerHooks.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +38,8 @@ void ClientStartup::_InstallHooks() {
     // The device cipher of Utils::SaveToLocal, before any subsystem stores a value with it.
     MirelSDK::RijndaelManager::Instance();
     MirelSDK::BIManager::InstallHooks();
+    BIGameEvent::InstallAssetHook();
+    GameLayerHooks::Install();
     DecoModelLoader::Install();
 }
 

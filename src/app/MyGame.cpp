@@ -16,7 +16,7 @@
 #include "game/DataVisiter.h"
 #include "game/ReRenderRoomRequester.h"
 #include "game/RoomManager.h"
-#include "game/UserData.h"
+#include "game/player/UserData.h"
 #include "monetisation/AdsSubsystem.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"

@@ -1,7 +1,7 @@
 #include <chrono>
 
-#include "BiTestSupport.h"
 #include "framework/device/DeviceHelper.h"
+#include "support/BiTest.h"
 
 using MirelSDK::DeviceHelper;
 using namespace std::chrono_literals;

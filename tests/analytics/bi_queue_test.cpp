@@ -4,10 +4,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "BiTestSupport.h"
 #include "framework/utils/Utils.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/SceneObject.h"
+#include "support/BiTest.h"
 
 using MirelSDK::BIManager;
 

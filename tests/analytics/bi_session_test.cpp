@@ -1,9 +1,9 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "BiTestSupport.h"
 #include "platform/engine/NullReference.h"
 #include "social/others.pb.h"
+#include "support/BiTest.h"
 
 using MirelSDK::BIManager;
 using namespace std::chrono_literals;

@@ -10,7 +10,6 @@
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "platform/engine/Time.h"
-#include "platform/prefs/SecureStore.h"
 #include "support/LocalServerFixture.h"
 
 // What one request's callbacks received.
@@ -37,15 +36,6 @@ protected:
 
     static engine::Ref<MirelSDK::APIManager> API() { return MirelSDK::APIManager::Instance(); }
     static engine::Ref<MirelSDK::AccountManager> Account() { return MirelSDK::AccountManager::Instance(); }
-
-    // Tokens of a device login, seeded in the credential store before the account manager starts.
-    localserver::IssuedTokens SeedLogin(const std::string& deviceId = "device-1") {
-        localserver::IssuedTokens tokens = Server().IssueTokens(deviceId);
-        engine::SecureStore::Set(MirelSDK::AccountManager::kTokenKey, tokens.token);
-        engine::SecureStore::Set(MirelSDK::AccountManager::kRefreshTokenKey, tokens.refreshToken);
-        engine::SecureStore::Set(MirelSDK::AccountManager::kTokenExpireKey, std::to_string(tokens.expire));
-        return tokens;
-    }
 
     template <class T1, class T2>
     std::shared_ptr<Outcome> Send(const T1& request) {

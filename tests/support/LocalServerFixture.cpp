@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "net/account/AccountManager.h"
 #include "net/api/APIEnvironment.h"
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/SecureRandom.h"
+#include "platform/prefs/SecureStore.h"
 
 namespace {
 
@@ -47,4 +49,12 @@ void LocalServerFixture::DropConnections(const std::string& requestType) {
     testsupport::LoopbackFaults faults;
     faults.dropBeforeReply = true;
     transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
+}
+
+localserver::IssuedTokens LocalServerFixture::SeedLogin(const std::string& deviceId) {
+    localserver::IssuedTokens tokens = Server().IssueTokens(deviceId);
+    engine::SecureStore::Set(MirelSDK::AccountManager::kTokenKey, tokens.token);
+    engine::SecureStore::Set(MirelSDK::AccountManager::kRefreshTokenKey, tokens.refreshToken);
+    engine::SecureStore::Set(MirelSDK::AccountManager::kTokenExpireKey, std::to_string(tokens.expire));
+    return tokens;
 }

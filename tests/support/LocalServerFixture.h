@@ -21,6 +21,8 @@ protected:
     localserver::LocalGameServer& Server() { return *server_; }
     testsupport::LoopbackServer& Transport() { return transport_; }
     const std::string& Secret() const { return secret_; }
+    // Tokens of a device login, seeded in the credential store before the account manager starts.
+    localserver::IssuedTokens SeedLogin(const std::string& deviceId = "device-1");
     std::string Url() const { return transport_.Url(""); }
 
     // Faults of the transport for every request to the path of `requestType` (shared by the types of

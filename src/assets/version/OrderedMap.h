@@ -8,11 +8,11 @@
 
 #include "platform/json/Codec.h"
 
-// A map from text keys to values that walks its entries in insertion order, with hashed look-ups.
-template <class V>
+// A map (text keys unless told otherwise) that walks its entries in insertion order, with hashed look-ups.
+template <class V, class K = std::string>
 class OrderedMap {
 public:
-    using Entry = std::pair<std::string, V>;
+    using Entry = std::pair<K, V>;
     using iterator = typename std::vector<Entry>::iterator;
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
@@ -23,16 +23,16 @@ public:
     std::size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
 
-    bool Contains(const std::string& key) const { return _index.contains(key); }
+    bool Contains(const K& key) const { return _index.contains(key); }
 
-    V* Find(const std::string& key) {
+    V* Find(const K& key) {
         const auto found = _index.find(key);
         return found == _index.end() ? nullptr : &_entries[found->second].second;
     }
-    const V* Find(const std::string& key) const { return const_cast<OrderedMap*>(this)->Find(key); }
+    const V* Find(const K& key) const { return const_cast<OrderedMap*>(this)->Find(key); }
 
     // Adds the entry at the end; false (and nothing changes) when the key is present.
-    bool TryAdd(std::string key, V value) {
+    bool TryAdd(K key, V value) {
         if (Contains(key)) return false;
         _index.emplace(key, _entries.size());
         _entries.emplace_back(std::move(key), std::move(value));
@@ -40,7 +40,7 @@ public:
     }
 
     // Replaces the value of a present key in place, or adds the entry at the end.
-    void Set(std::string key, V value) {
+    void Set(K key, V value) {
         if (V* present = Find(key)) {
             *present = std::move(value);
         } else {
@@ -53,8 +53,8 @@ public:
         _index.clear();
     }
 
-    std::vector<std::string> Keys() const {
-        std::vector<std::string> keys;
+    std::vector<K> Keys() const {
+        std::vector<K> keys;
         keys.reserve(_entries.size());
         for (const Entry& entry : _entries) keys.push_back(entry.first);
         return keys;
@@ -62,7 +62,7 @@ public:
 
 private:
     std::vector<Entry> _entries;
-    std::unordered_map<std::string, std::size_t> _index;
+    std::unordered_map<K, std::size_t> _index;
 };
 
 // A JSON object reads into an OrderedMap in member order (a repeated member keeps its first value) and

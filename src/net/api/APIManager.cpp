@@ -17,6 +17,7 @@
 #include "platform/http/HttpRequest.h"
 #include "platform/text/DecimalNumber.h"
 #include "protocol/EnumNames.h"
+#include "protocol/MapWireOrder.h"
 #include "protocol/MessageRegistry.h"
 #include "social/others.pb.h"
 
@@ -287,6 +288,7 @@ APIManager::DecodedReply APIManager::DecodeReply(const engine::HttpRequest& http
     if (!decoded.message) throw std::runtime_error("no reply type " + replyType);
     if (!decoded.message->ParseFromString(bytes))
         throw std::runtime_error("reply does not parse as " + replyType);
+    MapWireOrder::Record(decoded.message, bytes);
     decoded.errnoValue = ParseErrno(RequiredHeader(response.Headers(), "x-errno"));
     decoded.errmsg = RequiredHeader(response.Headers(), "x-errmsg");
     return decoded;

@@ -15,7 +15,7 @@ namespace {
 
 using Type = UIFDGNode::UIFDGNodeType;
 
-struct MarkerSpec {
+struct MarkerSetup {
     Type type;
     float x;
     float y;
@@ -34,19 +34,19 @@ void PrintTo(const Report& r, std::ostream* os) {
     *os << "{type " << static_cast<int>(r.type) << ", id " << r.id << ", " << r.x << ", " << r.y << "}";
 }
 
-MarkerSpec Bubble(float x, float y, float size = 100) {
+MarkerSetup Bubble(float x, float y, float size = 100) {
     return {Type::Bubble, x, y, size};
 }
-MarkerSpec Mark(float x, float y, float size = 100) {
+MarkerSetup Mark(float x, float y, float size = 100) {
     return {Type::NotOwnedMark, x, y, size};
 }
-MarkerSpec AdsMark(float x, float y) {
+MarkerSetup AdsMark(float x, float y) {
     return {Type::AdsMark, x, y};
 }
 
 struct LayoutCase {
     std::string name;
-    std::vector<MarkerSpec> markers;
+    std::vector<MarkerSetup> markers;
     // 0: not checked.
     int steps = 0;
     // The bubbles are reported where they started.
@@ -61,12 +61,12 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
 class BubbleLayoutTest : public EngineFixture, public ::testing::WithParamInterface<LayoutCase> {
 protected:
     // Markers get the node ids 1, 2, … in list order unless `ids` says otherwise.
-    void MakeMarkers(const std::vector<MarkerSpec>& specs, std::vector<int> ids = {}) {
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+    void MakeMarkers(const std::vector<MarkerSetup>& setups, std::vector<int> ids = {}) {
+        for (std::size_t i = 0; i < setups.size(); ++i) {
             auto object = engine::SceneObject::Create("Marker");
             const int id = ids.empty() ? static_cast<int>(i) + 1 : ids[i];
-            markers.push_back(std::make_unique<SizedMarker>(object, id, specs[i].type, specs[i].size));
-            markers.back()->SetPosition({specs[i].x, specs[i].y, 7}, SceneObjectWrapper::Self);
+            markers.push_back(std::make_unique<SizedMarker>(object, id, setups[i].type, setups[i].size));
+            markers.back()->SetPosition({setups[i].x, setups[i].y, 7}, SceneObjectWrapper::Self);
         }
     }
 
@@ -91,17 +91,17 @@ TEST_P(BubbleLayoutTest, ReportsEachBubbleOnceWhereThePlainLawPutsIt) {
     const std::vector<Report> reports = Run(layout);
 
     std::vector<plainlayout::Marker> plain;
-    for (const MarkerSpec& spec : layoutCase.markers)
-        plain.push_back({spec.x, spec.y, spec.size, spec.type != Type::Bubble});
+    for (const MarkerSetup& setup : layoutCase.markers)
+        plain.push_back({setup.x, setup.y, setup.size, setup.type != Type::Bubble});
     const plainlayout::Result expected = plainlayout::Run(plain);
     std::vector<Report> expectedReports;
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        const MarkerSpec& spec = layoutCase.markers[i];
-        if (spec.type != Type::Bubble) continue;
-        expectedReports.push_back({spec.type, static_cast<int>(i) + 1, expected.x[i], expected.y[i]});
+        const MarkerSetup& setup = layoutCase.markers[i];
+        if (setup.type != Type::Bubble) continue;
+        expectedReports.push_back({setup.type, static_cast<int>(i) + 1, expected.x[i], expected.y[i]});
         if (layoutCase.stay) {
-            EXPECT_EQ(expected.x[i], spec.x);
-            EXPECT_EQ(expected.y[i], spec.y);
+            EXPECT_EQ(expected.x[i], setup.x);
+            EXPECT_EQ(expected.y[i], setup.y);
         }
     }
     EXPECT_EQ(reports, expectedReports);

@@ -92,6 +92,20 @@ protected:
         return event;
     }
 
+    // The game events the server has received in "/bi" batches, in arrival order.
+    std::vector<BiEventHome> ReceivedHomeEvents() {
+        std::vector<BiEventHome> events;
+        for (const auto& event : Server().Bi().Events()) {
+            if (const auto home = std::dynamic_pointer_cast<BiEventHome>(event.payload))
+                events.push_back(*home);
+        }
+        return events;
+    }
+    // Plays until the server has received `count` game events in all; false when they did not come.
+    bool AwaitHomeEvents(size_t count, float maxSeconds = 30) {
+        return PlayUntil([&] { return ReceivedHomeEvents().size() >= count; }, maxSeconds);
+    }
+
     static std::vector<BiEvent> Queued() {
         const auto& queue = BI()->EventQueue();
         return {queue.begin(), queue.end()};

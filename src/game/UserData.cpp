@@ -1,5 +1,0 @@
-#include "game/UserData.h"
-
-void UserData::OnLogin() {}
-
-void UserData::OnLogout() {}
