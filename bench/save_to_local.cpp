@@ -1,8 +1,10 @@
-// Writing the local save of a player with 2,000 read mails: LocalSave::Write (member tables, the compact
-// document, AES-256-CBC, base64 and the stored-settings write) beside the same document built as plain
-// nlohmann JSON, dumped and enciphered with AES directly, and beside the document writer alone.
+// Writing the local save of a player with 2,000 read mails: the document writer beside nlohmann's dump of
+// the same document, and LocalSave::Write (member tables, the compact document, AES-256-CBC, base64 and the
+// stored-settings writes) beside a dump, AES, base64 and one stored-settings write of the same document.
+// Each reports its ratio to its baseline, measured in the same iterations.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/json/Json.h"
+#include "platform/prefs/Prefs.h"
 
 namespace {
 
@@ -57,32 +60,76 @@ struct BenchSave {
     MirelSDK::StorageBase* records[2] = {&common, &domora};
 };
 
-void BM_LocalSaveWrite(benchmark::State& state) {
+template <class Work>
+double SecondsOf(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same document as a plain nlohmann tree, and the cipher's key and IV.
+struct PlainSave {
+    explicit PlainSave(const BenchSave& save)
+        : document(
+              engine::json::Parse(MirelSDK::SaveDocument::Write(save.records, MirelSDK::SaveForm::Local))),
+          key(*engine::crypto::Base64::Decode(kKey)),
+          iv(*engine::crypto::Base64::Decode(kIv)) {}
+
+    engine::crypto::Bytes DumpAndAes() const {
+        const std::string text = document.dump();
+        return *engine::crypto::Aes::Encrypt(engine::crypto::AesMode::CBC, key, iv,
+                                             engine::crypto::AsBytes(text));
+    }
+
+    engine::json::Json document;
+    engine::crypto::Bytes key;
+    engine::crypto::Bytes iv;
+};
+
+void ReportRatio(benchmark::State& state, double measured, double baseline, const char* baselineName) {
+    state.counters[baselineName] = benchmark::Counter(baseline * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = baseline > 0 ? measured / baseline : 0;
+}
+
+// SaveDocument::Write beside nlohmann's dump of the same document; baseline in microseconds.
+void BM_SaveDocumentWriteBesideDump(benchmark::State& state) {
+    BenchSave save;
+    const PlainSave plain(save);
+    double written = 0;
+    double dumped = 0;
+    for (auto _ : state) {
+        const double seconds = SecondsOf([&] {
+            benchmark::DoNotOptimize(MirelSDK::SaveDocument::Write(save.records, MirelSDK::SaveForm::Local));
+        });
+        dumped += SecondsOf([&] { benchmark::DoNotOptimize(plain.document.dump()); });
+        written += seconds;
+        state.SetIterationTime(seconds);
+    }
+    ReportRatio(state, written, dumped, "dump_us");
+}
+BENCHMARK(BM_SaveDocumentWriteBesideDump)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// LocalSave::Write (document, cipher, base64 and the four stored values) beside a dump, AES, base64 and
+// one stored-settings write of the same document; baseline in microseconds.
+void BM_LocalSaveWriteBesideDumpAesAndStore(benchmark::State& state) {
     BenchEnvironment environment;
     BenchSave save;
-    for (auto _ : state) MirelSDK::LocalSave::Write(save.records, {7, 5, 5});
-}
-BENCHMARK(BM_LocalSaveWrite)->Unit(benchmark::kMicrosecond);
-
-void BM_SaveDocumentWrite(benchmark::State& state) {
-    BenchSave save;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MirelSDK::SaveDocument::Write(save.records, MirelSDK::SaveForm::Local));
-}
-BENCHMARK(BM_SaveDocumentWrite)->Unit(benchmark::kMicrosecond);
-
-void BM_PlainDumpAndAes(benchmark::State& state) {
-    BenchSave save;
-    const engine::json::Json document =
-        engine::json::Parse(MirelSDK::SaveDocument::Write(save.records, MirelSDK::SaveForm::Local));
-    const auto key = *engine::crypto::Base64::Decode(kKey);
-    const auto iv = *engine::crypto::Base64::Decode(kIv);
+    const PlainSave plain(save);
+    double written = 0;
+    double baseline = 0;
     for (auto _ : state) {
-        const std::string text = document.dump();
-        benchmark::DoNotOptimize(engine::crypto::Aes::Encrypt(engine::crypto::AesMode::CBC, key, iv,
-                                                              engine::crypto::AsBytes(text)));
+        const double seconds = SecondsOf([&] { MirelSDK::LocalSave::Write(save.records, {7, 5, 5}); });
+        baseline += SecondsOf([&] {
+            engine::Prefs::SetString("plain_save", engine::crypto::Base64::Encode(plain.DumpAndAes()));
+        });
+        written += seconds;
+        state.SetIterationTime(seconds);
     }
+    ReportRatio(state, written, baseline, "dump_aes_store_us");
 }
-BENCHMARK(BM_PlainDumpAndAes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalSaveWriteBesideDumpAesAndStore)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 
 }  // namespace

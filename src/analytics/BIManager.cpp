@@ -1,8 +1,6 @@
 #include "analytics/BIManager.h"
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-#include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -51,6 +49,20 @@ void EnsureDeviceCipher() {
     RijndaelManager::Instance();
 }
 
+// Appends `event` as one bi_events field of a CSendEvents: its tag, its length and its bytes.
+void AppendBackupField(std::string& out, const BiEvent& event) {
+    using google::protobuf::io::CodedOutputStream;
+    constexpr uint32_t kLengthDelimited = 2;
+    constexpr uint32_t kTag = (CSendEvents::kBiEventsFieldNumber << 3) | kLengthDelimited;
+    const size_t size = event.ByteSizeLong();
+    const size_t start = out.size();
+    out.resize(start + CodedOutputStream::VarintSize32(kTag) + CodedOutputStream::VarintSize64(size) + size);
+    uint8_t* cursor = reinterpret_cast<uint8_t*>(out.data() + start);
+    cursor = CodedOutputStream::WriteVarint32ToArray(kTag, cursor);
+    cursor = CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(size), cursor);
+    event.SerializeWithCachedSizesToArray(cursor);
+}
+
 float RetryPause(int retryCount) {
     return static_cast<float>(1 << retryCount);
 }
@@ -63,11 +75,9 @@ void BIManager::SendEvent(const google::protobuf::Message& specificMsg) {
         if (std::optional<BiEvent::Common> common = getCommon()) *event.mutable_common() = std::move(*common);
         event.set_payload_type(specificMsg.GetDescriptor()->name());
         event.set_payload(MessageWriter::Serialize(specificMsg));
-        eventQueue.push_back(std::move(event));
-        eventQueuedAt.push_back(DeviceHelper::CurrentTimeMillis());
+        Enqueue(std::move(event), DeviceHelper::CurrentTimeMillis());
         if (eventQueue.size() > static_cast<size_t>(MAX_QUEUE_SIZE)) {
-            eventQueue.pop_front();
-            eventQueuedAt.pop_front();
+            DropOldest();
             DebugUtil::LogWarning("local bi queue full, removing old events");
         }
         eventQueueDirty = true;
@@ -138,6 +148,10 @@ void BIManager::OnStart() {
     ReportEndedSession(sessionState.Init());
 }
 
+void BIManager::OnDestroy() {
+    backupWriter.Flush();
+}
+
 void BIManager::OnFrame(float dt) {
     sessionTimer += dt;
     if (sessionTimer >= static_cast<float>(SESSION_CHECK_INTERVAL)) {
@@ -176,14 +190,27 @@ bool BIManager::UploadAllowed() const {
     return api->HasNetwork() && api->Inited() && StorageManager::Instance()->Inited();
 }
 
+void BIManager::Enqueue(BiEvent event, uint64_t queuedAt) {
+    std::string field;
+    AppendBackupField(field, event);
+    eventQueueFields.push_back(std::move(field));
+    eventQueue.push_back(std::move(event));
+    eventQueuedAt.push_back(queuedAt);
+}
+
+void BIManager::DropOldest() {
+    eventQueue.pop_front();
+    eventQueuedAt.pop_front();
+    eventQueueFields.pop_front();
+}
+
 BIManager::Batch BIManager::FormBatch() {
     auto batch = std::make_shared<CSendEvents>();
     while (!eventQueue.empty() && batch->bi_events_size() < BATCH_SIZE) {
         BiEvent& event = *batch->add_bi_events();
         event = std::move(eventQueue.front());
         const uint64_t queuedAt = eventQueuedAt.front();
-        eventQueue.pop_front();
-        eventQueuedAt.pop_front();
+        DropOldest();
         if (!event.has_common()) {
             if (std::optional<BiEvent::Common> common = getCommon()) {
                 *event.mutable_common() = std::move(*common);
@@ -199,32 +226,29 @@ BIManager::Batch BIManager::FormBatch() {
 void BIManager::SaveToLocal() {
     try {
         if (batchesInFlight.empty() && eventQueue.empty()) {
-            engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);
+            backupWriter.Post([] { engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY); });
             return;
         }
-        EnsureDeviceCipher();
-        Utils::SaveToLocal(LOCAL_BI_LOG_KEY, engine::crypto::Base64::Encode(BackupBytes()));
+        backupWriter.Post([snapshot = BackupBytes(), encrypt = RijndaelManager::Instance()->Encryptor()] {
+            try {
+                Utils::SaveToLocal(LOCAL_BI_LOG_KEY, engine::crypto::Base64::Encode(snapshot), encrypt);
+            } catch (...) {
+                LogFailure("backup not written");
+            }
+        });
     } catch (...) {
         LogFailure("backup not written");
     }
 }
 
 std::string BIManager::BackupBytes() const {
-    // The wire form of a CSendEvents without sent_at, written straight from the held events.
     std::string bytes;
-    {
-        google::protobuf::io::StringOutputStream output(&bytes);
-        google::protobuf::io::CodedOutputStream stream(&output);
-        const auto write = [&stream](const BiEvent& event) {
-            using google::protobuf::internal::WireFormatLite;
-            WireFormatLite::WriteTag(CSendEvents::kBiEventsFieldNumber,
-                                     WireFormatLite::WIRETYPE_LENGTH_DELIMITED, &stream);
-            stream.WriteVarint32(static_cast<uint32_t>(event.ByteSizeLong()));
-            event.SerializeWithCachedSizes(&stream);
-        };
-        for (const Batch& batch : batchesInFlight) std::ranges::for_each(batch->bi_events(), write);
-        std::ranges::for_each(eventQueue, write);
-    }
+    size_t queued = 0;
+    for (const std::string& field : eventQueueFields) queued += field.size();
+    bytes.reserve(queued);
+    for (const Batch& batch : batchesInFlight)
+        for (const BiEvent& event : batch->bi_events()) AppendBackupField(bytes, event);
+    for (const std::string& field : eventQueueFields) bytes += field;
     return bytes;
 }
 
@@ -238,10 +262,7 @@ void BIManager::LoadFromLocal() {
         if (!bytes || !backup.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
             throw std::runtime_error("not a stored event list");
         const uint64_t restoredAt = DeviceHelper::CurrentTimeMillis();
-        for (BiEvent& event : *backup.mutable_bi_events()) {
-            eventQueue.push_back(std::move(event));
-            eventQueuedAt.push_back(restoredAt);
-        }
+        for (BiEvent& event : *backup.mutable_bi_events()) Enqueue(std::move(event), restoredAt);
     } catch (...) {
         engine::Log::Warning("BIManager: stored events discarded: " + engine::ExceptionText());
         engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);

@@ -13,6 +13,7 @@
 #include "analytics/BISessionState.h"
 #include "analytics/schema/bi.pb.h"
 #include "framework/Manager.h"
+#include "framework/utils/LatestJobWorker.h"
 #include "platform/engine/TypeName.h"
 
 namespace MirelSDK {
@@ -22,6 +23,10 @@ namespace MirelSDK {
 // device cipher), and uploaded to "/bi" in batches of up to BATCH_SIZE events every EVENT_SENT_INTERVAL
 // seconds of frame time, each batch retried after 2, 4, 8, 16 and 32 s. A batch stays in the backup until
 // its reply arrives or its last attempt fails, so an exit loses none (a batch may then be sent twice).
+// Each event's backup field is written once, when it is queued, so the frame of a backup only joins the
+// held events' fields; enciphering and the stored-settings write run on a worker, one at a time, the newest
+// waiting backup replacing an older one. Each write is one transaction, so the stored backup is always one
+// whole queue; destroying the manager finishes the write.
 // Also runs the play-session clock and the error reports with their rate limit.
 // Analytics never fails towards its caller: every failure is logged and the call returns.
 // Main thread only; created by the first Instance() call.
@@ -60,10 +65,13 @@ public:
     // The unsent events, oldest first (batches in flight excluded).
     const std::deque<BiEvent>& EventQueue() const { return eventQueue; }
     const SessionState& CurrentSessionState() const { return sessionState; }
+    // Waits until the last backup taken has been stored (or has failed and been logged).
+    void FlushBackup() { backupWriter.Flush(); }
 
 protected:
     void OnStart() override;
     void OnFrame(float dt) override;
+    void OnDestroy() override;
 
 private:
     using Batch = std::shared_ptr<CSendEvents>;
@@ -78,6 +86,9 @@ private:
     void SaveToLocal();
     // The held events (batches in flight, then the queue) as one serialised CSendEvents.
     std::string BackupBytes() const;
+    // Appends to the queue (and its parallel lists) / removes the oldest event from them.
+    void Enqueue(BiEvent event, uint64_t queuedAt);
+    void DropOldest();
     void LoadFromLocal();
     engine::Routine sendEventsWithRetry(Batch cSendEvents, int retryCount);
     void OnBatchFailed(const Batch& batch, int retryCount);
@@ -88,6 +99,9 @@ private:
     // When each queued event was queued (ms since 1970, in queue order): the creation time of a header
     // built late. Events restored from the backup count from their restore.
     std::deque<uint64_t> eventQueuedAt;
+    // Each queued event as a field of the backup, written once when queued, in queue order: the backup
+    // frame only joins them.
+    std::deque<std::string> eventQueueFields;
     bool eventQueueDirty = false;
     float sessionTimer = 0.0f;
     float localBackupTimer = 0.0f;
@@ -97,6 +111,8 @@ private:
     uint64_t errorEventCountInWindow = 0;
     // Batches handed to the pipeline and not yet answered or given up, oldest first.
     std::list<Batch> batchesInFlight;
+    // Declared last: destroyed first, it finishes its write while the manager is still whole.
+    LatestJobWorker backupWriter;
 };
 
 ENGINE_TYPE_NAME(BIManager, "MirelSDK.BI.BIManager")

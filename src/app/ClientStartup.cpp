@@ -1,5 +1,6 @@
 #include "app/ClientStartup.h"
 
+#include <memory>
 #include <string>
 
 #include "analytics/BIGameEvent.h"
@@ -15,6 +16,7 @@
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AdsMediationLocalSdk.h"
 #include "ui/UIGameLoadController.h"
 
 bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
@@ -41,6 +43,8 @@ void ClientStartup::_InstallHooks() {
     BIGameEvent::InstallAssetHook();
     GameLayerHooks::Install();
     DecoModelLoader::Install();
+    engine::AdsMediationSdk::SetCurrent(
+        std::make_shared<engine::AdsMediationLocalSdk>(engine::AdsMediationLocalSdk::ExecutableTimings()));
 }
 
 void ClientStartup::ReportFramework() {

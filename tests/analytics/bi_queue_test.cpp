@@ -125,6 +125,7 @@ TEST_F(BiQueueTest, ABatchWhoseSixAttemptsFailIsGoneFromQueueAndBackup) {
     Play(80);
     EXPECT_EQ(Attempts(), 6u);
     EXPECT_TRUE(BI()->EventQueue().empty());
+    BI()->FlushBackup();
     EXPECT_FALSE(engine::Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));
 }
 
@@ -152,6 +153,7 @@ TEST_F(BiQueueTest, UnsentEventsAndBatchesAwaitingARetryComeBackAfterARestart) {
     };
     ASSERT_TRUE(PlayUntil([&] { return arrivedLevels() == std::set<uint32_t>{0, 1, 2, 3}; }, 30));
     Play(2.5f);
+    BI()->FlushBackup();
     EXPECT_FALSE(engine::Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY)) << "nothing left to keep";
 }
 
@@ -164,6 +166,7 @@ TEST_F(BiQueueTest, TheBackupIsEncipheredWhileTheServerGetsTheReceipt) {
     purchase.set_data("RECEIPT-7f3a9c");
     BI()->SendCommonEvent(purchase);
     Play(2.5f);
+    BI()->FlushBackup();
 
     const std::string stored = engine::Prefs::GetString(BIManager::LOCAL_BI_LOG_KEY);
     const auto storedBytes = engine::crypto::Base64::Decode(stored);
@@ -212,6 +215,26 @@ TEST_F(BiQueueTest, AnUnreadableBackupIsDiscardedWithOneLogLineAndTheStartGoesOn
         EXPECT_EQ(BI()->CurrentSessionState().sessionStartTime, sessionStart)
             << "the session state still loads";
     }
+}
+
+TEST_F(BiQueueTest, BackupsInQuickSuccessionLeaveTheQueueOfTheLastBackupFrameStored) {
+    SetReachability(0);
+    StartAnalytics();
+    std::vector<uint32_t> atLastBackup;
+    for (int round = 0; round < 6; ++round) {
+        for (int index = 0; index < 500; ++index) BI()->SendEvent(GameEvent(round * 500 + index));
+        Frames(1, BIManager::LOCAL_BACKUP_INTERVAL + 0.1f);
+        atLastBackup = LevelsOf(Queued());
+    }
+    BI()->SendEvent(GameEvent(9999));
+    Frames(1);
+    BI()->FlushBackup();
+
+    const std::optional<CSendEvents> backup = StoredBackup();
+    ASSERT_TRUE(backup.has_value());
+    EXPECT_EQ(LevelsOf({backup->bi_events().begin(), backup->bi_events().end()}), atLastBackup);
+    Restart();
+    EXPECT_EQ(LevelsOf(Queued()), atLastBackup) << "the event after the last backup frame is lost";
 }
 
 TEST_F(BiQueueTest, TheQueueKeepsTheNewest4096Events) {

@@ -45,6 +45,15 @@ protected:
         return DownloadManager::Instance()->DownloadInSeconds(name, md5, completions.Record());
     }
 
+    // The "Range" header of every GET of `path`, in order.
+    std::vector<std::string> RangesAskedFor(const std::string& path) {
+        std::vector<std::string> ranges;
+        for (const auto& request : server.RequestsTo(path)) {
+            if (request.method == "GET") ranges.push_back(request.Header("Range"));
+        }
+        return ranges;
+    }
+
     bool RunUntilCompleted(std::size_t count) {
         return RunUntil([&] { return completions.Count() >= count; });
     }
@@ -171,13 +180,24 @@ TEST_F(DownloadManagerTest, CompletePartialFileGets416ThenDownloadsWhole) {
 
     ASSERT_TRUE(RunUntilCompleted(1));
     EXPECT_EQ(completions.results["done.ab"], std::vector{DownloadResult::Success});
-    std::vector<std::string> ranges;
-    for (const auto& request : server.RequestsTo(path)) {
-        if (request.method == "GET") ranges.push_back(request.Header("Range"));
-    }
+    const std::vector<std::string> ranges = RangesAskedFor(path);
     EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=20000-20000", "bytes=0-20000"}));
     EXPECT_EQ(info->retry, 2);
     EXPECT_EQ(ReadFile(DownloadFolder() / "done.ab"), content);
+}
+
+TEST_F(DownloadManagerTest, APartialFileOfAnOlderVersionFailsItsCheckAndIsDownloadedWhole) {
+    const std::string content = Pattern(30000);
+    const std::string path = ServeBundle("old.ab", content);
+    WriteFile(DownloadFolder() / "old.ab.temp", std::string(5000, 'o'));
+    auto info = Download("old.ab", Md5(content));
+    info->url = server.Url(path);
+
+    ASSERT_TRUE(RunUntilCompleted(1));
+    EXPECT_EQ(completions.results["old.ab"], std::vector{DownloadResult::Success});
+    const std::vector<std::string> ranges = RangesAskedFor(path);
+    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=5000-30000", "bytes=0-30000"}));
+    EXPECT_EQ(ReadFile(DownloadFolder() / "old.ab"), content);
 }
 
 TEST_F(DownloadManagerTest, DroppedTransferResumesOnTheNextAttempt) {
@@ -195,10 +215,7 @@ TEST_F(DownloadManagerTest, DroppedTransferResumesOnTheNextAttempt) {
 
     ASSERT_TRUE(RunUntilCompleted(1));
     EXPECT_EQ(completions.results["big.ab"], std::vector{DownloadResult::Success});
-    std::vector<std::string> ranges;
-    for (const auto& request : server.RequestsTo(path)) {
-        if (request.method == "GET") ranges.push_back(request.Header("Range"));
-    }
+    const std::vector<std::string> ranges = RangesAskedFor(path);
     ASSERT_EQ(ranges.size(), 2u);
     const int resumedAt = std::stoi(ranges[1].substr(6));
     EXPECT_GE(resumedAt, 60000 - 10240);

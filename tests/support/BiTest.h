@@ -5,23 +5,43 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/BIManager.h"
 #include "analytics/schema/home/home_bi.pb.h"
 #include "framework/device/DeviceHelper.h"
+#include "framework/utils/Utils.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
+#include "net/save/RijndaelManager.h"
 #include "net/save/StorageCommon.h"
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
+#include "platform/crypto/Base64.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Lifecycle.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/CrashReporter.h"
 #include "support/LocalServerFixture.h"
 #include "support/SettingsFixture.h"
+
+// The stored backup, deciphered and parsed; nullopt when there is none or it does not read.
+inline std::optional<CSendEvents> StoredBackup() {
+    if (!engine::Prefs::HasKey(MirelSDK::BIManager::LOCAL_BI_LOG_KEY)) return std::nullopt;
+    MirelSDK::RijndaelManager::Instance();
+    try {
+        const std::optional<engine::crypto::Bytes> bytes = engine::crypto::Base64::Decode(
+            MirelSDK::Utils::ReadFromLocal(MirelSDK::BIManager::LOCAL_BI_LOG_KEY, ""));
+        CSendEvents backup;
+        if (!bytes || !backup.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
+            return std::nullopt;
+        return backup;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 // The analytics manager against the local server: the shipped build settings (for the device cipher),
 // the network reported up unless a test says otherwise, the crash reporter not started.

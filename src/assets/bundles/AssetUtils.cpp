@@ -35,22 +35,31 @@ std::optional<Bytes> AssetUtils::RijndaelDecryptFile(const std::string& filePath
 void AssetUtils::RijndaelFile(const std::string&) {}
 
 std::optional<std::string> AssetUtils::BuildFileMd5(const std::string& filename) {
-    std::error_code status;
-    if (!fs::is_regular_file(filename, status)) return std::nullopt;
-    std::ifstream stream(filename, std::ios::binary);
     engine::crypto::Digest digest(engine::crypto::DigestKind::Md5);
+    if (!AddFileTo(digest, filename)) return std::nullopt;
+    const Bytes md5 = digest.Finish();
+    if (md5.empty()) {
+        engine::Log::Error("BuildFileMd5: cannot read " + filename);
+        return std::nullopt;
+    }
+    return FormatMD5(md5);
+}
+
+bool AssetUtils::AddFileTo(engine::crypto::Digest& digest, const std::string& filename) {
+    std::error_code status;
+    if (!fs::is_regular_file(filename, status)) return false;
+    std::ifstream stream(filename, std::ios::binary);
     std::vector<char> chunk(kMd5ChunkSize);
     while (stream) {
         stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = static_cast<size_t>(stream.gcount());
         digest.Update(engine::crypto::ByteView(reinterpret_cast<const uint8_t*>(chunk.data()), got));
     }
-    const Bytes md5 = digest.Finish();
-    if (!stream.eof() || md5.empty()) {
+    if (!stream.eof()) {
         engine::Log::Error("BuildFileMd5: cannot read " + filename);
-        return std::nullopt;
+        return false;
     }
-    return FormatMD5(md5);
+    return true;
 }
 
 std::string AssetUtils::FormatMD5(engine::crypto::ByteView bytes) {

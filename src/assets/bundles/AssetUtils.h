@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/crypto/Bytes.h"
+#include "platform/crypto/Digest.h"
 
 // File operations of the asset layer and the reading of enciphered bundle files.
 class AssetUtils {
@@ -18,6 +19,9 @@ public:
 
     // 32 lower-case hexadecimal digits; null when the file does not exist or cannot be read (logged).
     static std::optional<std::string> BuildFileMd5(const std::string& filename);
+    // Feeds the whole file to `digest`; false (logged) when the file does not exist or cannot be read, and
+    // then `digest` holds part of it at most.
+    static bool AddFileTo(engine::crypto::Digest& digest, const std::string& filename);
     static std::string FormatMD5(engine::crypto::ByteView bytes);
     static engine::crypto::Bytes CreateMD5(engine::crypto::ByteView bytes);
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "assets/bundles/AssetUtils.h"
 #include "assets/download/DownloadManager.h"
 #include "assets/download/HashText.h"
 #include "framework/DebugUtil.h"
@@ -38,12 +37,14 @@ void BreakPointDownloader::StartDownload() {
     request->SetConnectTimeout(kConnectTimeout);
     request->SetTimeout(kTimeout);
     m_HttpRequest = request;
+    m_Writer = std::make_unique<PartialFileWriter>(m_DownloadInfo->tempPath);
     DownloadManager::PublishStage(m_DownloadInfo->fileName, "start", 0, "");
     request->Send();
 }
 
 void BreakPointDownloader::CancelDownload(bool retry) {
     if (auto request = m_HttpRequest.lock()) request->Abort();
+    m_Writer.reset();
     if (!retry) {
         m_DownloadInfo->result = DownloadResult::ForceAbort;
         return;
@@ -67,6 +68,7 @@ void BreakPointDownloader::OnDelivery(HttpRequest& request, HttpResponse* respon
 }
 
 void BreakPointDownloader::OnFailedStatus(const HttpResponse& response) {
+    m_Writer.reset();
     std::error_code ignored;
     if (response.StatusCode() == 416 && fs::exists(m_DownloadInfo->tempPath, ignored)) {
         fs::remove(m_DownloadInfo->tempPath, ignored);
@@ -77,8 +79,12 @@ void BreakPointDownloader::OnFailedStatus(const HttpResponse& response) {
 }
 
 void BreakPointDownloader::ReadHttpStream(const HttpRequest& request, HttpResponse& response) {
+    const bool complete =
+        response.IsStreamingFinished() && request.State() == engine::HttpRequestState::Finished;
+    std::string md5;
     try {
         AppendFragments(response);
+        if (complete) md5 = FinishWriting();
     } catch (const std::ios_base::failure& error) {
         engine::Log::Warning("BreakPointDownloader: " + m_DownloadInfo->tempPath + ": " + error.what());
         Fail("IOException");
@@ -92,31 +98,30 @@ void BreakPointDownloader::ReadHttpStream(const HttpRequest& request, HttpRespon
     m_DownloadInfo->currProgress = info.downloadSize > 0 ? static_cast<float>(info.downloadedSize) /
                                                                static_cast<float>(info.downloadSize)
                                                          : 0.0f;
-    if (!response.IsStreamingFinished() || request.State() != engine::HttpRequestState::Finished) return;
-    Verify();
+    if (complete) Verify(md5);
 }
 
 void BreakPointDownloader::AppendFragments(HttpResponse& response) {
-    const std::vector<std::string> fragments = response.TakeStreamedFragments();
+    std::vector<std::string> fragments = response.TakeStreamedFragments();
     if (fragments.empty()) return;
-    std::ofstream file(m_DownloadInfo->tempPath, std::ios::binary | std::ios::app);
-    if (!file) throw std::runtime_error("cannot open the partial file");
-    file.exceptions(std::ios::failbit | std::ios::badbit);
     std::size_t appended = 0;
-    for (const std::string& fragment : fragments) {
-        file.write(fragment.data(), static_cast<std::streamsize>(fragment.size()));
-        appended += fragment.size();
-    }
-    file.close();
+    for (const std::string& fragment : fragments) appended += fragment.size();
+    m_Writer->Append(std::move(fragments));
     m_DownloadInfo->downloadedSize += static_cast<int32_t>(appended);
     m_DownloadInfo->OnProgressChange();
 }
 
-void BreakPointDownloader::Verify() {
+std::string BreakPointDownloader::FinishWriting() {
+    const std::string md5 = m_Writer->Finish();
+    m_Writer.reset();
+    return md5;
+}
+
+void BreakPointDownloader::Verify(const std::string& md5) {
     m_DownloadInfo->currProgress = 1.0f;
     bool matched = false;
     try {
-        matched = CheckAndPlace();
+        matched = CheckAndPlace(md5);
     } catch (const std::exception& error) {
         engine::Log::Warning("BreakPointDownloader: cannot verify " + m_DownloadInfo->tempPath + ": " +
                              error.what());
@@ -135,18 +140,17 @@ void BreakPointDownloader::Verify() {
     DownloadManager::PublishStage(m_DownloadInfo->fileName, "finish", m_DownloadInfo->downloadedSize, "");
 }
 
-bool BreakPointDownloader::CheckAndPlace() {
+bool BreakPointDownloader::CheckAndPlace(const std::string& md5) {
     const DownloadInfo& info = *m_DownloadInfo;
-    const std::optional<std::string> md5 = AssetUtils::BuildFileMd5(info.tempPath);
-    if (!md5) throw std::runtime_error("the partial file cannot be read");
-    if (HashText::Equal(*md5, info.fileMd5)) {
+    if (!fs::is_regular_file(info.tempPath)) throw std::runtime_error("the partial file is gone");
+    if (HashText::Equal(md5, info.fileMd5)) {
         if (fs::exists(info.savePath)) fs::remove(info.savePath);
         fs::rename(info.tempPath, info.savePath);
         MirelSDK::DebugUtil::Log("md5 check success, move temp to final :" + info.fileName);
         return true;
     }
     fs::remove(info.tempPath);
-    MirelSDK::DebugUtil::Log("md5 error, retry download:" + info.tempPath + " =>" + *md5 + " ## " +
+    MirelSDK::DebugUtil::Log("md5 error, retry download:" + info.tempPath + " =>" + md5 + " ## " +
                              info.fileMd5);
     return false;
 }

@@ -93,6 +93,18 @@ struct Codec<OrderedMap<V>> {
         for (const auto& [key, element] : value) members.emplace_back(key, Codec<V>::Write(element, options));
         return object;
     }
+    static void Append(std::string& out, const OrderedMap<V>& value, const WriteOptions& options) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, element] : value) {
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, key);
+            out += ':';
+            AppendValue(out, element, options);
+        }
+        out += '}';
+    }
 };
 
 }  // namespace engine::json

@@ -210,8 +210,12 @@ void Utils::SetLocalCipher(LocalCipher cipher) {
 }
 
 void Utils::SaveToLocal(std::string_view key, std::string_view data) {
-    const engine::crypto::Bytes enciphered = RequireLocalCipher().encrypt(data);
-    engine::Prefs::SetString(key, engine::crypto::Base64::Encode(enciphered));
+    SaveToLocal(key, data, RequireLocalCipher().encrypt);
+}
+
+void Utils::SaveToLocal(std::string_view key, std::string_view data,
+                        const std::function<engine::crypto::Bytes(std::string_view)>& encrypt) {
+    engine::Prefs::SetString(key, engine::crypto::Base64::Encode(encrypt(data)));
 }
 
 std::string Utils::ReadFromLocal(std::string_view key, std::string_view defaultData) {

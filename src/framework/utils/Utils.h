@@ -79,6 +79,9 @@ public:
     // errors (std::invalid_argument naming "plainText" for an empty text) and then stores nothing;
     // std::invalid_argument naming "Key" when no cipher is installed.
     static void SaveToLocal(std::string_view key, std::string_view data);
+    // SaveToLocal with `encrypt` in place of the installed cipher; callable on any thread.
+    static void SaveToLocal(std::string_view key, std::string_view data,
+                            const std::function<engine::crypto::Bytes(std::string_view)>& encrypt);
     // `defaultData` when `key` is not stored (the cipher untouched); else the deciphered stored value.
     // Throws std::invalid_argument for a stored value that is not base64, and the cipher's errors.
     static std::string ReadFromLocal(std::string_view key, std::string_view defaultData);

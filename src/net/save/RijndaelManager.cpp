@@ -48,6 +48,12 @@ engine::crypto::Bytes Checked(const engine::crypto::AesResult& result) {
     return *result;
 }
 
+engine::crypto::Bytes Encrypt(const CipherSecrets& secrets, std::string_view plainText) {
+    if (plainText.empty()) throw std::invalid_argument("plainText");
+    return Checked(engine::crypto::Aes::Encrypt(engine::crypto::AesMode::CBC, secrets.key, secrets.iv,
+                                                engine::crypto::AsBytes(plainText)));
+}
+
 }  // namespace
 
 void RijndaelManager::InitImmediately() {
@@ -62,9 +68,11 @@ void RijndaelManager::InitImmediately() {
 
 engine::crypto::Bytes RijndaelManager::EncryptStringToBytes(std::string_view plainText) const {
     if (plainText.empty()) throw std::invalid_argument("plainText");
-    const CipherSecrets secrets = ReadSecrets();
-    return Checked(engine::crypto::Aes::Encrypt(engine::crypto::AesMode::CBC, secrets.key, secrets.iv,
-                                                engine::crypto::AsBytes(plainText)));
+    return Encrypt(ReadSecrets(), plainText);
+}
+
+std::function<engine::crypto::Bytes(std::string_view)> RijndaelManager::Encryptor() const {
+    return [secrets = ReadSecrets()](std::string_view plainText) { return Encrypt(secrets, plainText); };
 }
 
 std::string RijndaelManager::DecryptStringFromBytes(engine::crypto::ByteView cipherText) const {

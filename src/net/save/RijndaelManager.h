@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
     // The UTF-8 bytes of `plainText` (no byte-order mark), enciphered. Throws std::invalid_argument naming
     // "plainText" for an empty text, "Key" or "IV" for a missing, undecodable or wrongly sized setting.
     engine::crypto::Bytes EncryptStringToBytes(std::string_view plainText) const;
+    // EncryptStringToBytes under the key and IV read now, callable on any thread. Throws as above for a bad
+    // setting now, and for an empty text when called.
+    std::function<engine::crypto::Bytes(std::string_view plainText)> Encryptor() const;
     // The deciphered bytes as text, a leading UTF-8 byte-order mark dropped. Throws std::invalid_argument
     // naming "cipherText" for empty input ("Key"/"IV" as above) and RijndaelError when the bytes do not
     // decipher (wrong length, wrong key, bad padding).

@@ -10,9 +10,15 @@ namespace MirelSDK {
 
 std::string SaveDocument::Write(std::span<StorageBase* const> records, SaveForm form) {
     const engine::json::WriteOptions options{.skipNulls = form == SaveForm::Local};
-    engine::json::Json document = engine::json::Json::object();
-    for (const StorageBase* record : records) document[record->TypeName()] = record->ToJson(options);
-    return engine::json::WriteCompact(document);
+    std::string text = "{";
+    for (const StorageBase* record : records) {
+        if (text.size() > 1) text += ',';
+        engine::json::AppendString(text, record->TypeName());
+        text += ':';
+        record->AppendJson(text, options);
+    }
+    text += '}';
+    return text;
 }
 
 namespace {

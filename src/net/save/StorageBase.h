@@ -31,8 +31,8 @@ public:
 
     // The record's type name, its key in the save document ("StorageCommon").
     virtual const std::string& TypeName() const = 0;
-    // The record as a JSON object in member order; skipNulls gives the local form.
-    virtual engine::json::Json ToJson(const engine::json::WriteOptions& options) const = 0;
+    // Appends the record as a compact JSON object in member order; skipNulls gives the local form.
+    virtual void AppendJson(std::string& out, const engine::json::WriteOptions& options) const = 0;
     // A new record of the same type holding this one's values with `json` loaded over them; lists and
     // maps hold only what the JSON brings. Throws engine::json::JsonError and changes nothing on failure.
     virtual std::unique_ptr<StorageBase> Converted(const engine::json::Json& json) const = 0;

@@ -106,6 +106,10 @@ struct Codec<MirelSDK::StorageDictionary<TKey, TValue>> {
     static Json Write(const MirelSDK::StorageDictionary<TKey, TValue>& value, const WriteOptions& options) {
         return Codec<OrderedMap<TValue>>::Write(value.Entries(), options);
     }
+    static void Append(std::string& out, const MirelSDK::StorageDictionary<TKey, TValue>& value,
+                       const WriteOptions& options) {
+        AppendValue(out, value.Entries(), options);
+    }
 };
 
 }  // namespace engine::json

@@ -161,6 +161,9 @@ struct Codec<MirelSDK::StorageList<T>> {
     static Json Write(const MirelSDK::StorageList<T>& value, const WriteOptions& options) {
         return Codec<std::vector<T>>::Write(value.Items(), options);
     }
+    static void Append(std::string& out, const MirelSDK::StorageList<T>& value, const WriteOptions& options) {
+        AppendValue(out, value.Items(), options);
+    }
 };
 
 }  // namespace engine::json

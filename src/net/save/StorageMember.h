@@ -50,6 +50,9 @@ public:
     engine::json::Json Write(const T& record, const engine::json::WriteOptions& options) const {
         return _json.Write(record, options);
     }
+    void Append(std::string& out, const T& record, const engine::json::WriteOptions& options) const {
+        _json.Append(out, record, options);
+    }
     // Throws engine::json::JsonError naming the member.
     void Read(const engine::json::Json& json, T& record) const { _json.Read(json, record); }
     void Clear(T& record) const { _clear(record); }

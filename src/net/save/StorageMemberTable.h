@@ -46,6 +46,9 @@ struct Codec<R> {
     static Json Write(const R& value, const WriteOptions& options) {
         return R::Table().Write(value, options);
     }
+    static void Append(std::string& out, const R& value, const WriteOptions& options) {
+        R::Table().Append(out, value, options);
+    }
 };
 
 }  // namespace engine::json

@@ -21,8 +21,8 @@ public:
         static const std::string name(T::kTypeName);
         return name;
     }
-    engine::json::Json ToJson(const engine::json::WriteOptions& options) const override {
-        return T::Table().Write(Derived(), options);
+    void AppendJson(std::string& out, const engine::json::WriteOptions& options) const override {
+        T::Table().Append(out, Derived(), options);
     }
     std::unique_ptr<StorageBase> Converted(const engine::json::Json& json) const override {
         auto converted = std::make_unique<T>();

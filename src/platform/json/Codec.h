@@ -33,9 +33,16 @@ concept Record = requires {
 };
 
 // How one C++ type reads from and writes to JSON. Read fills an existing value and throws JsonError
-// when the JSON does not fit. Other types join by specialising Codec.
+// when the JSON does not fit. Other types join by specialising Codec. A codec may also have
+// `static void Append(std::string& out, const V&, const WriteOptions&)`, which appends the compact text of
+// what Write gives without building it as a tree.
 template <class V>
 struct Codec;
+
+// Appends the compact text of Codec<V>::Write(value, options) to `out`, through Codec<V>::Append where
+// there is one. Throws JsonError for a text that is not UTF-8.
+template <class V>
+void AppendValue(std::string& out, const V& value, const WriteOptions& options);
 
 namespace detail {
 
@@ -74,6 +81,7 @@ struct Codec<bool> {
         value = json.get<bool>();
     }
     static Json Write(bool value, const WriteOptions&) { return value; }
+    static void Append(std::string& out, bool value, const WriteOptions&) { out += value ? "true" : "false"; }
 };
 
 template <std::integral I>
@@ -84,6 +92,11 @@ requires(!std::same_as<I, bool>) struct Codec<I> {
         value = json.get<I>();
     }
     static Json Write(I value, const WriteOptions&) { return value; }
+    static void Append(std::string& out, I value, const WriteOptions&) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        out.append(text, end);
+    }
 };
 
 template <std::floating_point F>
@@ -108,6 +121,9 @@ struct Codec<std::string> {
         value = json.get_ref<const std::string&>();
     }
     static Json Write(const std::string& value, const WriteOptions&) { return value; }
+    static void Append(std::string& out, const std::string& value, const WriteOptions&) {
+        AppendString(out, value);
+    }
 };
 
 // Null reads as empty; anything else fills the value (starting from the current one, if any).
@@ -123,6 +139,13 @@ struct Codec<std::optional<V>> {
     }
     static Json Write(const std::optional<V>& value, const WriteOptions& options) {
         return value ? Codec<V>::Write(*value, options) : Json(nullptr);
+    }
+    static void Append(std::string& out, const std::optional<V>& value, const WriteOptions& options) {
+        if (value) {
+            AppendValue(out, *value, options);
+        } else {
+            out += "null";
+        }
     }
 };
 
@@ -149,6 +172,14 @@ struct Codec<std::vector<V>> {
         for (const V& element : value) array.push_back(Codec<V>::Write(element, options));
         return array;
     }
+    static void Append(std::string& out, const std::vector<V>& value, const WriteOptions& options) {
+        out += '[';
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendValue(out, value[i], options);
+        }
+        out += ']';
+    }
 };
 
 // A nested record is filled in place through its own table.
@@ -157,6 +188,9 @@ struct Codec<R> {
     static void Read(const Json& json, R& value) { R::Members().Read(json, value); }
     static Json Write(const R& value, const WriteOptions& options) {
         return R::Members().Write(value, options);
+    }
+    static void Append(std::string& out, const R& value, const WriteOptions& options) {
+        R::Members().Append(out, value, options);
     }
 };
 
@@ -169,6 +203,15 @@ void ReadValue(const Json& json, V& value) {
 template <class V>
 Json WriteValue(const V& value, const WriteOptions& options = {}) {
     return Codec<V>::Write(value, options);
+}
+
+template <class V>
+void AppendValue(std::string& out, const V& value, const WriteOptions& options) {
+    if constexpr (requires { Codec<V>::Append(out, value, options); }) {
+        Codec<V>::Append(out, value, options);
+    } else {
+        AppendCompact(out, Codec<V>::Write(value, options));
+    }
 }
 
 }  // namespace engine::json

@@ -16,5 +16,9 @@ std::optional<Json> TryParse(std::string_view text);
 
 // No indentation and no spaces between tokens. Throws JsonError for a text that is not UTF-8.
 std::string WriteCompact(const Json& value);
+// Appends WriteCompact(value) to `out`.
+void AppendCompact(std::string& out, const Json& value);
+// Appends `text` as WriteCompact writes a JSON string. Throws JsonError for a text that is not UTF-8.
+void AppendString(std::string& out, std::string_view text);
 
 }  // namespace engine::json

@@ -20,6 +20,9 @@ public:
           _read([field](const Json& json, T& record) { Codec<V>::Read(json, record.*field); }),
           _write([field](const T& record, const WriteOptions& options) {
               return Codec<V>::Write(record.*field, options);
+          }),
+          _append([field](std::string& out, const T& record, const WriteOptions& options) {
+              AppendValue(out, record.*field, options);
           }) {}
 
     // A property: {"Name", &Row::GetName, &Row::SetName}, or any callables of the same shape.
@@ -36,6 +39,9 @@ public:
           _write([getter](const T& record, const WriteOptions& options) {
               using V = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
               return Codec<V>::Write(std::invoke(getter, record), options);
+          }),
+          _append([getter](std::string& out, const T& record, const WriteOptions& options) {
+              AppendValue(out, std::invoke(getter, record), options);
           }) {}
 
     const std::string& Name() const { return _name; }
@@ -50,11 +56,16 @@ public:
     }
 
     Json Write(const T& record, const WriteOptions& options) const { return _write(record, options); }
+    // Appends the compact text of Write(record, options).
+    void Append(std::string& out, const T& record, const WriteOptions& options) const {
+        _append(out, record, options);
+    }
 
 private:
     std::string _name;
     std::function<void(const Json&, T&)> _read;
     std::function<Json(const T&, const WriteOptions&)> _write;
+    std::function<void(std::string&, const T&, const WriteOptions&)> _append;
 };
 
 }  // namespace engine::json

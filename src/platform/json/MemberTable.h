@@ -25,7 +25,8 @@ enum class NameMatch { Exact, IgnoreCase };
 // Reading fills an existing record: JSON members are applied in their order, a member the table does not
 // name is ignored, a JSON null leaves the field as it is, a field the JSON lacks keeps its value. A value
 // of the wrong type throws JsonError naming the member; fields read before it keep their new values.
-// M is any member type with Name(), Read(json, record) and Write(record, options).
+// M is any member type with Name(), Read(json, record), Write(record, options) and
+// Append(out, record, options).
 template <class T, class M>
 class MemberTable {
 public:
@@ -58,8 +59,30 @@ public:
         return object;
     }
 
+    // Appends the compact text of Write(record, options), member by member, without building the tree.
+    void Append(std::string& out, const T& record, const WriteOptions& options = {}) const {
+        out += '{';
+        bool first = true;
+        for (const M& member : _members) {
+            const size_t start = out.size();
+            if (!first) out += ',';
+            AppendString(out, member.Name());
+            out += ':';
+            const size_t value = out.size();
+            member.Append(out, record, options);
+            if (options.skipNulls && std::string_view(out).substr(value) == "null") {
+                out.resize(start);
+            } else {
+                first = false;
+            }
+        }
+        out += '}';
+    }
+
     std::string WriteText(const T& record, const WriteOptions& options = {}) const {
-        return WriteCompact(Write(record, options));
+        std::string text;
+        Append(text, record, options);
+        return text;
     }
 
     const std::vector<M>& Entries() const { return _members; }

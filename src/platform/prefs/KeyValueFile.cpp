@@ -34,10 +34,18 @@ const std::filesystem::path& PrepareFile(const std::filesystem::path& file,
     return file;
 }
 
+// The log is copied back into the file (and synced) once it holds about 16 MB, so a value of megabytes is
+// not checkpointed at every other write; the page cache holds such a value whole, so replacing it does not
+// read its old pages back from disk.
+constexpr int AutoCheckpointPages = 4096;
+constexpr int CacheKibibytes = 16384;
+
 std::string SetupSql(const KeyValueFileOptions& options) {
     return std::string("PRAGMA journal_mode=WAL;") +
            (options.syncEachWrite ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;") +
-           "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+           "PRAGMA wal_autocheckpoint=" + std::to_string(AutoCheckpointPages) + ";PRAGMA cache_size=-" +
+           std::to_string(CacheKibibytes) +
+           ";CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
 }
 
 }  // namespace

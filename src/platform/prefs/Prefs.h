@@ -9,7 +9,7 @@ namespace engine {
 // persistent data folder. Each value has the type it was last set with; reading it as another type
 // gives the default. Every Set and Delete is committed when it returns, so a crash loses nothing that
 // was set; Save also makes it safe against a power loss. A store that cannot be opened or written logs
-// an error, and reads give the default. Main thread only.
+// an error, and reads give the default. Calls may come from any thread; each runs whole, one at a time.
 class Prefs {
 public:
     static constexpr const char* FileName = "prefs.sqlite";

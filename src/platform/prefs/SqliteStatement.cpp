@@ -59,8 +59,9 @@ void SqliteStatement::Bind(std::initializer_list<SqliteArg> args) {
             result = sqlite3_bind_double(_statement, index, *real);
         } else {
             const std::string_view text = std::get<std::string_view>(arg);
-            result = sqlite3_bind_text64(_statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
+            // The text outlives the run, and the bindings are cleared when it ends: no copy is needed.
+            result =
+                sqlite3_bind_text64(_statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         if (result != SQLITE_OK) Fail("bind");
         ++index;

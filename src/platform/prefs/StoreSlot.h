@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@
 namespace engine {
 
 // The store file of one name in the current persistent data folder. It is opened on first use and
-// opened again when the folder has changed (tests give each case its own folder).
+// opened again when the folder has changed (tests give each case its own folder). Calls from several
+// threads take turns, each whole.
 class StoreSlot {
 public:
     StoreSlot(std::string fileName, KeyValueFileOptions options);
@@ -20,6 +22,7 @@ public:
     // "<operation> failed: <reason>" and gives `neutral`.
     template <class R, class Use>
     R Run(std::string_view operation, R neutral, Use&& use) {
+        std::lock_guard lock(_mutex);
         try {
             return use(Open());
         } catch (const std::exception& e) {
@@ -38,13 +41,17 @@ public:
     }
 
     // Closes the file; the next use opens it again, as a new run of the app would.
-    void Close() { _file.reset(); }
+    void Close() {
+        std::lock_guard lock(_mutex);
+        _file.reset();
+    }
 
 private:
     KeyValueFile& Open();
 
     std::string _fileName;
     KeyValueFileOptions _options;
+    std::mutex _mutex;
     std::unique_ptr<KeyValueFile> _file;
 };
 

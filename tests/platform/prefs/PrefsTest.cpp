@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "TempDataFolder.h"
 #include "platform/engine/Log.h"
@@ -119,6 +120,25 @@ TEST_F(PrefsTest, KeysAreStoredVerbatim) {
     EXPECT_FALSE(Prefs::HasKey("%"));
     EXPECT_TRUE(Prefs::HasKey("a%"));
     EXPECT_FALSE(Prefs::HasKey("nul"));
+}
+
+TEST_F(PrefsTest, ALargeValueIsReplacedWholeAndSurvivesReopening) {
+    Prefs::SetString("before", "kept");
+    for (const char fill : {'a', 'b', 'c'}) Prefs::SetString("local_bi", std::string(3u << 20, fill));
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("local_bi"), std::string(3u << 20, 'c'));
+    EXPECT_EQ(Prefs::GetString("before"), "kept");
+}
+
+TEST_F(PrefsTest, WritesFromAnotherThreadTakeTurnsWithTheMainThread) {
+    std::thread writer([] {
+        for (int i = 0; i < 50; ++i)
+            Prefs::SetString("worker", std::string(10000, static_cast<char>('a' + i % 26)));
+    });
+    for (int i = 0; i < 50; ++i) Prefs::SetInt("main", i);
+    writer.join();
+    EXPECT_EQ(Prefs::GetInt("main"), 49);
+    EXPECT_EQ(Prefs::GetString("worker"), std::string(10000, static_cast<char>('a' + 49 % 26)));
 }
 
 TEST_F(PrefsTest, FollowsThePersistentDataFolder) {
