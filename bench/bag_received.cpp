@@ -3,20 +3,12 @@
 // alone, and beside noting the reply's wire order as the request pipeline does after each parse.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "BenchTempFolder.h"
-#include "assets/tables/TableManager.h"
-#include "game/DataVisiter.h"
-#include "game/player/UserData.h"
+#include "BenchGameWorld.h"
 #include "home/home_api.pb.h"
-#include "platform/assets/FileBytes.h"
-#include "platform/assets/TextAsset.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
 #include "protocol/MapWireOrder.h"
 
 namespace {
@@ -38,38 +30,6 @@ std::string BagReplyBytes() {
     return bytes;
 }
 
-// A fresh engine whose tables come from content/configs, with DataVisiter and UserData published.
-class BenchWorld {
-public:
-    BenchWorld() {
-        engine::Application::SetPersistentDataPath(folder_.Path().string());
-        engine_ = std::make_unique<engine::Engine>();
-        MirelSDK::TableManager::SetTextAssetLoader(
-            [](const std::string& path) -> std::shared_ptr<engine::TextAsset> {
-                auto bytes = engine::FileBytes::Read(std::filesystem::path(HD_SOURCE_DIR) / "content" /
-                                                     (path + ".json"));
-                return bytes ? std::make_shared<engine::TextAsset>(path, std::move(*bytes), true) : nullptr;
-            });
-        MirelSDK::TableManager::Instance()->InitLocation("configs");
-        dataVisiter_->ToGlobal();
-        userData_->ToGlobal();
-    }
-    ~BenchWorld() {
-        MirelSDK::TableManager::SetTextAssetLoader(nullptr);
-        userData_.reset();
-        dataVisiter_.reset();
-        engine_.reset();
-    }
-
-    UserData& User() { return *userData_; }
-
-private:
-    BenchTempFolder folder_{"hd-bench-bag"};
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<DataVisiter> dataVisiter_ = std::make_unique<DataVisiter>();
-    std::unique_ptr<UserData> userData_ = std::make_unique<UserData>();
-};
-
 void BM_ParseBagReplyOnly(benchmark::State& state) {
     const std::string bytes = BagReplyBytes();
     for (auto _ : state) {
@@ -90,7 +50,7 @@ void BM_RecordWireOrder(benchmark::State& state) {
 BENCHMARK(BM_RecordWireOrder)->Unit(benchmark::kMicrosecond);
 
 void BM_OnBagReceived(benchmark::State& state) {
-    BenchWorld world;
+    BenchGameWorld world;
     const std::string bytes = BagReplyBytes();
     const auto reply = std::make_shared<SGetBag>();
     reply->ParseFromString(bytes);

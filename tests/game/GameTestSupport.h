@@ -13,7 +13,7 @@
 #include "assets/tables/TableManager.h"
 #include "game/DataVisiter.h"
 #include "game/GameLayerHooks.h"
-#include "game/commands/ServerCMD.h"
+#include "game/player/ShopMonetisationRecorder.h"
 #include "game/player/UserData.h"
 #include "home/home_api.pb.h"
 #include "net/ui/UISeam.h"
@@ -21,7 +21,7 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/crypto/Bytes.h"
 #include "protocol/MapWireOrder.h"
-#include "support/EngineFixture.h"
+#include "support/BiTest.h"
 #include "support/SourceDir.h"
 
 // The game layer as a test needs it, on the current engine: the configuration tables of content/configs
@@ -36,8 +36,7 @@ public:
         userData_->ToGlobal();
         GameLayerHooks::Install();
         UISeam::Recorder().Clear();
-        ServerCMD::LevelUpAwardCalls().clear();
-        ServerCMD::EatraRewardCalls().clear();
+        ShopMonetisation::Recorder().Clear();
     }
     ~GameLayer() {
         MirelSDK::TableManager::SetTextAssetLoader(nullptr);
@@ -111,7 +110,36 @@ struct WireBag {
     }
 };
 
-class GameTest : public EngineFixture {
+// The game layer against the local server, logged in as one player, the save ready and analytics
+// started (the "/bi" batches reach the server).
+class GameTest : public BiTest {
 protected:
+    GameTest() : player(SeedLogin().playerId) {
+        MakeSaveReady();
+        StartAnalytics();
+    }
+
+    // The requests of type T the server has received, decoded, in arrival order.
+    template <class T>
+    std::vector<T> Received() {
+        std::vector<T> requests;
+        for (const auto& call : Server().RequestsOf(T::descriptor()->name())) {
+            if (const auto message = std::dynamic_pointer_cast<T>(call.message)) requests.push_back(*message);
+        }
+        return requests;
+    }
+    // Plays until `done` holds; false when it did not within 30 s of frame time.
+    bool Until(const std::function<bool()>& done) { return PlayUntil(done, 30); }
+
+    // The item-change payloads of the game events the server has received.
+    std::vector<BiEventHome::ItemChange> ReceivedItemChanges() {
+        std::vector<BiEventHome::ItemChange> changes;
+        for (const BiEventHome& event : ReceivedHomeEvents()) {
+            if (event.has_item_change()) changes.push_back(event.item_change());
+        }
+        return changes;
+    }
+
     GameLayer game;
+    const int64_t player;
 };

@@ -16,22 +16,14 @@ using ResourceType = UserData::ResourceType;
 class UserDataTest : public GameTest {
 protected:
     UserDataTest() {
-        game.User().RegisterLevelUp([this](uint32_t level) {
-            log.push_back("level " + std::to_string(level) + " after " +
-                          std::to_string(ServerCMD::LevelUpAwardCalls().size()) + " requests");
-        });
+        game.User().RegisterLevelUp(
+            [this](uint32_t level) { log.push_back("level " + std::to_string(level)); });
         game.User().RegisterOnPackageUpdate(
             [this](const std::vector<int32_t>& ids) { bagEvents.push_back(ids); });
         game.User().RegisterOnUserResourceUpdate([this] { ++balanceEvents; });
     }
 
     void Receive(const WireBag& bag) { game.User().OnBagReceived(bag.Shared()); }
-
-    std::vector<uint32_t> RequestedLevels() const {
-        std::vector<uint32_t> levels;
-        for (const auto& call : ServerCMD::LevelUpAwardCalls()) levels.push_back(call.level);
-        return levels;
-    }
 
     std::vector<std::string> log;
     std::vector<std::vector<int32_t>> bagEvents;
@@ -52,7 +44,7 @@ TEST_F(UserDataTest, BeforeAnyBagTheDefaultsHold) {
     EXPECT_EQ(user.DicPigBankValue(), nullptr);
 }
 
-TEST_F(UserDataTest, TheLevelFollowsTheExperienceWithOneEventAndThenOneAwardPerLevelGained) {
+TEST_F(UserDataTest, TheLevelFollowsTheExperienceWithOneEventPerLevelGained) {
     const struct {
         uint32_t exp;
         uint32_t level;
@@ -69,8 +61,7 @@ TEST_F(UserDataTest, TheLevelFollowsTheExperienceWithOneEventAndThenOneAwardPerL
     ASSERT_TRUE(log.empty());
     Receive({.exp = 1000});
     EXPECT_EQ(game.User().Level(), 5u);
-    EXPECT_EQ(log, (std::vector<std::string>{"level 4 after 0 requests", "level 5 after 1 requests"}));
-    EXPECT_EQ(RequestedLevels(), (std::vector<uint32_t>{4, 5}));
+    EXPECT_EQ(log, (std::vector<std::string>{"level 4", "level 5"}));
 
     Receive({.exp = 5000});
     EXPECT_EQ(game.User().Level(), 9u) << "the last row only bounds the level below it";
@@ -133,9 +124,8 @@ TEST_F(UserDataTest, AnExtraStatusOfOneOpensTheRewardPanelWhoseConfirmClaimsTheR
     EXPECT_FALSE(panel.showBtnClose);
     ASSERT_EQ(panel.items.size(), 1u);
     EXPECT_EQ(panel.items[0].reward_num(), 25u);
-    EXPECT_TRUE(ServerCMD::EatraRewardCalls().empty());
     panel.onClickSure();
-    EXPECT_EQ(ServerCMD::EatraRewardCalls().size(), 1u);
+    EXPECT_TRUE(Until([&] { return Received<CExtraReward>().size() == 1; }));
 }
 
 TEST_F(UserDataTest, ConversionsFollowTheMixedConfigurationRow) {

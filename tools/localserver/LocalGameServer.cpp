@@ -10,9 +10,9 @@
 #include "platform/account.pb.h"
 #include "platform/crypto/Hash.h"
 #include "platform/error_code.pb.h"
+#include "platform/text/AsciiCase.h"
 #include "protocol/MessageRegistry.h"
 #include "social/others.pb.h"
-#include "platform/text/AsciiCase.h"
 
 namespace localserver {
 
@@ -70,6 +70,9 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _state(databaseFile),
       _profiles(_state),
       _accounts(_state),
+      _documents(_state),
+      _bags(_state, _documents),
+      _rooms(_documents, _bags),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
     _handlers.emplace("CLogin", [this](const HandlerCall& call) { return Login(call); });
@@ -78,6 +81,8 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _profiles.AddHandlers(_handlers);
     _accounts.AddHandlers(_handlers);
     _bi.AddHandlers(_handlers);
+    _bags.AddHandlers(_handlers);
+    _rooms.AddHandlers(_handlers);
 }
 
 LocalGameServer::~LocalGameServer() = default;

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "AccountService.h"
+#include "BagService.h"
 #include "BiCollector.h"
 #include "LocalServerState.h"
+#include "PlayerDocuments.h"
 #include "ProfileService.h"
+#include "RoomService.h"
 #include "ServerHandler.h"
 #include "platform/crypto/Bytes.h"
 
@@ -64,9 +67,10 @@ struct ReplyScript {
 // The game server on loopback, transport-agnostic: Handle takes a POST and gives the reply, speaking the
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
-// save copies, Facebook binding, player properties and analytics batches by the services; every other
-// endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live "x-token"
-// (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
+// save copies, Facebook binding, player properties, analytics batches, the bag and the rooms by the
+// services; every other
+// endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
+// "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
 // PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests
 // turn it on), so a long-running server keeps none. Reply headers carry no text from the request.
 // Thread-safe.
@@ -106,6 +110,8 @@ public:
     ProfileService& Profiles() { return _profiles; }
     AccountService& Accounts() { return _accounts; }
     BiCollector& Bi() { return _bi; }
+    BagService& Bags() { return _bags; }
+    RoomService& Rooms() { return _rooms; }
 
 private:
     using Outcome = HandlerOutcome;
@@ -128,6 +134,9 @@ private:
     ProfileService _profiles;
     AccountService _accounts;
     BiCollector _bi;
+    PlayerDocuments _documents;
+    BagService _bags;
+    RoomService _rooms;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;
     bool _recording = false;

@@ -1,38 +1,99 @@
 #pragma once
 
+#include <google/protobuf/message.h>
 #include <google/protobuf/repeated_field.h>
 
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game/RoomManager.h"
+#include "game/commands/CMDDelegate.h"
+#include "game/player/CachedItemData.h"
+#include "home/home_api.pb.h"
 #include "home/home_common.pb.h"
+#include "platform/error_code.pb.h"
 
-// The game's command facade, as far as the player state calls it. Until the facade sends them, the
-// calls are recorded with their callbacks, which a test may answer.
+class TableShop;
+class TableGame_Shop;
+
+// The game's command facade: one operation per game-server command. Each builds its request, sends it
+// through the request pipeline and, when the reply is handled on the main thread, fills the game's caches
+// and the player state, reports analytics item changes and answers its caller once, failures included.
+// A reply without a bag applies none. Main thread only.
 class ServerCMD {
 public:
-    // A result callback: the command's server data (a reply, a list, a flag or nothing).
     using Recall = std::function<void(const std::any& serverData)>;
     using Rewards = std::shared_ptr<const google::protobuf::RepeatedPtrField<Reward>>;
     using RewardsCallback = std::function<void(bool success, const Rewards& rewards)>;
+    using FlagCallback = std::function<void(bool success)>;
+    using RoomNodes = std::shared_ptr<const google::protobuf::RepeatedPtrField<RoomNode>>;
+    using RoomNodesCallback = std::function<void(const RoomNodes& roomNodes)>;
+    using CommitCallback = std::function<void(bool success, const std::shared_ptr<SCommitRoom>& reply)>;
+    using DailyBonusCallback = std::function<void(bool success, const std::shared_ptr<DailyBonusInfo>& info)>;
+    using Bundles = std::shared_ptr<const google::protobuf::RepeatedPtrField<SGetNormalBundles::TimeBundle>>;
+    using BundlesCallback = std::function<void(bool success, const Bundles& bundles)>;
+    using GoodsList = CachedItemData::GoodsList;
 
-    struct LevelUpAwardCall {
-        uint32_t level = 0;
-        RewardsCallback callback{};
-    };
+    // The request most recently sent by one of the tracked list and vote commands.
+    static inline std::shared_ptr<const google::protobuf::Message> _nowIMsg;
 
-    // Asks for the award of a level reached.
-    static void GetLevelUpAward(uint32_t level, RewardsCallback callback);
-    // Claims the extra reward of the last whole bag.
+    // The recall with the server data, then the listeners of the request type.
+    static void FunctionInvoke(const google::protobuf::Descriptor* requestType, const std::any& serverData,
+                               const Recall& recall, const CMDDelegate::Args& args = {});
+
+    // Rooms.
+    static void GetGuideRoom(Recall recall);
+    static void GetListLiveRoom(Recall recall);
+    static void GetListVotingRoom(Recall recall);
+    static void GetListPastRoom(Recall recall);
+    static void GetRoomNode(uint32_t roomId, RoomNodesCallback onResponse);
+    static void GetAllRoomNode(RoomNodesCallback onResponse);
+    static void SaveRoom(uint32_t roomId, const RoomManager::ItemDataMap& itemDatas, FlagCallback onResponse);
+    static void GetRoomRecord(uint32_t roomId, FlagCallback onResponse);
+    static void CommitRoom(uint32_t roomId, const std::string& activityId, uint32_t pigBankAllValue,
+                           const RoomManager::ItemDataMap& itemDatas, CommitCallback onResponse);
+    static void CommitGuideRoom(uint32_t roomId, const RoomManager::ItemDataMap& itemDatas,
+                                CommitCallback onResponse);
+    static void ClientTestCommitRoom(uint32_t roomId, const RoomManager::ItemDataMap& itemDatas,
+                                     CommitCallback onResponse);
+
+    // Items, bag and shop.
+    static void GetAllItemData(FlagCallback callback);
+    static void GetShopList(int32_t goodsType, int32_t material, int32_t color);
+    static void GetBagFiltraitList(int32_t goodsType, int32_t material, int32_t color);
+    static void GetBagAll(Recall recall);
+    static void GetGoodsFormIdList(const std::vector<uint32_t>& ids, Recall recall);
+    static void BuyGoods(int32_t goodsId, FlagCallback callback, std::any callerObject);
+    static std::shared_ptr<Goods> ItemToGoods(std::shared_ptr<const Item> item);
+
+    // Rewards and resources.
+    static void RequestAward(RewardEventType eventType, FlagCallback callback);
+    static void RequestDailyAward(DailyBonusCallback callback);
+    static void ClientTestRequestDailyAward(DailyBonusCallback callback);
+    static void GetDailyAward(RewardsCallback callback);
     static void GetEatraReward(Recall recall);
-
-    static std::vector<LevelUpAwardCall>& LevelUpAwardCalls() { return s_levelUpAwardCalls; }
-    static std::vector<Recall>& EatraRewardCalls() { return s_eatraRewardCalls; }
+    static void GetDailyVideoReward(Recall recall);
+    static void GetBuyItemVideoReward(uint32_t itemId, Recall recall);
+    static void GetLevelUpAward(uint32_t level, RewardsCallback callback);
+    static void GetPromotionPack(BundlesCallback callback);
+    static void UpdateResourceOnPayment(const TableShop* row, const std::string& transactionId,
+                                        FlagCallback callback);
+    // No row: nothing is sent and the callback gets false.
+    static void BuyResource(const TableGame_Shop* row, int32_t popupRoomId, FlagCallback callback);
+    static void ExchangeResource(uint32_t useCurId, uint32_t useAmount, uint32_t getCurId, uint32_t getAmount,
+                                 uint32_t popupRoomId, FlagCallback callback);
 
 private:
-    static inline std::vector<LevelUpAwardCall> s_levelUpAwardCalls;
-    static inline std::vector<Recall> s_eatraRewardCalls;
+    template <class T>
+    static void _Dispatch(const std::any& serverData, const Recall& recall,
+                          const CMDDelegate::Args& args = {}) {
+        FunctionInvoke(T::descriptor(), serverData, recall, args);
+    }
+    static void _SendRoomList(const std::shared_ptr<const google::protobuf::Message>& request, Recall recall);
+    static void _AfterCommit(uint32_t roomId, const std::vector<uint32_t>& adsItems,
+                             const std::shared_ptr<SCommitRoom>& reply, const CommitCallback& onResponse);
 };

@@ -47,7 +47,7 @@ public:
     virtual ~GameUI() = default;
 
     virtual void ShowMsgBox(MsgBox box) = 0;
-    // Global.ShowHint and UIPublicTextFlyController.Popup: one flying text, shown as given.
+    // Global.ShowHint and UIPublicTextFlyController.Popup: one flying text (a text key is localised there).
     virtual void ShowHint(const std::string& text) = 0;
     virtual void ShowUIWaiting(Waiting waiting) = 0;
     virtual void HideUIWaiting() = 0;

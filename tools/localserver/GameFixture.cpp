@@ -1,0 +1,120 @@
+#include "GameFixture.h"
+
+#include <string>
+
+namespace localserver {
+
+namespace {
+
+Item MakeItem(uint32_t id, const char* name, uint32_t type, uint32_t priceType, uint32_t price,
+              uint32_t level, const char* model, const char* thumbnail) {
+    Item item;
+    item.set_item_id(id);
+    item.set_item_name(name);
+    item.set_item_type(type);
+    item.set_item_price_type(std::to_string(priceType));
+    item.set_item_price(price);
+    item.set_item_times(1);
+    item.set_item_level(level);
+    item.set_resource_url(model);
+    item.set_resource_full_url(model);
+    item.set_thumbnail_url(thumbnail);
+    item.set_thumbnail_full_url(thumbnail);
+    return item;
+}
+
+RoomNode MakeNode(uint32_t id, uint32_t roomId, uint32_t type, const char* name, uint32_t itemType,
+                  uint32_t after) {
+    RoomNode node;
+    node.set_node_id(id);
+    node.set_room_id(roomId);
+    node.set_node_type(type);
+    node.set_node_name(name);
+    node.set_node_item_type(itemType);
+    node.set_node_after_id(after);
+    return node;
+}
+
+Room MakeRoom(uint32_t id, const char* name, uint32_t level) {
+    Room room;
+    room.set_room_id(id);
+    room.set_room_name(name);
+    room.set_room_level(level);
+    room.set_resource_url("scene/rooms/room_" + std::to_string(id));
+    room.set_resource_full_url(room.resource_url());
+    return room;
+}
+
+Reward Currency(uint32_t id, uint32_t count) {
+    Reward reward;
+    reward.set_reward_type(CUR);
+    reward.set_reward_id(id);
+    reward.set_reward_num(count);
+    return reward;
+}
+
+}  // namespace
+
+const std::vector<Item>& GameFixture::Items() {
+    static const std::vector<Item> items{
+        MakeItem(10001, "Grey sofa", 1, 1002, 800, 1, "scene/items/sofa_grey", "ui_item_sofa_grey"),
+        MakeItem(10002, "Leather sofa", 1, 1003, 40, 3, "scene/items/sofa_leather", "ui_item_sofa_leather"),
+        MakeItem(20001, "Oak table", 2, 1002, 500, 1, "scene/items/table_oak", "ui_item_table_oak"),
+        MakeItem(30001, "Floor lamp", 3, 1002, 300, 1, "scene/items/lamp_floor", "ui_item_lamp_floor"),
+        MakeItem(40001, "Striped rug", 4, 1003, 15, 2, "scene/items/rug_striped", "ui_item_rug_striped"),
+    };
+    return items;
+}
+
+const std::vector<RoomNode>& GameFixture::Nodes() {
+    static const std::vector<RoomNode> nodes{
+        MakeNode(10101, 101, 1, "Sofa", 1, 0),     MakeNode(10102, 101, 1, "Table", 2, 10101),
+        MakeNode(10103, 101, 2, "Lamp", 3, 10102), MakeNode(10201, 102, 1, "Rug", 4, 0),
+        MakeNode(10301, 103, 1, "Sofa", 1, 0),
+    };
+    return nodes;
+}
+
+const std::vector<Room>& GameFixture::Rooms() {
+    static const std::vector<Room> rooms{MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1),
+                                         MakeRoom(103, "Study", 3)};
+    return rooms;
+}
+
+std::optional<Room> GameFixture::FindRoom(uint32_t roomId) {
+    for (const Room& room : Rooms()) {
+        if (room.room_id() == roomId) return room;
+    }
+    return std::nullopt;
+}
+
+std::optional<Item> GameFixture::FindItem(uint32_t itemId) {
+    for (const Item& item : Items()) {
+        if (item.item_id() == itemId) return item;
+    }
+    return std::nullopt;
+}
+
+std::optional<GameFixture::GemPack> GameFixture::FindGemPack(uint32_t id) {
+    static const GemPack packs[] = {
+        {1, 1002, 500, 10}, {2, 1002, 3000, 50}, {3, 1001, 10, 5}, {4, 1001, 60, 25}};
+    for (const GemPack& pack : packs) {
+        if (pack.id == id) return pack;
+    }
+    return std::nullopt;
+}
+
+Bag GameFixture::StartBag() {
+    Bag bag;
+    bag.set_cash(1000);
+    bag.set_gem(20);
+    bag.set_energy(30);
+    bag.set_player_name("Player");
+    return bag;
+}
+
+std::vector<Reward> GameFixture::LevelRewards(uint32_t level) {
+    return {Currency(1003, 5 * level), Currency(1002, 100 * level)};
+}
+
+}  // namespace localserver

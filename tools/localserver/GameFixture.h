@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "home/home_common.pb.h"
+
+namespace localserver {
+
+// The game data every player starts from, consistent with content/configs: the items of room_item.json,
+// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102 and 103, the
+// new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
+// game_shop.json and the level rewards of user_level.json.
+class GameFixture {
+public:
+    static constexpr uint32_t kGuideRoomId = 101;
+    static constexpr uint32_t kCashValue = 2;
+    static constexpr uint32_t kEnergyValue = 3;
+    static constexpr uint32_t kUnitsPerPurchase = 5;
+
+    struct GemPack {
+        uint32_t id;
+        uint32_t curId;
+        uint32_t amount;
+        uint32_t price;
+    };
+
+    static const std::vector<Item>& Items();
+    static const std::vector<RoomNode>& Nodes();
+    static const std::vector<Room>& Rooms();
+    static std::optional<Room> FindRoom(uint32_t roomId);
+    static std::optional<Item> FindItem(uint32_t itemId);
+    static std::optional<GemPack> FindGemPack(uint32_t id);
+    static Bag StartBag();
+    // The award of reaching a level: 5 gems and 100 cash per level.
+    static std::vector<Reward> LevelRewards(uint32_t level);
+};
+
+}  // namespace localserver
