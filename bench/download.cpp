@@ -47,6 +47,13 @@ public:
         WriteText(Root() / "served" / kFileName, content);
 
         server_.set_mount_point("/", (Root() / "served").string());
+        // A HEAD is answered from the file's size: the mount point would read the whole file for it, a cost
+        // of the server, not of the client.
+        server_.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+            if (request.method != "HEAD") return httplib::Server::HandlerResponse::Unhandled;
+            response.set_header("Content-Length", std::to_string(kFileSize));
+            return httplib::Server::HandlerResponse::Handled;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         listener_ = std::thread([this] { server_.listen_after_bind(); });
 

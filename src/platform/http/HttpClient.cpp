@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/http/CurlTransfer.h"
+#include "platform/http/StreamedTransfer.h"
 
 namespace engine {
 
@@ -66,8 +67,15 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     _active.push_back(request);
     request->_client = this;
     try {
-        request->_transfer = std::make_unique<CurlTransfer>(
-            *request, ScaledMilliseconds(request->ConnectTimeout()), ScaledMilliseconds(request->Timeout()));
+        const long connectTimeout = ScaledMilliseconds(request->ConnectTimeout());
+        const long timeout = ScaledMilliseconds(request->Timeout());
+        if (request->StreamFragmentSize() > 0) {
+            request->_streamed =
+                std::make_unique<StreamedTransfer>(*request, connectTimeout, timeout, _multi);
+            request->_state = HttpRequestState::Queued;
+            return;
+        }
+        request->_transfer = std::make_unique<CurlTransfer>(*request, connectTimeout, timeout);
         const CURLMcode added = curl_multi_add_handle(_multi, request->_transfer->Handle());
         if (added != CURLM_OK)
             throw std::runtime_error(std::string("HTTP request not sent: ") + curl_multi_strerror(added));
@@ -75,6 +83,7 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     } catch (const std::exception& e) {
         // Called back with the failure in the next frame, like every other end.
         request->_transfer.reset();
+        request->_streamed.reset();
         request->Conclude(HttpRequestState::Error, e.what());
     }
 }
@@ -93,6 +102,7 @@ void HttpClient::Poll() {
     // Every end is settled before any callback runs, so a callback that aborts an ended request changes
     // nothing.
     ConcludeFinishedTransfers();
+    SyncStreamedTransfers();
     const auto snapshot = _active;
     for (const auto& request : snapshot) Deliver(request);
 }
@@ -113,6 +123,14 @@ void HttpClient::ConcludeFinishedTransfers() {
         if (outcome.state == HttpRequestState::Finished)
             request._response = request._transfer->TakeResponse();
         request.Conclude(outcome.state, std::move(outcome.errorMessage));
+    }
+}
+
+void HttpClient::SyncStreamedTransfers() {
+    for (const auto& request : _active) {
+        if (!request->_streamed || !request->_streamed->Sync(request->_response)) continue;
+        CurlTransfer::Outcome outcome = request->_streamed->Outcome();
+        request->Conclude(outcome.state, std::move(outcome.errorMessage));
     }
 }
 

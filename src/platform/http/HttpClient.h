@@ -14,6 +14,8 @@ class Engine;
 // Runs the sent HttpRequests of one engine over one libcurl multi handle: polled first in every frame
 // (Engine::AddPoller), where transfers advance and every callback runs, and waiting on the sockets between
 // frames (Engine::SetIdleWaiter) so that RunUntil sleeps instead of spinning while replies are on their way.
+// A streamed request runs on a thread of its own (StreamedTransfer), so its bytes keep arriving between
+// frames; the poll takes in what arrived, and its callbacks still run there, on the main thread.
 // Made on first use for the current engine and owned by that engine's poller: destroying the engine drops
 // the requests still running without calling them back. Main thread only.
 class HttpClient {
@@ -43,6 +45,8 @@ private:
     void Poll();
     void WaitForActivity(double maxSeconds);
     void ConcludeFinishedTransfers();
+    // Takes in what the streamed requests' own threads received, and concludes those that ended.
+    void SyncStreamedTransfers();
     void Deliver(const std::shared_ptr<HttpRequest>& request);
 
     static long ScaledMilliseconds(HttpRequest::Seconds timeout);

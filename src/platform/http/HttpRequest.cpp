@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/http/CurlTransfer.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/StreamedTransfer.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ void HttpRequest::Conclude(HttpRequestState state, std::string errorMessage) {
     _state = state;
     _errorMessage = std::move(errorMessage);
     _transfer.reset();
+    _streamed.reset();
     if (state != HttpRequestState::Finished) _response.reset();
 }
 

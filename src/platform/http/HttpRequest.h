@@ -16,6 +16,7 @@ namespace engine {
 
 class CurlTransfer;
 class HttpClient;
+class StreamedTransfer;
 
 // One HTTP/1.1 request over the engine's HTTP client (libcurl). Main thread only.
 //
@@ -108,6 +109,8 @@ private:
     std::string _errorMessage;
     HttpClient* _client = nullptr;  // the client running it, from Send until the end state
     std::unique_ptr<CurlTransfer> _transfer;
+    // A streamed request's transfer instead, on its own thread; what it takes in is moved into _response.
+    std::unique_ptr<StreamedTransfer> _streamed;
     std::unique_ptr<HttpResponse> _response;
     bool _calledBack = false;
 };

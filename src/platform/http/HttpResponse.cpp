@@ -1,6 +1,7 @@
 #include "platform/http/HttpResponse.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -28,6 +29,16 @@ void HttpResponse::Receive(std::string_view bytes) {
             _partialFragment = std::string();
         }
     }
+}
+
+void HttpResponse::TakeArrived(HttpResponse& incoming) {
+    _statusCode = incoming._statusCode;
+    _fragmentSize = incoming._fragmentSize;
+    _headers = incoming._headers;
+    _fragments.insert(_fragments.end(), std::make_move_iterator(incoming._fragments.begin()),
+                      std::make_move_iterator(incoming._fragments.end()));
+    incoming._fragments.clear();
+    _streamingFinished = incoming._streamingFinished;
 }
 
 void HttpResponse::FinishStreaming() {

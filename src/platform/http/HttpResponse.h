@@ -31,10 +31,13 @@ public:
 
 private:
     friend class CurlTransfer;
+    friend class StreamedTransfer;
 
     void AddHeader(std::string_view name, std::string_view value) { _headers.Add(name, value); }
     void Receive(std::string_view bytes);
     void FinishStreaming();
+    // Takes the status, headers, completed fragments and end of `incoming`, which goes on receiving.
+    void TakeArrived(HttpResponse& incoming);
 
     int _statusCode;
     std::size_t _fragmentSize;
