@@ -48,6 +48,17 @@ public:
         }
     }
 
+    // Takes the entry out, keeping the others' order; false when the key is absent.
+    bool Remove(const K& key) {
+        const auto found = _index.find(key);
+        if (found == _index.end()) return false;
+        const std::size_t position = found->second;
+        _index.erase(found);
+        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+        for (std::size_t i = position; i < _entries.size(); ++i) _index[_entries[i].first] = i;
+        return true;
+    }
+
     void Clear() {
         _entries.clear();
         _index.clear();
