@@ -1,8 +1,14 @@
 #include "ui/UISubSystem.h"
 
-void UISubSystem::Init() {}
+#include "ui/common/WindowGameUI.h"
 
-void UISubSystem::Release() {}
+void UISubSystem::Init() {
+    WindowGameUI::Install();
+}
+
+void UISubSystem::Release() {
+    WindowGameUI::Uninstall();
+}
 
 void UISubSystem::OnGameResReady() {}
 

@@ -48,14 +48,16 @@ public:
         }
     }
 
-    // Takes the entry out, keeping the others' order; false when the key is absent.
+    // Removes the entry of `key`, keeping the others in order; false when it is absent.
     bool Remove(const K& key) {
         const auto found = _index.find(key);
         if (found == _index.end()) return false;
         const std::size_t position = found->second;
         _index.erase(found);
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
-        for (std::size_t i = position; i < _entries.size(); ++i) _index[_entries[i].first] = i;
+        for (auto& [name, index] : _index) {
+            if (index > position) --index;
+        }
         return true;
     }
 

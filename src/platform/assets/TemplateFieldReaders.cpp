@@ -140,6 +140,9 @@ void ReadLayout(Readers& r) {
         e.minHeight = f.Float("minHeight", e.minHeight);
         e.preferredWidth = f.Float("preferredWidth", e.preferredWidth);
         e.preferredHeight = f.Float("preferredHeight", e.preferredHeight);
+        e.flexibleWidth = f.Float("flexibleWidth", e.flexibleWidth);
+        e.flexibleHeight = f.Float("flexibleHeight", e.flexibleHeight);
+        e.layoutPriority = f.Int("layoutPriority", e.layoutPriority);
     });
     Reader<ContentSizeFitter>(r, [](ContentSizeFitter& c, const TemplateContext& f) {
         using M = ContentSizeFitter::FitMode;

@@ -27,6 +27,7 @@ struct Facts {
     std::string productName = "HomeDeco";
     RuntimePlatform platform = RuntimePlatform::Android;
     std::atomic<bool> focused{true};
+    Application::ExitHandler exitHandler;
 };
 
 Facts& TheFacts() {
@@ -103,6 +104,20 @@ void Application::SetFocused(bool focused) {
 
 void Application::Quit() {
     if (Engine::HasCurrent()) Engine::Current().Quit();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Application::ExitProcess(int status) {
+    const ExitHandler handler = Read(&Facts::exitHandler);
+    if (!handler) std::exit(status);
+    handler(status);
+}
+
+void Application::SetExitHandler(ExitHandler handler) {
+    Write(&Facts::exitHandler, std::move(handler));
 }
 
 }  // namespace engine

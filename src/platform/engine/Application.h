@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -37,6 +38,13 @@ public:
     static bool IsFocused();
     // Asks the current engine's Run loop to stop (safe from any thread and from a signal handler).
     static void Quit();
+
+    // The platform's system exit: ends the process with `status`, or, while an exit handler is set
+    // (tests), hands the status to it and returns.
+    static void ExitProcess(int status);
+    using ExitHandler = std::function<void(int status)>;
+    // An empty handler restores the real exit.
+    static void SetExitHandler(ExitHandler handler);
 
 private:
     friend class Engine;

@@ -1,5 +1,7 @@
 #include "platform/engine/SceneObject.h"
 
+#include <stdexcept>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -71,6 +73,13 @@ Ref<Component> SceneObject::AddComponentByName(const std::string& className) {
         Log::Error("AddComponentByName: no component class named '" + className + "'");
         return Ref<Component>();
     }
+    Attach(component);
+    return Ref<Component>(component);
+}
+
+Ref<Component> SceneObject::AttachComponent(std::shared_ptr<Component> component) {
+    if (!component || component->GetSceneObject())
+        throw std::logic_error("AttachComponent needs a component that belongs to no object");
     Attach(component);
     return Ref<Component>(component);
 }

@@ -55,6 +55,8 @@ public:
         Attach(component);
         return Ref<T>(component);
     }
+    // Adds a component made elsewhere (by ComponentRegistry::Create); it must belong to no object yet.
+    Ref<Component> AttachComponent(std::shared_ptr<Component> component);
     // Adds a component registered with ENGINE_REGISTER_COMPONENT (short or full name); logs and returns
     // null when the name is unknown.
     Ref<Component> AddComponentByName(const std::string& className);

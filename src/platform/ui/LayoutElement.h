@@ -17,6 +17,9 @@ public:
     float minHeight = -1;
     float preferredWidth = -1;
     float preferredHeight = -1;
+    float flexibleWidth = -1;
+    float flexibleHeight = -1;
+    int layoutPriority = 1;
 
     std::shared_ptr<Component> Clone() const override { return std::make_shared<LayoutElement>(*this); }
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/utils/AwardItem.h"
+#include "net/ui/GameUI.h"
+#include "ui/common/PromotionPack.h"
+
+class RoomSolution;
+
+// What the game-wide UI helpers reach in windows and layers built later. Each is filled once by its
+// owner at start-up; while one is empty its operation does nothing (and gives nothing).
+struct GlobalHooks {
+    using Callback = std::function<void()>;
+
+    // UILobbyTopController.SetBtnBack of the cached lobby top bar.
+    std::function<void(bool display, Callback action)> setLobbyTopBackBtn;
+    // UIContactUsController.Popup.
+    std::function<void(bool isAuto)> contactUsPopup;
+    // The reward panel with a list of awards, and with a list of server rewards.
+    std::function<void(const std::vector<AwardItem>& awards, Callback onClickSure, const std::string& title,
+                       const std::string& msg, const std::string& btnText, bool showBtnClose)>
+        rewardPanelPopup;
+    std::function<void(GameUI::RewardPanel panel)> rewardListPanelPopup;
+    // RedSpotSystem.SetEmailRedSpot.
+    std::function<void(const GameUI::MailMap& mails)> setEmailRedSpot;
+    // UIBoxItemToBuyNoticeController.GotoHomeShow.
+    std::function<void(std::shared_ptr<RoomSolution> roomSolution, bool isOwn)> gotoHomeShow;
+    // PromotionPackSubSystem's current pack of a kind; null when none is on offer.
+    std::function<std::shared_ptr<PromotionPack>(PromotionPack::PackType type)> currentPromotionPack;
+    // UIHomeShowController._isOwn of the open design show window.
+    std::function<bool()> homeShowIsOwn;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/LocaleConfigManager.h"
+#include "assets/resources_fixture.h"
+#include "framework/GlobalData.h"
+#include "framework/RoutineManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "ui/BackEventManager.h"
+#include "ui/UIRoot.h"
+#include "ui/window/UIManager.h"
+
+// The shipped window templates (content/UI) packed into bundles with whatever a test writes beside
+// them, the shipped path map ("pathfileother.json" of the app package) in GlobalData::g_pathFile, the
+// built-in texts, a routine host and a back-key manager. Write extra content, then call Ready() before
+// the first window opens. The process exit is intercepted: Exits() lists the statuses asked for.
+class UIFixture : public ResourcesFixture {
+protected:
+    UIFixture() {
+        std::filesystem::create_directories(Content());
+        std::filesystem::copy(SourceDir() / "content/UI", Content() / "UI", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(Builtin() / "Export/Configs");
+        std::filesystem::copy_file(SourceDir() / "content/builtin/Export/Configs/localeen.json",
+                                   Builtin() / "Export/Configs/localeen.json");
+        engine::Application::SetExitHandler([exits = exits_](int status) { exits->push_back(status); });
+    }
+    ~UIFixture() override {
+        back_.Release();
+        routines_.Release();
+        engine::Application::SetExitHandler(nullptr);
+        GlobalData::g_pathFile.DicPathFileOther.clear();
+    }
+
+    // Packs the content, reads the path map and starts the services windows use.
+    void Ready() {
+        Pack();
+        ASSERT_TRUE(GlobalData::g_pathFile.LoadPathFileOther(
+            (SourceDir() / "content/streaming" / PathFile::PathFileOtherName).string()));
+        Resources();
+        routines_.ToGlobal();
+        routines_.Init();
+        locale_.ToGlobal();
+        locale_.initBackUpConfig();
+        back_.ToGlobal();
+        back_.Init();
+    }
+
+    static UIManager& Manager() { return *UIManager::Instance(); }
+    static engine::Ref<engine::Transform> RootTransform() { return UIRoot::Instance()->mRoot->GetTransform(); }
+    BackEventManager& Back() { return back_; }
+    const std::vector<int>& Exits() const { return *exits_; }
+
+    // The names of the windows under the UI root in child order.
+    static std::vector<std::string> ChildOrder() {
+        std::vector<std::string> names;
+        const engine::Ref<engine::Transform> root = RootTransform();
+        for (int index = 0; index < root->ChildCount(); ++index) names.push_back(root->GetChild(index)->Name());
+        return names;
+    }
+    static std::string TextAt(const engine::Ref<engine::SceneObject>& window, const std::string& path) {
+        return window->GetTransform()->Find(path)->GetSceneObject()->GetComponent<engine::Text>()->GetText();
+    }
+    static void Click(const engine::Ref<engine::SceneObject>& window, const std::string& path) {
+        ASSERT_TRUE(engine::EventSystem::Click(window->GetTransform()->Find(path)->GetSceneObject()));
+    }
+
+private:
+    std::shared_ptr<std::vector<int>> exits_ = std::make_shared<std::vector<int>>();
+    RoutineManager routines_;
+    LocaleConfigManager locale_;
+    BackEventManager back_;
+};

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/Template.h"
+#include "support/UIFixture.h"
+#include "ui/common/Global.h"
+
+namespace {
+
+class ShippedTemplatesTest : public UIFixture {
+protected:
+    ShippedTemplatesTest() { Ready(); }
+};
+
+// Every child path a shipped window's controller looks up exists in its template, and opening each
+// window logs no error.
+TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
+    struct Case {
+        std::string window;
+        std::vector<std::string> paths;
+    };
+    const std::vector<Case> cases{
+        {"UIMsgBox", {"BtnClose", "BtnSure", "BtnSure/Text", "TxtTitle", "TxtContent"}},
+        {"UIWaiting", {}},
+        {"UIPublicTextFly", {"Animator", "Animator/TxtType"}},
+        {"UINotificationGuide", {"BtnSure", "BtnClose"}},
+    };
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size());
+    for (const Case& c : cases) {
+        const auto source = Global::LoadRes<engine::Template>(c.window);
+        ASSERT_TRUE(source) << c.window;
+        const auto copy = source->Instantiate();
+        for (const std::string& path : c.paths) EXPECT_TRUE(copy->GetTransform()->Find(path)) << c.window << "/" << path;
+        engine::DestroyImmediate(copy);
+
+        ASSERT_TRUE(Manager().OpenWindow(c.window, UIWindowType::PopupTip, UIWindowLayer::Tips)) << c.window;
+    }
+    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
