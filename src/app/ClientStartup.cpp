@@ -10,6 +10,7 @@
 #include "assets/settings/ConfigurationController.h"
 #include "assets/settings/RequiredSettings.h"
 #include "framework/Main.h"
+#include "framework/device/DeviceHelper.h"
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
 #include "game/GameLayerHooks.h"
@@ -23,6 +24,7 @@ bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
     _UseContentFolder(contentFolder);
     if (!RequiredSettings::Load()) return false;
     _InstallHooks();
+    MirelSDK::DeviceHelper::ApplyDeviceCulture();
     MirelSDK::SystemInfomation::OnRuntimeLoad();
     return true;
 }

@@ -6,9 +6,9 @@
 #include "framework/DebugUtil.h"
 #include "framework/SceneObjectFactory.h"
 #include "framework/events/SceneSubject.h"
+#include "framework/utils/Utils.h"
 #include "net/account/SDK.h"
 #include "platform/engine/Log.h"
-#include "platform/services/DeviceInfo.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void SDKManagerPack::Init() {
     _AddToHost<MirelSDK::SceneSubject>();
     PointTablesAtTheirFolder();
     _StartPluginRoot();
-    engine::DeviceInfo::RequestAdvertisingIdentifierAsync(
+    MirelSDK::Utils::GetADIDByPlatformAsync(
         [](const std::string& advertisingId, bool trackingEnabled, const std::string& error) {
             if (SDKManagerPack* pack = Instance) pack->GetID(advertisingId, trackingEnabled, error);
         });

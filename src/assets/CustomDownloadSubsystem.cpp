@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "assets/bundles/FilePathTools.h"
 #include "assets/download/DownloadEvent.h"
@@ -26,24 +27,30 @@ void CustomDownloadSubsystem::RemoveTask(const std::string& fullUrl) {
     const auto found = std::find_if(pendingDownloads.begin(), pendingDownloads.end(),
                                     [&fullUrl](const DownloadInfo& info) { return info.fullUrl == fullUrl; });
     if (found == pendingDownloads.end()) return;
-    const DownloadInfo removed = std::move(*found);
+    refusedDownloads.push_back(std::move(*found));
     pendingDownloads.erase(found);
-    Call(removed, false, nullptr);
 }
 
 void CustomDownloadSubsystem::CancelAllDownloading() {
-    std::deque<DownloadInfo> cancelled;
-    cancelled.swap(pendingDownloads);
+    std::ranges::move(pendingDownloads, std::back_inserter(refusedDownloads));
+    pendingDownloads.clear();
     ++cancelEpoch;
     currentDownloadCount = 0;
-    for (const DownloadInfo& info : cancelled) Call(info, false, nullptr);
 }
 
 void CustomDownloadSubsystem::Update(float) {
+    CallBackRefused();
     if (currentDownloadCount >= MaxDownloadCount || pendingDownloads.empty()) return;
     DownloadInfo info = std::move(pendingDownloads.front());
     pendingDownloads.pop_front();
     _Download(std::move(info));
+}
+
+void CustomDownloadSubsystem::CallBackRefused() {
+    // Those refused by a callback below are told at the next tick.
+    std::deque<DownloadInfo> refused;
+    refused.swap(refusedDownloads);
+    for (const DownloadInfo& info : refused) Call(info, false, nullptr);
 }
 
 void CustomDownloadSubsystem::SetCurrentDownloadCount(int value) {

@@ -14,7 +14,8 @@
 // A plain queue of whole-body GET requests: one is sent per tick while fewer than MaxDownloadCount run.
 // With needSave the body of a dynamic resource ("<resource base>/DynRes/<path>") is written to <path> in the
 // download folder. Every sent request calls back once, on the main thread; the reply lives only during
-// the call. Requests removed or cancelled while queued call back at once with failure and no reply.
+// the call. Requests removed or cancelled while queued call back with failure and no reply at the next
+// tick, never inside the call that removed them (often the caller's own dispose).
 class CustomDownloadSubsystem : public GlobalSystem<CustomDownloadSubsystem>, public IUpdatable {
 public:
     using Callback = std::function<void(bool success, engine::HttpResponse* response)>;
@@ -28,11 +29,11 @@ public:
     static constexpr int MaxDownloadCount = 4;
 
     void Download(const std::string& fileUrl, Callback callback, bool needSave);
-    // Removes the first queued request for exactly this URL, which calls back with failure; sent requests
-    // are not touched.
+    // Removes the first queued request for exactly this URL, which calls back with failure at the next
+    // tick (never inside this call); sent requests are not touched.
     void RemoveTask(const std::string& fullUrl);
-    // Empties the queue, each queued request calling back with failure, and frees every slot; requests
-    // already sent still call back with their reply.
+    // Empties the queue, each queued request calling back with failure at the next tick (never inside
+    // this call), and frees every slot; requests already sent still call back with their reply.
     void CancelAllDownloading();
 
     // Requests sent, not yet called back, and not cancelled.
@@ -42,6 +43,7 @@ public:
     void Update(float deltaTime) override;
 
 private:
+    void CallBackRefused();
     void SetCurrentDownloadCount(int value);
     void _Download(DownloadInfo info);
     void OnCompleted(const DownloadInfo& info, int cancelEpoch, engine::HttpResponse* response);
@@ -52,6 +54,7 @@ private:
     int currentDownloadCount = 0;
     int cancelEpoch = 0;  // raised by CancelAllDownloading; requests sent before it no longer hold a slot
     std::deque<DownloadInfo> pendingDownloads;
+    std::deque<DownloadInfo> refusedDownloads;  // removed or cancelled while queued; told at the next tick
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

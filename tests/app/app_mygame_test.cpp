@@ -220,25 +220,36 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     engine::Ref<MyMain> main = root->AddComponent<MyMain>();
     ASSERT_NE(dynamic_cast<MyGame*>(Main::Game()), nullptr);
 
+    // This run has no configuration bundle, so the background music's sound row cannot be read; nothing
+    // else may fail.
+    const auto unexpectedErrors = [this] {
+        int count = 0;
+        for (const engine::Log::Line& line : CapturedLog().Lines())
+            count += line.level == engine::LogLevel::Error && line.text.find("configs/sound") == std::string::npos;
+        return count;
+    };
     Frames(3);
     engine::SceneManager::LoadScene("DecorationStart");
     Frames(1);
     Main::Game()->Login();
+    EXPECT_TRUE(Main::Game()->IsLogin());
+    bool resumed = false;
+    GlobalSystem<GamePauseManager>::Instance->AddCallback([&resumed] { resumed = true; });
     TheEngine().SetPaused(true);
     TheEngine().SetPaused(false);
+    EXPECT_TRUE(resumed) << "the return from the background reached the pause manager";
     for (const char* method : {"LaterOneDay", "LaterOneMonth", "RateUsNow"}) {
         root->SendMessage(method);
     }
     root->SendMessage("OnPrivacyAccepted", "ok");
     root->SendMessage("OnPrivacyRefused", "no");
+    EXPECT_EQ(unexpectedErrors(), 0) << "every platform message has its receiver";
+    root->SendMessage("NoSuchMessage");
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error,
+                                       "SendMessage NoSuchMessage has no receiver on 'GameRoot'"));
     Main::Game()->Logout();
+    EXPECT_FALSE(Main::Game()->IsLogin());
     engine::DestroyImmediate(main);
-
-    // This run has no configuration bundle, so the background music's sound row cannot be read; nothing
-    // else may fail.
-    for (const engine::Log::Line& line : CapturedLog().Lines()) {
-        if (line.level == engine::LogLevel::Error) EXPECT_NE(line.text.find("configs/sound"), std::string::npos) << line.text;
-    }
 }
 
 }  // namespace

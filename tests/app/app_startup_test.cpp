@@ -8,6 +8,8 @@
 #include "assets/resources/ResourcesManager.h"
 #include "assets/tables/TableManager.h"
 #include "assets/version/VersionManager.h"
+#include "assets/download/DownloadManager.h"
+#include "assets/pictures/CachedTexture2dManager.h"
 #include "framework/SceneObjectFactory.h"
 #include "framework/events/SceneSubject.h"
 #include "net/account/AccountManager.h"
@@ -131,6 +133,12 @@ TEST_F(ClientStartupTest, ShutdownRemovesTheHostObjectWithItsManagers) {
     const engine::Ref<MirelSDK::ResourcesManager> loader = Manager<MirelSDK::ResourcesManager>::Instance();
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->GetSceneObject()->Name(), "MirelSDK.ResourcesManager (Singleton)");
+    // Every SDK singleton's host follows the one rule, also those of classes outside the SDK namespace.
+    EXPECT_EQ(Manager<VersionManager>::Instance()->GetSceneObject()->Name(), "MirelSDK.VersionManager (Singleton)");
+    EXPECT_EQ(Manager<DownloadManager>::Instance()->GetSceneObject()->Name(),
+              "MirelSDK.DownloadManager (Singleton)");
+    EXPECT_EQ(Manager<CachedTexture2dManager>::Instance()->GetSceneObject()->Name(),
+              "MirelSDK.CachedTexture2dManager (Singleton)");
 }
 
 }  // namespace

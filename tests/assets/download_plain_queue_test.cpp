@@ -118,13 +118,15 @@ TEST_F(PlainQueueTest, FailuresCallBackWithoutAReply) {
     EXPECT_EQ(queue.CurrentDownloadCount(), 0);
 }
 
-TEST_F(PlainQueueTest, RemoveTaskTakesOnlyTheFirstQueuedCopyWhichCallsBackWithFailure) {
+TEST_F(PlainQueueTest, RemoveTaskTakesOnlyTheFirstQueuedCopyWhichCallsBackWithFailureAtTheNextTick) {
     server.SetBody("/a", "a");
     server.SetBody("/b", "b");
     Download(server.Url("/a"));
     Download(server.Url("/b"));
     Download(server.Url("/a"));
     queue.RemoveTask(server.Url("/a"));
+    EXPECT_TRUE(replies.empty()) << "never inside the caller's own call";
+    queue.Update(kFrameTime);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].url, server.Url("/a"));
     EXPECT_FALSE(replies[0].success);
@@ -156,7 +158,9 @@ TEST_F(PlainQueueTest, CancelAllFreesTheSlotsAndKeepsTheCountExact) {
     queue.CancelAllDownloading();
     EXPECT_EQ(queue.CurrentDownloadCount(), 0);
     EXPECT_EQ(queue.PendingCount(), 0u);
-    ASSERT_EQ(replies.size(), 1u) << "the queued request is answered at once";
+    EXPECT_TRUE(replies.empty()) << "never inside the caller's own call";
+    queue.Update(kFrameTime);
+    ASSERT_EQ(replies.size(), 1u) << "the queued request is answered at the next tick";
     EXPECT_EQ(replies[0].url, server.Url("/queued"));
     EXPECT_FALSE(replies[0].success);
     replies.clear();

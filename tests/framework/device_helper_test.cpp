@@ -79,9 +79,12 @@ TEST_F(DeviceHelperTest, FactsAreCapturedOnceOnFirstUse) {
     EXPECT_EQ(DeviceHelper::GetDeviceModel(), "Pixel 7");
 }
 
-TEST_F(DeviceHelperTest, TheDeviceCultureBecomesTheCurrentCulture) {
+TEST_F(DeviceHelperTest, TheDeviceCultureBecomesCurrentOnlyWhenApplied) {
     engine::DeviceInfo::Update([](engine::DeviceFacts& facts) { facts.cultureName = ""; });
+    const std::string before = Culture::Current().name;
     DeviceHelper::GetOSName();
+    EXPECT_EQ(Culture::Current().name, before) << "reading the device facts changes no culture";
+    DeviceHelper::ApplyDeviceCulture();
     EXPECT_EQ(Culture::Current().name, Culture::Invariant().name);
 }
 

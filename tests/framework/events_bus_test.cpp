@@ -217,4 +217,27 @@ TEST(SceneSubjectTest, SceneObjectFormsReachTheObjectsBusOrFailQuietly) {
     EXPECT_EQ(journal, (Journal{"H:on host"}));
 }
 
+// A component that records each DownloadFileEvent it gets.
+class RecordingComponent : public engine::Component, public IEventHandler<DownloadFileEvent> {
+public:
+    void OnNotify(const DownloadFileEvent& message) override { journal->push_back("component:" + message.name); }
+    Journal* journal = nullptr;
+};
+
+TEST(EventBusTest, AComponentHandlerDestroyedDuringADeliveryIsSkipped) {
+    engine::Engine engine;
+    SubjectAggregation bus;
+    Journal journal;
+    Recorder first("first", journal);
+    const auto component = engine::SceneObject::Create("listener")->AddComponent<RecordingComponent>();
+    component->journal = &journal;
+    bus.Subscribe<DownloadFileEvent>(&first);
+    bus.Subscribe<DownloadFileEvent>(component.Get());
+    Publish(bus, "a");
+    first.reaction = [component] { engine::DestroyImmediate(component->GetSceneObject()); };
+    Publish(bus, "b");
+    Publish(bus, "c");
+    EXPECT_EQ(journal, (Journal{"first:a", "component:a", "first:b", "first:c"}));
+}
+
 }  // namespace

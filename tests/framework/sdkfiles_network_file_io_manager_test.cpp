@@ -5,6 +5,9 @@
 
 #include "framework/sdkfiles/FileMemoryCacheManager.h"
 #include "framework/sdkfiles/NetworkFileIOManager.h"
+#include "framework/utils/Utils.h"
+#include "platform/engine/Time.h"
+#include "platform/http/HttpClient.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 
@@ -142,6 +145,24 @@ TEST_F(NetworkFileIOTest, AnEmptyUrlIsRefusedWithoutACallback) {
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(NetworkFileIOManager::Url2Key(""), "");
     EXPECT_EQ(NetworkFileIOManager::Url2Key("http://a/b"), "6d8f296997bfd407d3c82bd950585200");
+}
+
+TEST_F(NetworkFileIOTest, StartHandsTheDiskCacheBoundsToTheHttpClient) {
+    const auto bounds = engine::HttpClient::DiskCacheMaintenanceBounds();
+    EXPECT_EQ(bounds.maxAgeDays, 7);
+    EXPECT_EQ(bounds.maxSizeBytes, 104857600u);
+    EXPECT_FALSE(engine::HttpClient::DiskCacheSupported());
+}
+
+TEST_F(NetworkFileIOTest, LoadTextBlockingAnswersWithinTheCallWithoutAFrame) {
+    server.SetBody("/text", "the text");
+    const int frame = engine::Time::frameCount();
+    EXPECT_EQ(MirelSDK::Utils::LoadTextBlocking(server.Url("/text")), "the text");
+    EXPECT_EQ(MirelSDK::Utils::LoadTextBlocking(server.Url("/missing")), "");
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error,
+                                       "Utils.LoadTextBlocking: " + server.Url("/missing") + ": status 404"));
+    EXPECT_EQ(MirelSDK::Utils::LoadTextBlocking("http://127.0.0.1:1/closed"), "");
+    EXPECT_EQ(engine::Time::frameCount(), frame);
 }
 
 }  // namespace

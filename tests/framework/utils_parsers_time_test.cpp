@@ -204,8 +204,10 @@ TEST_F(UtilsParsersTimeTest, TokenDurations) {
         {"%d %h %m %s", 90061, "1 1 1 1"},
         {"%mm:%ss", 5, "00:05"},
         {"%mm:%ss.%ms", 61500, "1025:00.0"},
-        {"%m:%s.%ms", 61, "1:1.1s"},  // plain replacement: "%m" also takes the start of "%ms" {"%hh%hh",
-                                      // 3600, "0101"}, {"no tokens", 7, "no tokens"},
+        // Plain replacement: "%m" also takes the start of "%ms".
+        {"%m:%s.%ms", 61, "1:1.1s"},
+        {"%hh%hh", 3600, "0101"},
+        {"no tokens", 7, "no tokens"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::GetTimeString(c.format, c.seconds), c.expected) << c.format;
 }

@@ -18,7 +18,7 @@ public:
 ENGINE_TYPE_NAME(UITestCell, "UITestCell")
 
 UITestCell::UITestCell(engine::Ref<engine::SceneObject> root)
-    : UISceneObjectWrapper(std::move(root), engine::TypeName<UITestCell>()) {}
+    : UISceneObjectWrapper(std::move(root), this) {}
 
 class WrappersUiTest : public EngineFixture {
 protected:

@@ -53,15 +53,21 @@ TEST_F(LocalServerTest, ADeviceLoginWithTheRightChecksumIssuesTokensThatOpenLogi
     EXPECT_EQ(heartBeat->replies, 1);
 }
 
-TEST_F(LocalServerTest, TokensCanBeRefusedWith16And17) {
+TEST_F(LocalServerTest, ARefreshRotatesTheTokensAndTokensCanBeRefusedWith16And17) {
     const auto tokens = Server().IssueTokens("device-8");
     CLogin refresh;
     refresh.set_refresh_token(tokens.refreshToken);
     auto renewed = Login(refresh);
     Await(*renewed);
-    EXPECT_EQ(renewed->replies, 1);
+    ASSERT_EQ(renewed->replies, 1);
+    const std::string rotated = dynamic_cast<const SLogin&>(*renewed->reply).refresh_token();
+    EXPECT_NE(rotated, tokens.refreshToken);
+    auto reused = Login(refresh);
+    Await(*reused);
+    EXPECT_EQ(reused->code, ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR) << "the old refresh token stops working";
 
     Server().RevokeRefreshTokens();
+    refresh.set_refresh_token(rotated);
     auto refused = Login(refresh);
     Await(*refused);
     EXPECT_EQ(refused->code, ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR);
@@ -171,19 +177,6 @@ TEST_F(LocalServerTest, AnalyticsBatchesCarryOnlyTheTwoPayloadTypes) {
         EXPECT_EQ(outcome->code, code) << type;
     }
     EXPECT_EQ(Server().Bi().Batches().size(), 2u);
-}
-
-TEST_F(LocalServerTest, ARefreshRotatesTheTokens) {
-    const auto tokens = Server().IssueTokens("device-r");
-    CLogin refresh;
-    refresh.set_refresh_token(tokens.refreshToken);
-    auto renewed = Login(refresh);
-    Await(*renewed);
-    ASSERT_EQ(renewed->replies, 1);
-    EXPECT_NE(dynamic_cast<const SLogin&>(*renewed->reply).refresh_token(), tokens.refreshToken);
-    auto reused = Login(refresh);
-    Await(*reused);
-    EXPECT_EQ(reused->code, ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR) << "the old refresh token stops working";
 }
 
 TEST_F(LocalServerTest, ADeviceIdNeverNamesAFacebookMadePlayer) {

@@ -96,4 +96,5 @@ private:
     bool isAborting = false;
 };
 
-ENGINE_TYPE_NAME(DownloadManager, "DownloadManager")
+// An SDK singleton, named as the SDK names its own (its host: "MirelSDK.DownloadManager (Singleton)").
+ENGINE_TYPE_NAME(DownloadManager, "MirelSDK.DownloadManager")

@@ -1,28 +1,27 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <fstream>
-#include <mutex>
+#include <sys/uio.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "assets/download/FragmentLane.h"
 #include "platform/crypto/Digest.h"
 
 // Appends the streamed fragments of one download to its partial file and keeps the MD5 of the whole file,
-// on a thread of its own, so the frame that receives the fragments only hands them over: hashing the
-// existing part of a resumed file (once, first), the buffered writes and the hashing of the new bytes
-// overlap with the transfer. The first failure stops the writing and is thrown to the owner by the next
-// call. Main thread only (the worker is its own).
+// off the thread that receives the fragments, which only hands them over. Two lanes work through the same
+// batches at once: one appends them (one gathered write per batch), the other hashes them (after the part
+// a resumed file already holds, once, first). The first failure stops the writing and is thrown to the
+// owner by the next call. Main thread only (the lanes are their own).
 class PartialFileWriter {
 public:
-    static constexpr std::size_t WriteBufferSize = 256 * 1024;
+    static constexpr std::size_t ReadChunkSize = 256 * 1024;
 
     explicit PartialFileWriter(std::string path);
     // Writes what was handed over, then closes the file.
-    ~PartialFileWriter();
+    ~PartialFileWriter() = default;
     PartialFileWriter(const PartialFileWriter&) = delete;
     PartialFileWriter& operator=(const PartialFileWriter&) = delete;
 
@@ -33,21 +32,22 @@ public:
     std::string Finish();
 
 private:
-    void Run();
-    void Write(const std::vector<std::string>& fragments);
-    void RethrowFailure();
+    // The hashing lane's work.
+    void HashExistingPart();
+    void HashFragments(const FragmentLane::Fragments& fragments);
+    void FinishHash();
+    // The writing lane's work.
+    void WriteFragments(const FragmentLane::Fragments& fragments);
+    void WriteAll(std::vector<iovec>& pieces);
+    void CloseFile();
 
     std::string _path;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    std::deque<std::vector<std::string>> _pending;
-    bool _closing = false;
-    bool _done = false;
-    std::exception_ptr _failure;
-    std::string _md5;
-    // The worker's own.
+    // The length of the part already there, measured before anything is appended; none when unreadable.
+    std::optional<std::uintmax_t> _existingSize;
     engine::crypto::Digest _digest{engine::crypto::DigestKind::Md5};
-    std::vector<char> _buffer;
-    std::ofstream _file;
-    std::thread _thread;
+    std::string _md5;
+    int _descriptor = -1;  // the partial file, opened for appending at the first fragments
+    // Last, so that they end (working through what was handed over) before what they use.
+    FragmentLane _writing;
+    FragmentLane _hashing;
 };

@@ -34,4 +34,5 @@ private:
     std::map<Texture2DType, std::vector<CachedTexture2D>> _cached;
 };
 
-ENGINE_TYPE_NAME(CachedTexture2dManager, "CachedTexture2dManager")
+// An SDK singleton, named as the SDK names its own (its host: "MirelSDK.CachedTexture2dManager (Singleton)").
+ENGINE_TYPE_NAME(CachedTexture2dManager, "MirelSDK.CachedTexture2dManager")

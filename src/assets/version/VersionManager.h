@@ -109,4 +109,5 @@ private:
     std::shared_ptr<VersionInfo> remoteVersionFile;
 };
 
-ENGINE_TYPE_NAME(VersionManager, "VersionManager")
+// An SDK singleton, named as the SDK names its own (its host: "MirelSDK.VersionManager (Singleton)").
+ENGINE_TYPE_NAME(VersionManager, "MirelSDK.VersionManager")

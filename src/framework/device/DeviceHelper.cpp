@@ -64,7 +64,6 @@ DeviceHelper::Facts DeviceHelper::Capture() {
     facts.s_DeviceModel = device.deviceModel;
     facts.s_ProcessorType = device.processorType;
     ParseOSVersion(facts);
-    ApplyDeviceCulture(device.cultureName);
     return facts;
 }
 
@@ -78,7 +77,8 @@ void DeviceHelper::ParseOSVersion(Facts& facts) {
     facts.s_secondaryOSVersion = pieces.size() < 2 ? 0 : VersionNumber(pieces[1]);
 }
 
-void DeviceHelper::ApplyDeviceCulture(const std::string& cultureName) {
+void DeviceHelper::ApplyDeviceCulture() {
+    const std::string cultureName = engine::DeviceInfo::Get().cultureName;
     if (cultureName.empty()) {
         Culture::SetCurrent(Culture::Invariant());
     } else if (cultureName == Culture::EnUS().name) {

@@ -38,6 +38,9 @@ public:
     static std::string GetCountry();
     static std::string GetLanguage();
     static std::string GetOSName();
+    // Makes the device's culture the current one (Culture::Current); the start-up calls it once. An
+    // unknown culture falls back to en-US with a warning, an empty one is the invariant culture.
+    static void ApplyDeviceCulture();
     static std::string GetOSVersion();
     static std::string GetCPU();
     static std::string GetResolution();
@@ -85,7 +88,6 @@ private:
     static Facts& Captured();
     static Facts Capture();
     static void ParseOSVersion(Facts& facts);
-    static void ApplyDeviceCulture(const std::string& cultureName);
 
     static inline std::optional<Facts> s_facts;
     static inline SavedDeviceId s_savedDeviceId;

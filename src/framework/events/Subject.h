@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/events/EventSpawner.h"
 #include "framework/events/IEventHandler.h"
 #include "framework/events/ISubject.h"
 #include "platform/engine/ExceptionText.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/TypeName.h"
 
 namespace MirelSDK {
@@ -15,8 +18,9 @@ namespace MirelSDK {
 // Base of every SDK event class T (class T : public Subject<T>): the event's data lives in T, its
 // subscribers here. The bus keeps one template object per type for the subscribers and hands out a
 // copy of it for each publication, so a delivery walks the subscribers as they were when the event
-// was obtained. Handlers are compared by identity. No locks: main thread, except that Trigger runs on
-// the calling thread.
+// was obtained. Handlers are compared by identity. A handler that is an engine object is held through a
+// Ref as well, so once it is destroyed it is skipped, also by a delivery under way. No locks: main
+// thread, except that Trigger runs on the calling thread.
 template <class T>
 class Subject : public ISubject {
 public:
@@ -28,7 +32,8 @@ public:
             return false;
         }
         if (Find(handler.get()) == handlers.end()) {
-            handlers.push_back(std::move(handler));
+            std::optional<engine::Ref<engine::Object>> object = EngineObjectOf(handler.get());
+            handlers.push_back({std::move(handler), std::move(object)});
         }
         return true;
     }
@@ -46,9 +51,12 @@ public:
     // logged and the rest still get the event.
     void Trigger() override {
         for (std::size_t i = 0; i < handlers.size(); ++i) {
-            const HandlerPtr handler = handlers[i];
+            const Listed listed = handlers[i];
+            if (listed.object && !*listed.object) {
+                continue;  // an engine object destroyed since it subscribed
+            }
             try {
-                handler->OnNotify(self());
+                listed.handler->OnNotify(self());
             } catch (...) {
                 LogHandlerFailure(engine::TypeName<T>(), engine::ExceptionText());
             }
@@ -75,15 +83,30 @@ public:
     }
 
 private:
-    typename std::vector<HandlerPtr>::iterator Find(const IEventHandler<T>* handler) {
+    // A subscriber, and the engine object it is, if it is one.
+    struct Listed {
+        HandlerPtr handler;
+        std::optional<engine::Ref<engine::Object>> object;
+    };
+
+    static std::optional<engine::Ref<engine::Object>> EngineObjectOf(IEventHandler<T>* handler) {
+        auto* object = dynamic_cast<engine::Object*>(handler);
+        std::shared_ptr<engine::Object> owned = object == nullptr ? nullptr : object->weak_from_this().lock();
+        if (!owned) {
+            return std::nullopt;
+        }
+        return engine::Ref<engine::Object>(owned);
+    }
+
+    typename std::vector<Listed>::iterator Find(const IEventHandler<T>* handler) {
         return std::find_if(handlers.begin(), handlers.end(),
-                            [handler](const HandlerPtr& listed) { return listed.get() == handler; });
+                            [handler](const Listed& listed) { return listed.handler.get() == handler; });
     }
 
     // This object as the event class it is; a copy of an event carries its data and its subscribers.
     const T& self() const { return static_cast<const T&>(*this); }
 
-    std::vector<HandlerPtr> handlers;
+    std::vector<Listed> handlers;
 };
 
 }  // namespace MirelSDK

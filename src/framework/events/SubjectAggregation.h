@@ -20,7 +20,9 @@ class SubjectAggregation {
 public:
     virtual ~SubjectAggregation() = default;
 
-    // `handler` is not owned: it must unsubscribe before it goes away. Listed at most once per type.
+    // `handler` is not owned. One that is an engine object (a component handling T) is held through a
+    // Ref and skipped once destroyed; any other handler must unsubscribe before it goes away, and
+    // must not go away during a delivery that lists it. Listed at most once per type.
     template <SDKEvent T>
     bool Subscribe(IEventHandler<T>* handler) {
         return TemplateOf<T>().Subscribe(std::shared_ptr<IEventHandler<T>>(std::shared_ptr<void>(), handler));

@@ -2,7 +2,7 @@
 
 #include "framework/SceneObjectFactory.h"
 
-Node::Node() : SceneObjectWrapper(SceneObjectFactory::Create(true), engine::TypeName<Node>()) {}
+Node::Node() : SceneObjectWrapper(SceneObjectFactory::Create(true), this) {}
 
 void Node::Dispose() {
     SceneObjectFactory::Destroy(GetSceneObject());

@@ -5,7 +5,7 @@
 #include "platform/ui/EulerAngles.h"
 
 SceneObjectWrapper::SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject)
-    : SceneObjectWrapper(std::move(sceneObject), engine::TypeName<SceneObjectWrapper>()) {}
+    : SceneObjectWrapper(std::move(sceneObject), this) {}
 
 SceneObjectWrapper::SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject,
                                        const std::string& typeName)

@@ -76,13 +76,18 @@ public:
     const std::string& WrapperTypeName() const { return *_typeName; }
 
 protected:
-    // For derived classes: `typeName` is engine::TypeName<Derived>().
-    SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const std::string& typeName);
+    // For derived classes, which pass `this`: the wrapper's type name is then the registered name of
+    // the class whose constructor passes it, found from the pointer's type, never written by hand.
+    template <class Derived>
+    SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const Derived* self)
+        : SceneObjectWrapper(std::move(sceneObject), engine::TypeName<Derived>()) {}
 
     // The transform while the object is present, else null.
     engine::Transform* Present() const;
 
 private:
+    SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const std::string& typeName);
+
     engine::Ref<engine::SceneObject> _sceneObject;
     const std::string* _typeName;
 };

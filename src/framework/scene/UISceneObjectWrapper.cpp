@@ -1,11 +1,7 @@
 #include "framework/scene/UISceneObjectWrapper.h"
 
 UISceneObjectWrapper::UISceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject)
-    : UISceneObjectWrapper(std::move(sceneObject), engine::TypeName<UISceneObjectWrapper>()) {}
-
-UISceneObjectWrapper::UISceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject,
-                                           const std::string& typeName)
-    : SceneObjectWrapper(std::move(sceneObject), typeName) {}
+    : SceneObjectWrapper(std::move(sceneObject), this) {}
 
 engine::Ref<engine::SceneObject> UISceneObjectWrapper::TryGetItem(const std::string& key) const {
     engine::Ref<engine::Transform> found = GetSceneObject()->GetTransform()->Find(key);

@@ -8,8 +8,8 @@
 #include "platform/ui/Button.h"
 
 // The wrapper of window parts and list cells: finds descendants by path and binds buttons, logging the
-// wrapper's type name and the key when something expected is absent. Derived classes pass their own
-// type name (engine::TypeName<Derived>()) to the protected constructor.
+// wrapper's type name and the key when something expected is absent. Derived classes pass `this` to the
+// protected constructor, which finds their type name from it.
 class UISceneObjectWrapper : public SceneObjectWrapper {
 public:
     using ButtonCallback = std::function<void(engine::Ref<engine::SceneObject>)>;
@@ -53,7 +53,9 @@ public:
     void BindButton(ButtonCallback callback);
 
 protected:
-    UISceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const std::string& typeName);
+    template <class Derived>
+    UISceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const Derived* self)
+        : SceneObjectWrapper(std::move(sceneObject), self) {}
 
 private:
     void LogMissingComponent(const std::string& objectName, const std::string& componentType) const;

@@ -6,13 +6,14 @@
 #include "framework/sdkfiles/FileMemoryCacheManager.h"
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Routine.h"
+#include "platform/http/HttpClient.h"
 
 namespace MirelSDK {
 
 void NetworkFileIOManager::InitImmediately() {
-    // The engine's HTTP client keeps no disk cache: there is no cache maintenance to start.
-    DebugUtil::Log("http cache is support : {0}", false);
-    DebugUtil::Log("http cache path : ");
+    engine::HttpClient::BeginDiskCacheMaintenance(maxCacheDays, maxCacheSize);
+    DebugUtil::Log("http cache is support : {0}", engine::HttpClient::DiskCacheSupported());
+    DebugUtil::Log("http cache path : " + engine::HttpClient::DiskCachePath());
 }
 
 std::string NetworkFileIOManager::Url2Key(const std::string& url) {

@@ -24,6 +24,9 @@ public:
 
     static constexpr std::int32_t streamFragmentSize = 1048576;
     static constexpr std::int32_t timeout = 60;  // seconds
+    // Bounds of the HTTP client's disk cache, handed to its maintenance at start.
+    static constexpr std::uint64_t maxCacheSize = 104857600;
+    static constexpr std::int32_t maxCacheDays = 7;
 
     void InitImmediately() override;
 

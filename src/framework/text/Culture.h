@@ -35,7 +35,8 @@ public:
     static const Culture& EnUS();
     static const Culture& Invariant();
 
-    // The device's culture (en-US until the device sets another). Main thread only.
+    // The current culture: en-US until the start-up sets the device's (DeviceHelper::ApplyDeviceCulture);
+    // nothing else changes it on the side. Main thread only.
     static const Culture& Current();
     static void SetCurrent(const Culture& culture);
 

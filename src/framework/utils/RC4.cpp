@@ -19,23 +19,36 @@ Bytes Utf16Bytes(std::string_view text) {
 
 }  // namespace
 
-Bytes RC4::Encrypt(ByteView key, ByteView data) {
-    if (key.empty()) throw std::invalid_argument("RC4 key must not be empty");
-    std::array<uint8_t, 256> s;
+RC4::State RC4::EncryptInitalize(ByteView key) {
+    State s;
     for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint8_t>(i);
     for (size_t i = 0, j = 0; i < s.size(); ++i) {
         j = (j + s[i] + key[i % key.size()]) & 0xFF;
-        std::swap(s[i], s[j]);
+        Swap(s, i, j);
     }
+    return s;
+}
+
+Bytes RC4::EncryptOutput(ByteView key, ByteView data) {
+    State s = EncryptInitalize(key);
     Bytes out(data.size());
     uint8_t i = 0;
     uint8_t j = 0;
     for (size_t n = 0; n < data.size(); ++n) {
         j = static_cast<uint8_t>(j + s[++i]);
-        std::swap(s[i], s[j]);
+        Swap(s, i, j);
         out[n] = data[n] ^ s[static_cast<uint8_t>(s[i] + s[j])];
     }
     return out;
+}
+
+void RC4::Swap(State& s, size_t i, size_t j) {
+    std::swap(s[i], s[j]);
+}
+
+Bytes RC4::Encrypt(ByteView key, ByteView data) {
+    if (key.empty()) throw std::invalid_argument("RC4 key must not be empty");
+    return EncryptOutput(key, data);
 }
 
 Bytes RC4::Decrypt(ByteView key, ByteView data) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,4 +19,13 @@ public:
     static std::string Encrypt(std::string_view key, std::string_view data);
     // Throws std::invalid_argument when `data` is not standard Base64.
     static std::string Decrypt(std::string_view key, std::string_view data);
+
+private:
+    using State = std::array<uint8_t, 256>;
+
+    // The state after the key schedule.
+    static State EncryptInitalize(engine::crypto::ByteView key);
+    // The enciphered bytes, from a fresh state.
+    static engine::crypto::Bytes EncryptOutput(engine::crypto::ByteView key, engine::crypto::ByteView data);
+    static void Swap(State& s, size_t i, size_t j);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -16,6 +17,10 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -218,6 +223,16 @@ void Utils::SaveToLocal(std::string_view key, std::string_view data,
     engine::Prefs::SetString(key, engine::crypto::Base64::Encode(encrypt(data)));
 }
 
+void Utils::SaveAllToLocal(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    const auto& encrypt = RequireLocalCipher().encrypt;
+    std::vector<std::string> stored;
+    stored.reserve(entries.size());
+    for (const auto& [key, data] : entries) stored.push_back(engine::crypto::Base64::Encode(encrypt(data)));
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+    for (size_t i = 0; i < entries.size(); ++i) values.emplace_back(entries[i].first, stored[i]);
+    engine::Prefs::SetStrings(values);
+}
+
 std::string Utils::ReadFromLocal(std::string_view key, std::string_view defaultData) {
     if (!engine::Prefs::HasKey(key)) return std::string(defaultData);
     const auto enciphered = engine::crypto::Base64::Decode(engine::Prefs::GetString(key));
@@ -247,6 +262,21 @@ int Utils::RandomByWeight(std::span<const int> weightList) {
         if (total > r) return static_cast<int>(i);
     }
     return 0;
+}
+
+std::string Utils::LoadTextBlocking(const std::string& fileName) {
+    const auto request = engine::HttpRequest::Create(engine::HttpMethod::Get, fileName, nullptr);
+    std::string error;
+    const std::unique_ptr<engine::HttpResponse> response = engine::HttpClient::Perform(*request, error);
+    if (response && response->IsSuccess()) return response->Body();
+    engine::Log::Error("Utils.LoadTextBlocking: " + fileName + ": " +
+                       (response ? "status " + std::to_string(response->StatusCode()) : error));
+    return {};
+}
+
+void Utils::GetADIDByPlatformAsync(
+    std::function<void(const std::string& adid, bool success, const std::string& error)> callback) {
+    engine::DeviceInfo::RequestAdvertisingIdentifierAsync(std::move(callback));
 }
 
 std::string Utils::GetMD5Hash(std::string_view input) {

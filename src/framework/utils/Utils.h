@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/text/DateTime.h"
@@ -82,6 +83,9 @@ public:
     // SaveToLocal with `encrypt` in place of the installed cipher; callable on any thread.
     static void SaveToLocal(std::string_view key, std::string_view data,
                             const std::function<engine::crypto::Bytes(std::string_view)>& encrypt);
+    // SaveToLocal of every (key, data) in one commit of the stored settings: a crash leaves all of them
+    // stored or none. Throws as SaveToLocal does, and then stores nothing.
+    static void SaveAllToLocal(std::span<const std::pair<std::string_view, std::string_view>> entries);
     // `defaultData` when `key` is not stored (the cipher untouched); else the deciphered stored value.
     // Throws std::invalid_argument for a stored value that is not base64, and the cipher's errors.
     static std::string ReadFromLocal(std::string_view key, std::string_view defaultData);
@@ -144,6 +148,13 @@ public:
     }
     // An index chosen with the probability of its weight; 0 when no weight counts.
     static int RandomByWeight(std::span<const int> weightList);
+
+    // Sends a GET for the address `fileName` and waits on the calling thread until it has ended: the body
+    // as text; empty, with an error line, when it failed or its status is not a success.
+    static std::string LoadTextBlocking(const std::string& fileName);
+    // Asks the platform for the advertising id; `callback` gets (id, success, error) later.
+    static void GetADIDByPlatformAsync(
+        std::function<void(const std::string& adid, bool success, const std::string& error)> callback);
 
     // MD5 of the text as ASCII (other characters as "?"), 32 upper-case hexadecimal digits.
     static std::string GetMD5Hash(std::string_view input);

@@ -1,5 +1,7 @@
 #include "net/save/LocalSave.h"
 
+#include <string_view>
+#include <utility>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,10 +58,15 @@ void LocalSave::Write(std::span<StorageBase* const> records, const SaveVersions&
     for (StorageBase* record : records)
         if (auto* common = dynamic_cast<StorageCommon*>(record))
             common->StampUpdatedAt(DeviceHelper::CurrentTimeMillis());
-    Utils::SaveToLocal(kStorageData, SaveDocument::Write(records, SaveForm::Local));
-    StoreVersion(kStorageVersion, versions.local);
-    StoreVersion(kRemoteStorageVersion, versions.remoteAck);
-    StoreVersion(kRemoteVersionLocal, versions.remoteSyn);
+    const std::string document = SaveDocument::Write(records, SaveForm::Local);
+    const std::string local = std::to_string(versions.local);
+    const std::string remoteAck = std::to_string(versions.remoteAck);
+    const std::string remoteSyn = std::to_string(versions.remoteSyn);
+    // One commit: a document never stands beside the versions of another.
+    const std::pair<std::string_view, std::string_view> entries[] = {
+        {kStorageData, document}, {kStorageVersion, local}, {kRemoteStorageVersion, remoteAck},
+        {kRemoteVersionLocal, remoteSyn}};
+    Utils::SaveAllToLocal(entries);
 }
 
 void LocalSave::StoreVersion(const char* key, uint64_t version) {

@@ -29,8 +29,8 @@ public:
     static constexpr const char* kBackupSuffix = ".corrupt";
 
     // Stamps the StorageCommon record's updatedAt with the current UTC milliseconds (not counted as a
-    // change), then stores the document and the local, acknowledged and synchronising versions, in that
-    // order.
+    // change), then stores the document and the local, acknowledged and synchronising versions in one
+    // commit of the stored settings.
     static void Write(std::span<StorageBase* const> records, const SaveVersions& versions);
 
     // Stores one version, enciphered, under `key` (kRemoteStorageVersion or kRemoteVersionLocal).

@@ -58,6 +58,25 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(_multi);
 }
 
+std::unique_ptr<HttpResponse> HttpClient::Perform(const HttpRequest& request, std::string& error) {
+    InitialiseCurlOnce();
+    try {
+        CurlTransfer transfer(request, ScaledMilliseconds(request.ConnectTimeout()),
+                              ScaledMilliseconds(request.Timeout()));
+        const CurlTransfer::Outcome outcome = transfer.Conclude(curl_easy_perform(transfer.Handle()));
+        if (outcome.state == HttpRequestState::Finished) return transfer.TakeResponse();
+        error = outcome.errorMessage.empty() ? std::string(HttpRequestStateName(outcome.state))
+                                             : outcome.errorMessage;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return nullptr;
+}
+
+void HttpClient::BeginDiskCacheMaintenance(int maxAgeDays, std::uint64_t maxSizeBytes) {
+    s_diskCacheBounds = {maxAgeDays, maxSizeBytes};
+}
+
 long HttpClient::ScaledMilliseconds(HttpRequest::Seconds timeout) {
     if (timeout.count() <= 0) return 0;
     return std::max(1L, std::lround(timeout.count() * s_timeoutScale * 1000.0));

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/http/HttpRequest.h"
@@ -10,6 +12,12 @@
 namespace engine {
 
 class Engine;
+
+// The bounds handed to the disk-cache maintenance of the HTTP client.
+struct HttpDiskCacheBounds {
+    int maxAgeDays = 0;
+    std::uint64_t maxSizeBytes = 0;
+};
 
 // Runs the sent HttpRequests of one engine over one libcurl multi handle: polled first in every frame
 // (Engine::AddPoller), where transfers advance and every callback runs, and waiting on the sockets between
@@ -32,6 +40,17 @@ public:
     static void SetTimeoutScale(double scale) { s_timeoutScale = scale; }
     static double TimeoutScale() { return s_timeoutScale; }
 
+    // Runs `request` (built, not sent) to its end on the calling thread, outside the frame loop and
+    // without calling its callback: the response, or null with `error` set to why there is none.
+    static std::unique_ptr<HttpResponse> Perform(const HttpRequest& request, std::string& error);
+
+    // This client keeps no disk cache, so the maintenance of one has nothing to do: the bounds are only
+    // kept for DiskCacheMaintenanceBounds. DiskCacheSupported is false and DiskCachePath empty.
+    static void BeginDiskCacheMaintenance(int maxAgeDays, std::uint64_t maxSizeBytes);
+    static HttpDiskCacheBounds DiskCacheMaintenanceBounds() { return s_diskCacheBounds; }
+    static bool DiskCacheSupported() { return false; }
+    static std::string DiskCachePath() { return {}; }
+
     // Requests sent and not yet called back with their end state.
     std::size_t ActiveCount() const { return _active.size(); }
 
@@ -52,6 +71,7 @@ private:
     static long ScaledMilliseconds(HttpRequest::Seconds timeout);
 
     static inline double s_timeoutScale = 1.0;
+    static inline HttpDiskCacheBounds s_diskCacheBounds;
     static inline std::vector<std::weak_ptr<HttpClient>> s_clients;
 
     Engine* _engine;

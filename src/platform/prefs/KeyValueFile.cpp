@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 #include <string>
 
 #include "platform/prefs/SqliteError.h"
@@ -64,6 +65,17 @@ std::optional<SqliteValue> KeyValueFile::Get(std::string_view key) {
 
 void KeyValueFile::Put(std::string_view key, SqliteArg value) {
     _put.Execute({key, value});
+}
+
+void KeyValueFile::PutAll(std::span<const std::pair<std::string_view, SqliteArg>> entries) {
+    _database.Execute("BEGIN IMMEDIATE");
+    try {
+        for (const auto& [key, value] : entries) _put.Execute({key, value});
+        _database.Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(_database.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void KeyValueFile::Delete(std::string_view key) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <utility>
 #include <string_view>
 
 #include "platform/prefs/SqliteDatabase.h"
@@ -36,6 +38,8 @@ public:
         return std::get<V>(std::move(*value));
     }
     void Put(std::string_view key, SqliteArg value);
+    // Puts every entry in one transaction: after a crash either all of them are stored or none.
+    void PutAll(std::span<const std::pair<std::string_view, SqliteArg>> entries);
     void Delete(std::string_view key);
     void DeleteAll();
     // Makes every committed write durable in the database file itself.

@@ -1,6 +1,7 @@
 #include "platform/prefs/Prefs.h"
 
 #include <limits>
+#include <vector>
 
 #include "platform/prefs/StoreSlot.h"
 
@@ -26,6 +27,11 @@ void Put(std::string_view key, SqliteArg value) {
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Put(key, value);
+}
+
+void Prefs::SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    const std::vector<std::pair<std::string_view, SqliteArg>> values(entries.begin(), entries.end());
+    Slot().Do("Prefs write", [&](KeyValueFile& file) { file.PutAll(values); });
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {

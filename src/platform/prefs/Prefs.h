@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -15,6 +17,8 @@ public:
     static constexpr const char* FileName = "prefs.sqlite";
 
     static void SetString(std::string_view key, std::string_view value);
+    // Sets every key to its text in one commit: a crash leaves all of them set or none.
+    static void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -19,10 +19,12 @@ public:
     // Copies the write-ahead log into the database file and syncs both to disk.
     void Checkpoint();
 
+    // Runs `sql`, which may hold several statements (a transaction's BEGIN and COMMIT among them).
+    void Execute(std::string_view sql);
+
     sqlite3* Handle() const { return _database; }
 
 private:
-    void Execute(std::string_view sql);
     [[noreturn]] void Fail(const char* operation) const;
 
     sqlite3* _database = nullptr;

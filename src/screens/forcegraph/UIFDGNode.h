@@ -19,9 +19,10 @@ public:
     UIFDGNodeType GetNodeType() const { return _nodeType; }
 
 protected:
-    // For derived markers: `typeName` is engine::TypeName<Derived>().
-    UIFDGNode(engine::Ref<engine::SceneObject> sceneObject, int id, UIFDGNodeType type,
-              const std::string& typeName);
+    // For derived markers, which pass `this`: the wrapper's type name is then theirs.
+    template <class Derived>
+    UIFDGNode(engine::Ref<engine::SceneObject> sceneObject, int id, UIFDGNodeType type, const Derived* self)
+        : UISceneObjectWrapper(std::move(sceneObject), self), _id(id), _nodeType(type) {}
 
     int _id;
     UIFDGNodeType _nodeType;

@@ -6,7 +6,7 @@
 #include "ui/window/UIManager.h"
 
 UIPublicTextFlyController::FlyText::FlyText(engine::Ref<engine::SceneObject> hint)
-    : UISceneObjectWrapper(std::move(hint), engine::TypeName<FlyText>()),
+    : UISceneObjectWrapper(std::move(hint), this),
       _text(GetItem<engine::Text>("TxtType")),
       _anim(GetItem<engine::Animator>(GetSceneObject())) {}
 
