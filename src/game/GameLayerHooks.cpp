@@ -6,6 +6,7 @@
 
 #include "analytics/BIGameState.h"
 #include "assets/pictures/BackStageDownLoadSources.h"
+#include "game/RoomManager.h"
 #include "game/cache/CachedDataAllFinishedSolution.h"
 #include "game/cache/CachedDataRoomList.h"
 #include "game/player/CachedItemData.h"
@@ -28,6 +29,12 @@ std::optional<std::string> RoomActType(uint32_t roomId) {
 std::optional<int32_t> ItemType(int32_t itemId) {
     const std::shared_ptr<Goods> goods = CachedItemData::Instance().GetGoodsById(itemId);
     return goods ? std::optional<int32_t>(goods->itemType()) : std::nullopt;
+}
+
+std::optional<int32_t> NodeType(int32_t nodeId) {
+    if (RoomManager::Instance == nullptr) return std::nullopt;
+    const RoomNode* node = RoomManager::Instance->GetRoomNodeCfg(nodeId);
+    return node ? std::optional<int32_t>(static_cast<int32_t>(node->node_type())) : std::nullopt;
 }
 
 const CachedDataRoomList::RoomListPtr& ListOf(ChapterListType type) {
@@ -81,6 +88,7 @@ void GameLayerHooks::Install() {
         .committedRoomCount = [] { return CachedDataRoomList::Instance().GetCommittedRoomCount(); },
         .roomActType = &RoomActType,
         .itemType = &ItemType,
+        .nodeType = &NodeType,
     });
     BackStageDownLoadSources::Install({&RoomList, &GoodsUrls, &FinishedSolutionUrls});
 }

@@ -43,9 +43,18 @@ protected:
         ServerCMD::GetListLiveRoom([&](const std::any&) { answered = true; });
         EXPECT_TRUE(Until([&] { return answered; }));
     }
-    static RoomManager::ItemDataMap Placed(std::vector<ItemData> items) {
+    struct Placement {
+        int32_t nodeId;
+        int32_t itemTId;
+        bool isFromAds;
+    };
+    static RoomManager::ItemDataMap Placed(std::vector<Placement> placements) {
         RoomManager::ItemDataMap map;
-        for (const ItemData& item : items) map.TryAdd(item.nodeId, item);
+        for (const Placement& placement : placements) {
+            auto record = std::make_shared<ItemData>(placement.nodeId, nullptr, false, placement.itemTId);
+            record->isFromAds = placement.isFromAds;
+            map.TryAdd(placement.nodeId, record);
+        }
         return map;
     }
     // A scripted commit reply whose bag holds `items` and `gem`, the other balances as PlayerState left them.
@@ -189,9 +198,9 @@ TEST_F(RoomCommandsTest, SavingAndReadingARoomAnswerEitherWay) {
     ServerCMD::GetRoomRecord(102, [&](bool ok) { answers.push_back(ok); });
     ASSERT_TRUE(Until([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
-    const auto record = DecoratingRoomManager::Instance().GetRoomRecord(102);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->room_items(0).item_id(), 40001u);
+    const DecoratingRoomManager::Record* record = DecoratingRoomManager::Instance().GetRecord(102);
+    ASSERT_TRUE(record && record->nodeItems);
+    EXPECT_EQ(record->nodeItems->at(0).itemTid, 40001u);
 
     Server().Script("CSaveRoom", {.httpStatus = 500});
     ServerCMD::SaveRoom(102, Placed({}), [&](bool ok) { answers.push_back(ok); });

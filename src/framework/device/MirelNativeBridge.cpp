@@ -114,7 +114,7 @@ std::string MirelNativeBridge::getPurchases() {
 
 engine::ScreenOrientation MirelNativeBridge::GetScreenOrientation() {
     Started();
-    return engine::DeviceInfo::Get().orientation;
+    return engine::Screen::orientation();
 }
 
 std::int32_t MirelNativeBridge::LoadSound(const std::string& soundName) {

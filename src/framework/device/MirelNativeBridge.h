@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/crypto/Bytes.h"
+#include "platform/engine/Screen.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/NativeObject.h"
 #include "platform/services/NativeValue.h"

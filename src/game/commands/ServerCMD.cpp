@@ -32,9 +32,9 @@ RoomData RoomDataOf(uint32_t roomId, const RoomManager::ItemDataMap& itemDatas, 
     data.set_room_id(roomId);
     for (const auto& [nodeId, item] : itemDatas) {
         RoomData::RoomItem& row = *data.add_room_items();
-        row.set_node_id(static_cast<uint32_t>(item.nodeId));
-        row.set_item_id(static_cast<uint32_t>(item.itemTId));
-        if (withFree) row.set_is_free(item.isFromAds);
+        row.set_node_id(static_cast<uint32_t>(item->nodeId));
+        row.set_item_id(static_cast<uint32_t>(item->itemTId));
+        if (withFree) row.set_is_free(item->isFromAds);
     }
     return data;
 }
@@ -182,8 +182,8 @@ void ServerCMD::CommitRoom(uint32_t roomId, const std::string& activityId, uint3
                            const RoomManager::ItemDataMap& itemDatas, CommitCallback onResponse) {
     std::vector<uint32_t> adsItems;
     for (const auto& [nodeId, item] : itemDatas) {
-        const auto id = static_cast<uint32_t>(item.itemTId);
-        if (item.isFromAds && std::find(adsItems.begin(), adsItems.end(), id) == adsItems.end())
+        const auto id = static_cast<uint32_t>(item->itemTId);
+        if (item->isFromAds && std::find(adsItems.begin(), adsItems.end(), id) == adsItems.end())
             adsItems.push_back(id);
     }
     CCommitRoom request;
@@ -272,8 +272,8 @@ void ServerCMD::ClientTestCommitRoom(uint32_t roomId, const RoomManager::ItemDat
     record.set_exp(10000);
     for (const auto& [nodeId, item] : itemDatas) {
         RoomRecord::RoomItem& row = *record.add_room_items();
-        row.set_node_id(static_cast<uint32_t>(item.nodeId));
-        row.set_item_id(static_cast<uint32_t>(item.itemTId));
+        row.set_node_id(static_cast<uint32_t>(item->nodeId));
+        row.set_item_id(static_cast<uint32_t>(item->itemTId));
         row.set_exp(100);
     }
     Answer(onResponse, true, reply);

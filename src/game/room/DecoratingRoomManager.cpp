@@ -1,5 +1,19 @@
 #include "game/room/DecoratingRoomManager.h"
 
+DecoratingRoomManager::Record::Record(const UncommittedRoomRecord& record) : roomId(record.room_id()) {
+    if (record.room_items_size() == 0) return;
+    nodeItems.emplace();
+    for (const auto& item : record.room_items()) nodeItems->push_back({item.node_id(), item.item_id()});
+}
+
+DecoratingRoomManager::Record::Record(uint32_t roomId, const RoomManager::ItemDataMap& items) : roomId(roomId) {
+    if (items.empty()) return;
+    nodeItems.emplace();
+    for (const auto& [nodeId, item] : items) {
+        nodeItems->push_back({static_cast<uint32_t>(item->nodeId), static_cast<uint32_t>(item->itemTId)});
+    }
+}
+
 DecoratingRoomManager& DecoratingRoomManager::Instance() {
     static DecoratingRoomManager s_instance;
     return s_instance;
@@ -7,11 +21,11 @@ DecoratingRoomManager& DecoratingRoomManager::Instance() {
 
 void DecoratingRoomManager::OnGetRoomRecord(const std::shared_ptr<SGetRoomRecord>& reply) {
     if (!reply || !reply->has_room_record()) return;
-    const std::shared_ptr<UncommittedRoomRecord> record(reply, reply->mutable_room_record());
-    _records.insert_or_assign(record->room_id(), record);
+    const UncommittedRoomRecord& record = reply->room_record();
+    _records.insert_or_assign(record.room_id(), Record(record));
 }
 
-std::shared_ptr<UncommittedRoomRecord> DecoratingRoomManager::GetRoomRecord(uint32_t roomId) const {
+const DecoratingRoomManager::Record* DecoratingRoomManager::GetRecord(uint32_t roomId) const {
     const auto found = _records.find(roomId);
-    return found == _records.end() ? nullptr : found->second;
+    return found == _records.end() ? nullptr : &found->second;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/assets/TemplateAssets.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/ReflectionProbe.h"
 #include "platform/engine/Renderer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -193,6 +195,9 @@ void ReadModelParts(Readers& r) {
         m.SetLightmapIndex(f.Int("lightmapIndex", m.LightmapIndex()));
         m.SetLightmapScaleOffset(f.Vec4("lightmapScaleOffset", m.LightmapScaleOffset()));
     });
+    Reader<Light>(r, [](Light& l, const TemplateContext& f) { l.SetEnabled(f.Bool("enabled", l.Enabled())); });
+    Reader<ReflectionProbe>(
+        r, [](ReflectionProbe& p, const TemplateContext& f) { p.SetEnabled(f.Bool("enabled", p.Enabled())); });
 }
 
 Readers& AllReaders() {

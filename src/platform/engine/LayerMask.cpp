@@ -8,8 +8,9 @@ namespace {
 
 struct LayerNames {
     std::mutex mutex;
-    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast",
-                                                          "",        "Water",         "UI"};
+    // The built-in layers, then the project's own: "Item" 8 carries the item models' boxes.
+    std::array<std::string, LayerMask::kLayerCount> names{
+        "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Item"};
 };
 
 LayerNames& Names() {

@@ -6,7 +6,7 @@
 namespace engine {
 
 // The 32 layers and their names: built-in "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4,
-// "UI" 5; the others are named with SetLayerName. Thread-safe.
+// "UI" 5, and the project's "Item" 8; the others are named with SetLayerName. Thread-safe.
 class LayerMask {
 public:
     static constexpr int kLayerCount = 32;

@@ -12,6 +12,7 @@ constexpr float kDefaultDpi = 420;
 std::atomic<int> width{kDefaultWidth};
 std::atomic<int> height{kDefaultHeight};
 std::atomic<float> dpi{kDefaultDpi};
+std::atomic<ScreenOrientation> orientation{ScreenOrientation::Portrait};
 
 }  // namespace
 
@@ -34,9 +35,18 @@ void Screen::setDpi(float newDpi) {
     engine::dpi = newDpi;
 }
 
+ScreenOrientation Screen::orientation() {
+    return engine::orientation.load();
+}
+
+void Screen::setOrientation(ScreenOrientation newOrientation) {
+    engine::orientation = newOrientation;
+}
+
 void Screen::Reset() {
     setResolution(kDefaultWidth, kDefaultHeight);
     setDpi(kDefaultDpi);
+    setOrientation(ScreenOrientation::Portrait);
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 namespace engine {
 
-// The screen in pixels; settable, readable from any thread. A new Engine resets it to 1080 x 1920
-// (portrait) at 420 dpi.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+// The screen in pixels and its orientation; settable, readable from any thread. A new Engine resets it
+// to 1080 x 1920 at 420 dpi, portrait.
 class Screen {
 public:
     static int width();
@@ -11,6 +13,8 @@ public:
     static float dpi();
     static void setResolution(int width, int height);
     static void setDpi(float dpi);
+    static ScreenOrientation orientation();
+    static void setOrientation(ScreenOrientation orientation);
 
 private:
     friend class Engine;

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
-
 // The engine's reachability numbers: 0 none, 1 carrier data, 2 local network.
 enum class NetworkReachability {
     NotReachable = 0,
@@ -21,7 +19,7 @@ struct AdvertisingIdAnswer {
 };
 
 // Facts about the device the game runs on. The platform itself is engine::Application::Platform and the
-// screen is engine::Screen.
+// screen, with its orientation, is engine::Screen.
 struct DeviceFacts {
     std::string operatingSystem;
     // A member name of the engine's system-language enumeration ("English", "ChineseSimplified").
@@ -37,7 +35,6 @@ struct DeviceFacts {
     int processorFrequency = 0;  // MHz
     int androidSdkInt = 33;
     std::string deviceUniqueIdentifier;
-    ScreenOrientation orientation = ScreenOrientation::Portrait;
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     // Empty: the standard name of the process's time zone. Ignored while the zone is unreadable.
     std::string timeZoneStandardName;

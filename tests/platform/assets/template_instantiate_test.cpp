@@ -11,6 +11,8 @@
 #include "platform/assets/TemplateBuilder.h"
 #include "platform/assets/TemplateFieldReaders.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/ReflectionProbe.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -205,6 +207,21 @@ TEST_F(TemplateInstantiateTest, DerivedClassesGetTheirBasesFieldsAndTheirOwnRead
     EXPECT_FLOAT_EQ(badge->FillAmount(), 0.5f);
     EXPECT_FALSE(badge->RaycastTarget());
     EXPECT_EQ(badge->count, 3);
+}
+
+TEST_F(TemplateInstantiateTest, LightsAndProbesKeepTheirEnabledFlagInCopies) {
+    auto room = TemplateBuilder("Room")
+                    .Child(TemplateBuilder("Sun").Component("Light", {{"enabled", false}}))
+                    .Child(TemplateBuilder("Probe").Component("ReflectionProbe"))
+                    .Build()
+                    ->Instantiate();
+    const auto lights = room->GetComponentsInChildren<engine::Light>(true);
+    const auto probes = room->GetComponentsInChildren<engine::ReflectionProbe>(true);
+    ASSERT_EQ(lights.size(), 1u);
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_FALSE(lights[0]->Enabled());
+    EXPECT_TRUE(probes[0]->Enabled());
+    EXPECT_FALSE(engine::Instantiate(room)->GetComponentInChildren<engine::Light>(true)->Enabled());
 }
 
 }  // namespace

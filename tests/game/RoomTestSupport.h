@@ -1,0 +1,146 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "framework/GameplayInfoManager.h"
+#include "framework/RoutineManager.h"
+#include "framework/model/ModelLoaderHook.h"
+#include "game/RoomManager.h"
+#include "game/cache/CachedDataRoomList.h"
+#include "game/player/CachedItemData.h"
+#include "game/room/TempUseItemData.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Camera.h"
+#include "support/SourceDir.h"
+
+// The models of content/models as the model loader gives them: a request for ".../<name>.ab" is answered
+// at once with a copy of content/models/<name>, unless the name is stalled (then it never answers) or
+// the file is missing (then it answers null).
+class FixtureModels {
+public:
+    std::set<std::string> stalled;
+    std::vector<std::string> requests;
+    // The progress callback of the latest request.
+    ModelLoaderHook::ProgressFunction lastProgress;
+
+    FixtureModels() {
+        ModelLoaderHook::Install([this](const std::string& path, ModelLoaderHook::Report report,
+                                        ModelLoaderHook::ProgressFunction progress, bool, const std::string&) {
+            requests.push_back(path);
+            lastProgress = progress;
+            const std::string file = std::filesystem::path(path).stem().string();
+            if (!stalled.contains(file)) {
+                auto model = engine::Template::Load(SourceDir() / "content/models" / file / (file + ".json"));
+                report(model ? model->Instantiate() : engine::Ref<engine::SceneObject>());
+            }
+            return std::unique_ptr<ModelResHandle>();
+        });
+    }
+    ~FixtureModels() { ModelLoaderHook::Install({}); }
+};
+
+// The room model on the current engine, with room 12 of the fixture models: node 1 at the room's bone
+// "node_table", node 2 on the table's bone "table_top", node 3 at "node_stool" pushed by node 1, and two
+// more root nodes 4 and 5; items 100 (the table, 50 cash) and 200 (the vase, 7 in currency 1001). Room
+// 13 is like room 12; room 101 is the first tutorial room. The player owns nothing until Own.
+class RoomTest : public GameTest {
+protected:
+    static constexpr int32_t kRoom = 12;
+    static constexpr int32_t kSecondRoom = 13;
+    static constexpr int32_t kGuideRoom = 101;
+    static constexpr int32_t kTable = 100;
+    static constexpr int32_t kVase = 200;
+
+    RoomTest() {
+        routines.Init();
+        routines.ToGlobal();
+        infos.ToGlobal();
+        auto camera = engine::SceneObject::Create("RoomCamera");
+        camera->SetTag(engine::Camera::kMainCameraTag);
+        camera->AddComponent<engine::Camera>();
+        TempUseItemData::Instance().Reset();
+        auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
+        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) rooms->push_back(RoomRecord(id));
+        CachedDataRoomList::Instance().SetListRoomData<CListRoom>(rooms);
+        CacheItem(kTable, "item_table", "1002", 50);
+        CacheItem(kVase, "item_vase", "1001", 7);
+        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) FileNodes(id);
+        room.ToGlobal();
+        room.OnGameResReady();
+    }
+    ~RoomTest() override { room.Release(); }
+
+    static std::shared_ptr<Room> RoomRecord(int32_t id, const std::string& camera = "0,1.6,-3;10,0,0") {
+        auto record = std::make_shared<Room>();
+        record->set_room_id(static_cast<uint32_t>(id));
+        record->set_resource_full_url("models/room_nodes.ab");
+        record->set_room_camera(camera);
+        return record;
+    }
+
+    static void CacheItem(int32_t id, const std::string& model, const std::string& priceType, uint32_t price) {
+        auto item = std::make_shared<Item>();
+        item->set_item_id(static_cast<uint32_t>(id));
+        item->set_resource_full_url("models/" + model + ".ab");
+        item->set_item_price_type(priceType);
+        item->set_item_price(price);
+        item->set_item_type(3);
+        CachedItemData::Instance().CacheGoods(id, std::make_shared<Goods>(item));
+    }
+
+    struct NodeRow {
+        uint32_t id;
+        std::string name;
+        uint32_t after = 0;
+        uint32_t effect = 0;
+        uint32_t type = 1;
+    };
+    static RoomManager::RoomNodeList Nodes(int32_t roomId, const std::vector<NodeRow>& rows) {
+        auto list = std::make_shared<google::protobuf::RepeatedPtrField<RoomNode>>();
+        for (const NodeRow& row : rows) {
+            RoomNode& node = *list->Add();
+            node.set_room_id(static_cast<uint32_t>(roomId));
+            node.set_node_id(row.id);
+            node.set_node_name(row.name);
+            node.set_node_after_id(row.after);
+            node.set_node_effect_id(row.effect);
+            node.set_node_type(row.type);
+        }
+        return list;
+    }
+    void FileNodes(int32_t roomId) {
+        room.S2C_OnRoomNodeCfg(Nodes(roomId, {{1, "node_table"},
+                                              {2, "table_top", 1, 0, 2},
+                                              {3, "node_stool", 0, 1, 2},
+                                              {4, "node_table"},
+                                              {5, "node_stool"}}));
+    }
+
+    // Owns each item id the given number of times (a new bag, which tells the bag listeners).
+    void Own(std::vector<std::pair<std::string, uint32_t>> items) {
+        game.User().OnBagReceived(WireBag{.items = std::move(items)}.Shared());
+    }
+
+    bool Load(int32_t roomId = kRoom) {
+        return room.LoadRoom(static_cast<uint32_t>(roomId), "", [](engine::Ref<engine::SceneObject>) {});
+    }
+
+    engine::Ref<engine::Transform> Holder(int32_t nodeId) const {
+        const RoomManager::ItemData* record = room.GetItem(nodeId);
+        return record ? record->item->Node()->Transform() : engine::Ref<engine::Transform>();
+    }
+    bool IsPreview(int32_t nodeId) const {
+        const RoomManager::ItemData* record = room.GetItem(nodeId);
+        return record && room.NotBuyItem(*record);
+    }
+
+    RoutineManager routines;
+    GameplayInfoManager infos;
+    FixtureModels models;
+    RoomManager room;
+};
