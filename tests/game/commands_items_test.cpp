@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <vector>
@@ -64,7 +65,7 @@ TEST_F(ItemCommandsTest, TheCatalogueKeepsReplyOrderAndTheExtraRewardIsStoredBef
     EXPECT_EQ(Received<CExtraReward>().size(), 1u);
 }
 
-TEST_F(ItemCommandsTest, EveryLevelGainedByAPurchaseAsksForItsAwardInOrder) {
+TEST_F(ItemCommandsTest, EveryLevelGainedByAPurchaseAsksForItsAward) {
     LoadCatalogue();
     ServerBag(300, 5000, 0);
     LoadBag();
@@ -75,8 +76,11 @@ TEST_F(ItemCommandsTest, EveryLevelGainedByAPurchaseAsksForItsAwardInOrder) {
         30001, [&](bool ok) { bought = ok; }, std::any());
     ASSERT_TRUE(Until([&] { return Received<CLevelUpReward>().size() == 2; }));
     EXPECT_TRUE(bought);
-    EXPECT_EQ(Received<CLevelUpReward>()[0].level(), 4u);
-    EXPECT_EQ(Received<CLevelUpReward>()[1].level(), 5u);
+    // The two requests travel on connections of their own, so the server may take them in either order.
+    std::vector<uint32_t> levels;
+    for (const CLevelUpReward& request : Received<CLevelUpReward>()) levels.push_back(request.level());
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels, (std::vector<uint32_t>{4, 5}));
     EXPECT_TRUE(CachedItemData::Instance().Bag().contains(30001));
 }
 
