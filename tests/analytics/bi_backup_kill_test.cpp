@@ -1,12 +1,9 @@
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
+#include "support/KillAtRandomMoment.h"
 #include "support/BiTest.h"
 
 using MirelSDK::BIManager;
@@ -77,28 +74,12 @@ protected:
 
 TEST_F(BiBackupKillTest, AProcessKilledWhileWritingBackupsLeavesOneWholeQueueStored) {
     std::mt19937 random(20261227);
-    std::uniform_int_distribution<int> wait(0, kMaxWaitMicroseconds);
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(kill);
         engine::Prefs::DeleteAll();
         engine::Prefs::Reload();  // no open store crosses the fork
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            WriteBackupsUntilKilled(ready[1]);
-        }
-        close(ready[1]);
-        char signal = 0;
-        const bool started = read(ready[0], &signal, 1) == 1;  // EOF if the child ended without a backup
-        close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started) << "the child stopped before its first backup";
+        ASSERT_TRUE(KillAtRandomMoment([this](int ready) { WriteBackupsUntilKilled(ready); }, random, kMaxWaitMicroseconds))
+            << "the child stopped before its first backup";
 
         const std::optional<CSendEvents> backup = StoredBackup();
         ASSERT_TRUE(backup.has_value()) << "the stored backup does not read";

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "net/save/LocalSave.h"
 #include "net/save/StorageCommon.h"
 #include "net/save/StorageDomora.h"
 #include "platform/prefs/Prefs.h"
+#include "support/KillAtRandomMoment.h"
 #include "support/SettingsFixture.h"
 
 using MirelSDK::LocalSave;
@@ -56,28 +53,12 @@ protected:
 
 TEST_F(LocalSaveKillTest, AProcessKilledWhileWritingTheSaveLeavesADocumentWithItsOwnVersions) {
     std::mt19937 random(20261227);
-    std::uniform_int_distribution<int> wait(0, kMaxWaitMicroseconds);
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(kill);
         engine::Prefs::DeleteAll();
         engine::Prefs::Reload();  // no open store crosses the fork
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            WriteSavesUntilKilled(ready[1]);
-        }
-        close(ready[1]);
-        char signal = 0;
-        const bool started = read(ready[0], &signal, 1) == 1;  // EOF if the child ended before a write
-        close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started) << "the child stopped before its first write";
+        ASSERT_TRUE(KillAtRandomMoment([this](int ready) { WriteSavesUntilKilled(ready); }, random, kMaxWaitMicroseconds))
+            << "the child stopped before its first write";
 
         engine::Prefs::Reload();
         CapturedLog().Clear();
