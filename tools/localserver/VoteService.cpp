@@ -31,9 +31,7 @@ VoteService::VoteService(PlayerDocuments& documents, BagService& bags, DesignPic
     : _documents(documents), _bags(bags), _pictures(pictures) {}
 
 void VoteService::AddHandlers(HandlerTable& handlers) {
-    const auto add = [&](const char* type, HandlerOutcome (VoteService::*handler)(const HandlerCall&)) {
-        handlers.emplace(type, [this, handler](const HandlerCall& call) { return (this->*handler)(call); });
-    };
+    const auto add = [&](const char* type, auto handler) { AddHandler(handlers, type, this, handler); };
     add("CGetVoteRoom", &VoteService::VoteRoom);
     add("CGetVoteRecord", &VoteService::VoteRecords);
     add("CVote", &VoteService::Vote);
