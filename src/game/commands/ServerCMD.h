@@ -55,8 +55,6 @@ public:
 
     // The request most recently sent by one of the tracked list and vote commands.
     static inline std::shared_ptr<const google::protobuf::Message> _nowIMsg;
-    // The most recent vote-record request; a reply to an earlier one is stale.
-    static inline std::shared_ptr<const CGetVoteRecord> _nowVoteRecord;
 
     // The recall with the server data, then the listeners of the request type.
     static void FunctionInvoke(const google::protobuf::Descriptor* requestType, const std::any& serverData,
@@ -137,6 +135,9 @@ public:
     static void ShowServerError(ErrorCode code);
 
 private:
+    // The most recent vote-record request; a reply to an earlier one is stale.
+    static inline std::shared_ptr<const CGetVoteRecord> _nowVoteRecord;
+
     template <class T>
     static void _Dispatch(const std::any& serverData, const Recall& recall,
                           const CMDDelegate::Args& args = {}) {
