@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analytics/BIGameState.h"
+#include "assets/CustomDownloadSubsystem.h"
 #include "assets/pictures/BackStageDownLoadSources.h"
 #include "assets/tables/TableManager.h"
 #include "game/DataVisiter.h"
@@ -20,6 +21,8 @@
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/crypto/Bytes.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 #include "protocol/MapWireOrder.h"
 #include "support/BiTest.h"
 #include "support/SourceDir.h"
@@ -142,4 +145,25 @@ protected:
 
     GameLayer game;
     const int64_t player;
+};
+
+// The download subsystem published and updated every frame, as the subsystem manager would; made on the
+// current engine.
+class PictureDownloads {
+public:
+    PictureDownloads() {
+        downloads_->ToGlobal();
+        engine::SceneObject::Create("downloads")->AddComponent<Ticker>()->downloads = downloads_.get();
+    }
+
+private:
+    class Ticker : public engine::Component {
+    public:
+        CustomDownloadSubsystem* downloads = nullptr;
+
+    protected:
+        void OnFrame(float deltaTime) override { downloads->Update(deltaTime); }
+    };
+
+    std::unique_ptr<CustomDownloadSubsystem> downloads_ = std::make_unique<CustomDownloadSubsystem>();
 };

@@ -12,7 +12,8 @@
 // request pipeline pointed at it: server address, a shared secret made for this test (random, so no
 // secret lives in source) and the default 15 s time-out. The transport is the loopback test server, so
 // every request is also recorded there with its headers in the order sent, and transport faults are
-// switched per path. The server records every request and analytics batch.
+// switched per path. The transport's GETs below "/room_img/" are the server's design pictures. The server
+// records every request and analytics batch.
 class LocalServerFixture : public EngineFixture {
 protected:
     LocalServerFixture();

@@ -69,9 +69,7 @@ void FillItems(Reply& reply, uint32_t itemType) {
 BagService::BagService(LocalServerState&, PlayerDocuments& documents) : _documents(documents) {}
 
 void BagService::AddHandlers(HandlerTable& handlers) {
-    const auto add = [&](const char* type, HandlerOutcome (BagService::*handler)(const HandlerCall&)) {
-        handlers.emplace(type, [this, handler](const HandlerCall& call) { return (this->*handler)(call); });
-    };
+    const auto add = [&](const char* type, auto handler) { AddHandler(handlers, type, this, handler); };
     add("CListItems", &BagService::ListItems);
     add("CListItemsByIds", &BagService::ListItemsByIds);
     add("CGetBag", &BagService::GetBag);

@@ -18,6 +18,7 @@
 #include "BagService.h"
 #include "BiCollector.h"
 #include "DebugService.h"
+#include "DesignPictures.h"
 #include "LocalServerState.h"
 #include "MailService.h"
 #include "PaymentService.h"
@@ -25,6 +26,7 @@
 #include "ProfileService.h"
 #include "RoomService.h"
 #include "ServerHandler.h"
+#include "VoteService.h"
 #include "platform/crypto/Bytes.h"
 
 namespace localserver {
@@ -71,11 +73,11 @@ struct ReplyScript {
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
 // save copies, Facebook binding, player properties, store payments, analytics batches, the bag, the rooms,
-// mail and debug by the services; every other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added.
-// Requests needing login must carry a live "x-token" (else 16). A body over kMaxPayloadSize, or one
-// inflating past the client's bound, is refused with PARAMETER_ERROR (2). Requests and analytics batches are
-// recorded only while recording is on (tests turn it on), so a long-running server keeps none. Reply headers
-// carry no text from the request. Thread-safe.
+// mail, votes and debug by the services, and the design pictures of the resource side by ServeResource; every
+// other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
+// "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
+// PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests turn it
+// on), so a long-running server keeps none. Reply headers carry no text from the request. Thread-safe.
 class LocalGameServer {
 public:
     static constexpr size_t kMaxPayloadSize = 32 * 1024 * 1024;
@@ -85,6 +87,10 @@ public:
     ~LocalGameServer();
 
     ServerReply Handle(const ServerRequest& request);
+    // A GET of the resource side: the design pictures (404 for any other path or a missing picture).
+    ServerReply ServeResource(const std::string& path);
+    // Where the resource side is reached; picture addresses begin with it.
+    void SetPictureHost(const std::string& host);
 
     // Every path of the endpoint table, once each.
     static std::vector<std::string> Paths();
@@ -116,6 +122,8 @@ public:
     BagService& Bags() { return _bags; }
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
+    VoteService& Votes() { return _votes; }
+    DesignPictures& Pictures() { return _pictures; }
 
 private:
     using Outcome = HandlerOutcome;
@@ -143,6 +151,8 @@ private:
     BagService _bags;
     RoomService _rooms;
     MailService _mails;
+    DesignPictures _pictures;
+    VoteService _votes;
     DebugService _debug;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;
