@@ -61,6 +61,24 @@ TEST_F(IAPManagerTest, APurchaseIsPreparedBoughtVerifiedConfirmedAndFulfilledOnc
     EXPECT_EQ(steps[5].data, "success");
 }
 
+TEST_F(IAPManagerTest, AProductWithdrawnBeforeTheConfirmationIsStillConfirmedFulfilledAndAnswered) {
+    StartManager();
+    manager->PurchaseProduct(kGems, Record());
+    ASSERT_TRUE(PlayUntil([&] { return Entry(kGems) && Entry(kGems)->Status == PaymentStatus::VERIFIED; }, 30));
+    engine::LocalStoreService::Offer withdrawn;
+    withdrawn.availableToPurchase = false;
+    store->SetOffer(kGems, withdrawn);
+    ASSERT_TRUE(UntilJournalEmpty());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].success);
+    EXPECT_TRUE(outcomes[0].hasProduct);
+    EXPECT_EQ(StoreCalls("ConfirmPendingPurchase"), 1u);
+    EXPECT_FALSE(manager->IsPurchaseInProgress());
+    manager->PurchaseProduct(kGems2, Record());
+    ASSERT_TRUE(UntilOutcomes(2));
+    EXPECT_TRUE(outcomes[1].success);
+}
+
 TEST_F(IAPManagerTest, PurchasesThatCannotStartAreRefusedBeforeAnyRequest) {
     manager = MirelSDK::IAPManager::Create();
     manager->PurchaseProduct(kGems, Record());

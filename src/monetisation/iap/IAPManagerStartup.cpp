@@ -24,6 +24,16 @@ std::optional<std::string> TextMember(const engine::json::Json& object, const ch
     return found->get<std::string>();
 }
 
+// The device's owned purchases; none when the bridge fails.
+std::string OwnedPurchasesText() {
+    try {
+        return MirelNativeBridge::getPurchases();
+    } catch (const std::exception& e) {
+        IapDetailEvent::LogError(std::string("IAPManager: the owned purchases cannot be read: ") + e.what());
+        return "[]";
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<IAPManager> IAPManager::Create() {
@@ -68,7 +78,7 @@ std::optional<std::vector<engine::StoreProduct>> IAPManager::GetAllProductInfo()
 
 void IAPManager::InitStorePurchase(const std::vector<std::string>& ids) {
     if (IsInitialized()) return;
-    RecordOwnedPurchases(MirelNativeBridge::getPurchases());
+    RecordOwnedPurchases(OwnedPurchasesText());
     if (ids.empty()) return;
     _starting = engine::StoreService::CurrentShared();
     _starting->Initialize(ids, weak_from_this());
