@@ -164,14 +164,6 @@ protected:
                                               R"(\",\"productId\":\")" + productId + R"(\"}"}])");
     }
 
-    template <class T>
-    std::vector<T> Received() {
-        std::vector<T> requests;
-        for (const auto& call : Server().RequestsOf(T::descriptor()->name())) {
-            if (const auto message = std::dynamic_pointer_cast<T>(call.message)) requests.push_back(*message);
-        }
-        return requests;
-    }
     size_t Sent(const std::string& requestType) {
         return Transport().RequestsTo(localserver::LocalGameServer::PathOf(requestType)).size();
     }
