@@ -75,7 +75,7 @@ protected:
     IAPManagerTest() : previousCulture_(Culture::Current()) {
         Culture::SetCurrent(Culture::Invariant());
         MirelSDK::RijndaelManager::Instance();
-        SeedLogin();
+        player = SeedLogin().playerId;
         MakeSaveReady();
         StartAnalytics();
         Server().Payments().SetReceiptKey(kReceiptKey);
@@ -203,6 +203,7 @@ protected:
     std::shared_ptr<TrackingProvider> attribution = std::make_shared<TrackingProvider>();
     std::shared_ptr<TrackingProvider> services = std::make_shared<TrackingProvider>();
     std::vector<Outcome> outcomes;
+    int64_t player = 0;
 
 private:
     const Culture previousCulture_;
