@@ -16,17 +16,7 @@ using LOADSTATE = RoomLoadingSystem::LOADSTATE;
 
 constexpr float kTolerance = 1e-4f;
 
-class RoomManagerTest : public RoomTest {
-protected:
-    // The node sets of the notifications of the next frame.
-    std::vector<std::set<int32_t>> NextNotifications() {
-        std::vector<std::set<int32_t>> seen;
-        const auto token = room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
-        room.Update(kFrameTime);
-        room.RemoveOnNodesChange(token);
-        return seen;
-    }
-};
+using RoomManagerTest = RoomTest;
 
 TEST_F(RoomManagerTest, LoadingARoomFeedsItsBarTakesItsLightsAndPlacesTheCamera) {
     RoomLoadingSystem& bar = RoomLoadManager::Instance().GetOrAdd(kRoom);
@@ -370,23 +360,9 @@ TEST_F(RoomManagerTest, ACommitReplyIsKeptCountedAndToldOnlyOnSuccess) {
     EXPECT_EQ(room.GetLastCommitRoomRecord()->room_id(), static_cast<uint32_t>(kRoom));
 }
 
-// Save and commit against the local server, where room 12 is live and the bag is the server's.
+// Save and commit against the local server, where rooms 12 and 13 are live and the bag is the server's.
 class RoomCommitTest : public RoomManagerTest {
 protected:
-    RoomCommitTest() {
-        Room live;
-        live.set_room_id(kRoom);
-        Server().Rooms().AddLiveRoom(player, live);
-    }
-    void ServerBag(std::vector<std::pair<std::string, uint32_t>> items) {
-        Bag bag;
-        bag.set_cash(500);
-        for (const auto& [key, count] : items) (*bag.mutable_items())[key] = count;
-        Server().Bags().SetBag(player, bag);
-        bool answered = false;
-        ServerCMD::GetBagAll([&](const std::any&) { answered = true; });
-        ASSERT_TRUE(Until([&] { return answered; }));
-    }
     int commits = 0;
     engine::EventToken commitToken = room.AddOnRoomCommit([this] { ++commits; });
 };
@@ -428,7 +404,8 @@ TEST_F(RoomCommitTest, ALocalRefusalSendsNothingAndLeavesNoOverlay) {
 
 TEST_F(RoomCommitTest, AServerFailureShowsTheHintAndChangesNothing) {
     ServerBag({{"100", 1}});
-    ASSERT_TRUE(Load(kSecondRoom));
+    Server().Script("CCommitRoom", {.errnoCode = 32});
+    ASSERT_TRUE(Load());
     room.AddItem(1, kTable);
     bool answered = false;
     room.C2S_Commit("", 0, [&](bool success) { answered = !success; });
