@@ -15,6 +15,7 @@
 #include "game/cache/CachedDataRoomList.h"
 #include "game/commands/ServerCMD.h"
 #include "game/player/CachedItemData.h"
+#include "game/room/RoomLoadManager.h"
 #include "game/room/TempUseItemData.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Camera.h"
@@ -76,6 +77,41 @@ protected:
         bool answered = false;
         ServerCMD::GetBagAll([&](const std::any&) { answered = true; });
         ASSERT_TRUE(Until([&] { return answered; }));
+    }
+
+    // Listens to a room's loading bar while it lives (the bars outlive the tests).
+    class BarListener {
+    public:
+        using LOADSTATE = RoomLoadingSystem::LOADSTATE;
+
+        explicit BarListener(int32_t roomId) : bar(RoomLoadManager::Instance().GetOrAdd(static_cast<uint32_t>(roomId))) {
+            stateToken_ = bar.delegateLoadState.Add([this](LOADSTATE state) { states.push_back(state); });
+            finishToken_ = bar.LoadFinish.Add([this] { ++finished; });
+        }
+        BarListener(const BarListener&) = delete;
+        BarListener& operator=(const BarListener&) = delete;
+        ~BarListener() {
+            bar.delegateLoadState.Remove(stateToken_);
+            bar.LoadFinish.Remove(finishToken_);
+        }
+
+        RoomLoadingSystem& bar;
+        std::vector<LOADSTATE> states;
+        int finished = 0;
+
+    private:
+        engine::EventToken stateToken_;
+        engine::EventToken finishToken_;
+    };
+    // Updates the bar until it shows Loaded; LoadFinish comes 0.2 s later, not before.
+    void ExpectLoadedThenFinished(const BarListener& listener) {
+        for (int update = 0; update < 40 && listener.bar.LoadState() != BarListener::LOADSTATE::Loaded; ++update)
+            RoomLoadManager::Instance().Update();
+        EXPECT_EQ(listener.bar.LoadState(), BarListener::LOADSTATE::Loaded);
+        Frames(5, 0.03f);
+        EXPECT_EQ(listener.finished, 0);
+        Frames(3, 0.03f);
+        EXPECT_EQ(listener.finished, 1);
     }
 
     // The node sets of the notifications of the next frame.

@@ -19,19 +19,14 @@ constexpr float kTolerance = 1e-4f;
 using RoomManagerTest = RoomTest;
 
 TEST_F(RoomManagerTest, LoadingARoomFeedsItsBarTakesItsLightsAndPlacesTheCamera) {
-    RoomLoadingSystem& bar = RoomLoadManager::Instance().GetOrAdd(kRoom);
-    // The bars outlive the test: its listeners go with it.
-    auto states = std::make_shared<std::vector<LOADSTATE>>();
-    auto finished = std::make_shared<int>(0);
-    const auto stateToken = bar.delegateLoadState.Add([states](LOADSTATE state) { states->push_back(state); });
-    const auto finishToken = bar.LoadFinish.Add([finished] { ++*finished; });
+    const BarListener bar(kRoom);
     int changes = 0;
     room.AddOnRoomChange([&] { ++changes; });
     engine::Ref<engine::SceneObject> loaded;
 
     ASSERT_TRUE(room.LoadRoom(kRoom, "", [&](engine::Ref<engine::SceneObject> model) { loaded = model; }));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(*states, (std::vector<LOADSTATE>{LOADSTATE::UnLoad, LOADSTATE::Downing, LOADSTATE::Loading}));
+    EXPECT_EQ(bar.states, (std::vector<LOADSTATE>{LOADSTATE::UnLoad, LOADSTATE::Downing, LOADSTATE::Loading}));
     EXPECT_EQ(changes, 2) << "once for the model loaded, once at the end of the call";
     EXPECT_TRUE(room.IsCurrentRoomReady(true));
     EXPECT_EQ(room.GetCurrentRoomId(), static_cast<uint32_t>(kRoom));
@@ -39,14 +34,7 @@ TEST_F(RoomManagerTest, LoadingARoomFeedsItsBarTakesItsLightsAndPlacesTheCamera)
     EXPECT_NEAR(cameraAt.y, 1.6f, kTolerance);
     EXPECT_NEAR(cameraAt.z, -3, kTolerance);
 
-    for (int update = 0; update < 40 && bar.LoadState() != LOADSTATE::Loaded; ++update) RoomLoadManager::Instance().Update();
-    EXPECT_EQ(bar.LoadState(), LOADSTATE::Loaded);
-    Frames(5, 0.03f);
-    EXPECT_EQ(*finished, 0);
-    Frames(3, 0.03f);
-    EXPECT_EQ(*finished, 1);
-    bar.delegateLoadState.Remove(stateToken);
-    bar.LoadFinish.Remove(finishToken);
+    ExpectLoadedThenFinished(bar);
 
     room.SetCurrentRoomLight(false);
     room.SetCurrentRoomRefectionProbes(false);

@@ -107,21 +107,12 @@ protected:
 }  // namespace
 
 TEST_F(RoomRoadTest, ARoomIsDecoratedCommittedAndLeftForTheNextOne) {
-    RoomLoadingSystem& bar = RoomLoadManager::Instance().GetOrAdd(GameFixture::kModelRoomId);
-    auto states = std::make_shared<std::vector<LOADSTATE>>();
-    auto finished = std::make_shared<int>(0);
-    const auto stateToken = bar.delegateLoadState.Add([states](LOADSTATE state) { states->push_back(state); });
-    const auto finishToken = bar.LoadFinish.Add([finished] { ++*finished; });
-    ASSERT_TRUE(LoadFromServer(GameFixture::kModelRoomId));
-    EXPECT_EQ(states->at(1), LOADSTATE::Downing) << "the model is not on the device yet";
-    for (int update = 0; update < 40 && bar.LoadState() != LOADSTATE::Loaded; ++update) RoomLoadManager::Instance().Update();
-    EXPECT_EQ(bar.LoadState(), LOADSTATE::Loaded);
-    Frames(5, 0.03f);
-    EXPECT_EQ(*finished, 0);
-    Frames(3, 0.03f);
-    EXPECT_EQ(*finished, 1);
-    bar.delegateLoadState.Remove(stateToken);
-    bar.LoadFinish.Remove(finishToken);
+    {
+        const BarListener bar(GameFixture::kModelRoomId);
+        ASSERT_TRUE(LoadFromServer(GameFixture::kModelRoomId));
+        EXPECT_EQ(bar.states.at(1), LOADSTATE::Downing) << "the model is not on the device yet";
+        ExpectLoadedThenFinished(bar);
+    }
 
     // An owned table carries the node on its top, shown once the table's model is there.
     ServerBag({{"100", 1}});
