@@ -25,7 +25,7 @@
 #include "game/ReRenderRoomRequester.h"
 #include "game/RoomManager.h"
 #include "game/player/UserData.h"
-#include "monetisation/AdsSubsystem.h"
+#include "monetisation/ads/AdsSubsystem.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
 #include "monetisation/PromotionPackSubSystem.h"

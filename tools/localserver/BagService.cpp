@@ -3,6 +3,8 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "framework/utils/StringUtils.h"
+#include "platform/json/Json.h"
 #include "HandlerReplies.h"
 #include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
@@ -66,7 +68,7 @@ void FillItems(Reply& reply, uint32_t itemType) {
 
 }  // namespace
 
-BagService::BagService(LocalServerState&, PlayerDocuments& documents) : _documents(documents) {}
+BagService::BagService(LocalServerState& state, PlayerDocuments& documents) : _state(state), _documents(documents) {}
 
 void BagService::AddHandlers(HandlerTable& handlers) {
     const auto add = [&](const char* type, auto handler) { AddHandler(handlers, type, this, handler); };
@@ -207,9 +209,29 @@ HandlerOutcome BagService::BuyItemAd(const HandlerCall& call) {
     return Ok(reply);
 }
 
+// The reward of an ad event as the client configuration's "ad/config" sets it; 10 gems for any other
+// event, or when the configuration has none.
+Reward BagService::_EventRewardOf(RewardEventType eventType) {
+    const char* member = eventType == ROOM_AD     ? "VAdsRoomRewards"
+                         : eventType == SHOP_AD   ? "VAdsShopRewards"
+                         : eventType == RATING_AD ? "VAdsRatingRewards"
+                                                  : nullptr;
+    const Reward fallback = MakeReward(CUR, 1003, 10);
+    if (!member) return fallback;
+    const std::optional<std::string> text = _state.ClientConfig(LocalServerState::kAdConfigRoute);
+    const std::optional<engine::json::Json> config = text ? engine::json::TryParse(*text) : std::nullopt;
+    if (!config || !config->is_object() || !config->contains("ad/config")) return fallback;
+    const engine::json::Json& ads = config->at("ad/config");
+    if (!ads.is_object() || !ads.contains(member) || !ads.at(member).is_string()) return fallback;
+    const AwardItem award = StringUtils::StringToAward(ads.at(member).get<std::string>());
+    if (award.id <= 0 || award.count == 0) return fallback;
+    return MakeReward(award.type, static_cast<uint32_t>(award.id), award.count);
+}
+
 HandlerOutcome BagService::EventReward(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CEventReward&>(call.message);
     auto reply = std::make_shared<SEventReward>();
-    *reply->add_rewards() = MakeReward(CUR, 1003, 10);
+    *reply->add_rewards() = _EventRewardOf(request.event_type());
     std::lock_guard lock(_mutex);
     *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
     return Ok(reply);

@@ -13,7 +13,7 @@ namespace localserver {
 
 // The players' catalogue, bag, rewards and resources: the item lists, the bag and its extra reward,
 // purchases (refused when the balance is short, else the price taken and five units added), the ad
-// claims, the event, daily, extra and level rewards, the promotion packs, store claims, gem packs and
+// claims, the event (an ad event's as the client configuration sets it), daily, extra and level rewards, the promotion packs, store claims, gem packs and
 // currency exchanges. Each player's bag starts as the fixture's. The public members are thread-safe.
 class BagService {
 public:
@@ -45,11 +45,13 @@ private:
     HandlerOutcome ExchangeProduct(const HandlerCall& call);
     HandlerOutcome CurExchange(const HandlerCall& call);
 
+    Reward _EventRewardOf(RewardEventType eventType);
     Bag _BagOf(int64_t playerId);
     DailyBonusInfo _DailyOf(int64_t playerId);
     // Adds the rewards to the player's bag, stores it and gives it.
     Bag _Grant(int64_t playerId, const google::protobuf::RepeatedPtrField<Reward>& rewards);
 
+    LocalServerState& _state;
     PlayerDocuments& _documents;
     std::mutex _mutex;
     Reward _extraReward;

@@ -59,6 +59,8 @@ public:
     bool BindFacebook(int64_t playerId, const FacebookBinding& account);
     void UnbindFacebook(int64_t playerId);
 
+    // The route the client's ad policy asks with; it starts with test values of the remote ad configuration.
+    static constexpr const char* kAdConfigRoute = "";
     std::optional<std::string> ClientConfig(const std::string& route);
     void SetClientConfig(const std::string& route, const std::string& json);
 
