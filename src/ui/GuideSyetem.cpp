@@ -41,8 +41,8 @@ void GuideSyetem::OnLogout() {
 // Showing.
 
 void GuideSyetem::GuideShow(const engine::Ref<engine::SceneObject>& targetObj, int guideId, ShowRecall recall,
-                            glm::vec2 sizeChange, glm::vec2 posOffet, bool setComplate, float delayTimeToAutoClose,
-                            ClickRecall autoCloseRecall) {
+                            glm::vec2 sizeChange, glm::vec2 posOffet, bool setComplate,
+                            float delayTimeToAutoClose, ClickRecall autoCloseRecall) {
     if (!targetObj || !targetObj->ActiveSelf() || _guideId != 0) return;
     if (!IsFrontGuideAllFinish(guideId)) {
         _guideId = 0;
@@ -55,12 +55,14 @@ void GuideSyetem::GuideShow(const engine::Ref<engine::SceneObject>& targetObj, i
         _guideId = 0;
         return;
     }
-    if (const engine::Ref<UIGuideController> overlay = OpenOverlay(UIWindowArgs::Of(targetObj, sizeChange, posOffet, *row))) {
+    if (const engine::Ref<UIGuideController> overlay =
+            OpenOverlay(UIWindowArgs::Of(targetObj, sizeChange, posOffet, *row))) {
         overlay->ShowBlackBg(row->TapCircle != 1);
     }
     if (setComplate) SetGuideFinish(guideId);
     if (delayTimeToAutoClose >= 0) {
-        RoutineManager::Registered().StartRoutine(_CoAutoClose(delayTimeToAutoClose, std::move(autoCloseRecall)));
+        RoutineManager::Registered().StartRoutine(
+            _CoAutoClose(delayTimeToAutoClose, std::move(autoCloseRecall)));
     }
     if (recall) recall(true);
 }
@@ -87,7 +89,8 @@ void GuideSyetem::OpenAsMsgBox(const std::string& content, int ArrawDirection,
                                Callback closeRecall) {
     if (_guideId != 0) return;
     if (const engine::Ref<UIGuideController> overlay = OpenOverlay()) {
-        overlay->OpenAsMsgBox(content, ArrawDirection, offsetTarget, glm::vec3(offsetValue, 0), std::move(closeRecall));
+        overlay->OpenAsMsgBox(content, ArrawDirection, offsetTarget, glm::vec3(offsetValue, 0),
+                              std::move(closeRecall));
     }
 }
 

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "assets/tables/rows/TableGuide.h"
 #include "framework/GlobalSystem.h"
@@ -49,8 +48,9 @@ public:
     // Shows the guide over targetObj when it may; recall(true) only when the overlay opens. With
     // setComplate the guide is recorded at once; a delay of 0 or more closes it after that many seconds
     // through Guide_Click(autoCloseRecall).
-    void GuideShow(const engine::Ref<engine::SceneObject>& targetObj, int guideId, ShowRecall recall = nullptr,
-                   glm::vec2 sizeChange = glm::vec2(0), glm::vec2 posOffet = glm::vec2(0), bool setComplate = false,
+    void GuideShow(const engine::Ref<engine::SceneObject>& targetObj, int guideId,
+                   ShowRecall recall = nullptr, glm::vec2 sizeChange = glm::vec2(0),
+                   glm::vec2 posOffet = glm::vec2(0), bool setComplate = false,
                    float delayTimeToAutoClose = -1, ClickRecall autoCloseRecall = nullptr);
     // The player did what the shown guide asked: the overlay closes, the guide is recorded and recall
     // gets (false, its id).
@@ -64,8 +64,9 @@ public:
     void SetGuideFinished(int guideId);
     void HideDialogue();
     // The overlay as a plain speech bubble; nothing while a guide shows.
-    void OpenAsMsgBox(const std::string& content, int ArrawDirection, const engine::Ref<engine::SceneObject>& offsetTarget,
-                      glm::vec2 offsetValue, Callback closeRecall);
+    void OpenAsMsgBox(const std::string& content, int ArrawDirection,
+                      const engine::Ref<engine::SceneObject>& offsetTarget, glm::vec2 offsetValue,
+                      Callback closeRecall);
     // A finger arrow 245 units above each object, on the cached overlay.
     void CreateFingerArrow(const std::vector<engine::Ref<engine::SceneObject>>& obj);
 

@@ -51,8 +51,9 @@ void Queue(PopupType type, uint32_t level, int32_t priority, PackType promotionT
 }  // namespace
 
 std::string PopupSubSystem::TypeName(PopupType type) {
-    static const char* const kNames[] = {"LevelUp",       "LikeUs",       "RateUs",     "BindFacebook", "DailyAward",
-                                         "PigBankNotice", "PigBankMain", "DiscountUI", "PromotionPack"};
+    static const char* const kNames[] = {"LevelUp",      "LikeUs",     "RateUs",
+                                         "BindFacebook", "DailyAward", "PigBankNotice",
+                                         "PigBankMain",  "DiscountUI", "PromotionPack"};
     const auto index = static_cast<size_t>(type);
     return index < std::size(kNames) ? kNames[index] : std::to_string(index);
 }
@@ -104,7 +105,8 @@ DateTime PopupSubSystem::_StoredNextPopupTime(PopupType type) {
     return stored->ToLocalTime();
 }
 
-std::vector<PopupSubSystem::Condition> PopupSubSystem::_GenCondition(const std::string& text, Frenquency frenquency) {
+std::vector<PopupSubSystem::Condition> PopupSubSystem::_GenCondition(const std::string& text,
+                                                                     Frenquency frenquency) {
     const std::vector<std::string_view> parts = StringSplit::Split(text, ',');
     std::vector<Condition> conditions;
     if (parts.size() < 2) return conditions;
@@ -115,8 +117,9 @@ std::vector<PopupSubSystem::Condition> PopupSubSystem::_GenCondition(const std::
     return conditions;
 }
 
-std::vector<const PopupSubSystem::PopupData*> PopupSubSystem::_GetMeetCondition(Frenquency frenquency, EventType type,
-                                                                               int32_t value) const {
+std::vector<const PopupSubSystem::PopupData*> PopupSubSystem::_GetMeetCondition(Frenquency frenquency,
+                                                                                EventType type,
+                                                                                int32_t value) const {
     std::vector<const PopupData*> rules;
     for (const PopupData& rule : _popupCfgs) {
         const bool meets = std::ranges::any_of(rule._conditions, [&](const Condition& condition) {
@@ -158,8 +161,8 @@ void PopupSubSystem::_OnLevelUp(uint32_t level) {
 void PopupSubSystem::OnRoomCommit() {
     const RoomManager* rooms = GlobalSystem<RoomManager>::Instance;
     if (!rooms) return;
-    _AddMatching(Frenquency::Daily, EventType::RoomCommit, static_cast<int32_t>(rooms->GetClientTodayCommitRoomCount()),
-                 0);
+    _AddMatching(Frenquency::Daily, EventType::RoomCommit,
+                 static_cast<int32_t>(rooms->GetClientTodayCommitRoomCount()), 0);
 }
 
 // Postponements and done flags.
@@ -169,8 +172,8 @@ void PopupSubSystem::SetNextPopupTime(PopupType type, const DateTime& dateTime) 
     if (rule == _popupCfgs.end()) return;
     rule->nextPopupTime = dateTime;
     // The UTC instant, so that the time reads back the same in any zone.
-    engine::Prefs::SetString(_LastTimeKey(type),
-                             DotNetFormat::FormatDateTime(Culture::Invariant(), dateTime.ToUniversalTime(), "u"));
+    engine::Prefs::SetString(_LastTimeKey(type), DotNetFormat::FormatDateTime(
+                                                     Culture::Invariant(), dateTime.ToUniversalTime(), "u"));
     engine::Prefs::Save();
 }
 
@@ -183,7 +186,8 @@ void PopupSubSystem::ClearPopupIntervalTime() {
 }
 
 void PopupSubSystem::Finished(PopupType type) {
-    if (!HasFinished(type)) MirelSDK::DebugUtil::Log("{0}.Finish type : {1}", "PopupSubSystem", TypeName(type));
+    if (!HasFinished(type))
+        MirelSDK::DebugUtil::Log("{0}.Finish type : {1}", "PopupSubSystem", TypeName(type));
     engine::Prefs::SetInt(_HasDoneKey(type), 1);
     engine::Prefs::Save();
 }

@@ -87,7 +87,8 @@ public:
     static PopupData _Gen(const TablePopUP& row);
     static std::vector<Condition> _GenCondition(const std::string& text, Frenquency frenquency);
     // The rules, in order, with a condition of exactly this frequency, event and value.
-    std::vector<const PopupData*> _GetMeetCondition(Frenquency frenquency, EventType type, int32_t value) const;
+    std::vector<const PopupData*> _GetMeetCondition(Frenquency frenquency, EventType type,
+                                                    int32_t value) const;
 
 private:
     static std::string _LastTimeKey(PopupType type) { return "PopupLastTime_" + TypeName(type); }

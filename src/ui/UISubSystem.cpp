@@ -32,11 +32,13 @@ void UISubSystem::OnRoomCommit() {
     const uint32_t committed = record ? record->room_id() : 0;
     const uint32_t current = rooms->GetCurrentRoomId();
     if (!record || committed != current) {
-        MirelSDK::DebugUtil::LogError("UISubSystem.OnRoomCommit: room{0} is not same as current room{1} in room manager",
-                                      committed, current);
+        MirelSDK::DebugUtil::LogError(
+            "UISubSystem.OnRoomCommit: room{0} is not same as current room{1} in room manager", committed,
+            current);
         return;
     }
-    UIManager::Instance()->OpenWindow(kCommitResultWindow, UIWindowType::PopupTip, UIWindowLayer::TipsHasGuide);
+    UIManager::Instance()->OpenWindow(kCommitResultWindow, UIWindowType::PopupTip,
+                                      UIWindowLayer::TipsHasGuide);
 }
 
 void UISubSystem::OnLogin() {}

@@ -38,7 +38,8 @@ constexpr const char* kGuideTable = R"([
 class GuideTest : public UIWindowsFixture {
 protected:
     GuideTest() {
-        const std::string target = R"(,{"name":"Target","rect":{"sizeDelta":[300,120],"anchoredPosition":[100,-400]},
+        const std::string target =
+            R"(,{"name":"Target","rect":{"sizeDelta":[300,120],"anchoredPosition":[100,-400]},
                                         "components":[{"type":"Image"},{"type":"Button"}]},
                                        {"name":"Other","rect":{"sizeDelta":[100,100],"anchoredPosition":[-200,300]},
                                         "components":[{"type":"Image"}]})";
@@ -63,11 +64,12 @@ protected:
     }
 
     // Shows a guide over a target of the test screen; true when the overlay opened.
-    bool Show(int guideId, const std::string& target = "Target", vec2 sizeChange = vec2(0), vec2 offset = vec2(0),
-              bool setComplate = false) {
+    bool Show(int guideId, const std::string& target = "Target", vec2 sizeChange = vec2(0),
+              vec2 offset = vec2(0), bool setComplate = false) {
         bool opened = false;
-        guide->GuideShow(screen->FindObj(target), guideId, [&opened](bool shown) { opened = shown; }, sizeChange,
-                         offset, setComplate);
+        guide->GuideShow(
+            screen->FindObj(target), guideId, [&opened](bool shown) { opened = shown; }, sizeChange, offset,
+            setComplate);
         return opened;
     }
 
@@ -75,14 +77,21 @@ protected:
         return Manager().GetUIWindow<UIGuideController>(UIGuideController::kWindowName);
     }
     static std::vector<int32_t> SavedSteps() {
-        return MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->Guide().GuideStepListNew().Items();
+        return MirelSDK::StorageManager::Instance()
+            ->GetStorage<StorageDomora>()
+            ->Guide()
+            .GuideStepListNew()
+            .Items();
     }
-    static vec3 Position(const engine::Ref<engine::SceneObject>& object) { return object->GetTransform()->Position(); }
+    static vec3 Position(const engine::Ref<engine::SceneObject>& object) {
+        return object->GetTransform()->Position();
+    }
     static std::vector<std::string> ShownArrows(const engine::Ref<UIGuideController>& overlay) {
         std::vector<std::string> shown;
         const auto group = overlay->DialogueArrowGroup->GetTransform();
         for (int i = 0; i < group->ChildCount(); ++i) {
-            if (group->GetChild(i)->GetSceneObject()->ActiveSelf()) shown.push_back(group->GetChild(i)->GetSceneObject()->Name());
+            if (group->GetChild(i)->GetSceneObject()->ActiveSelf())
+                shown.push_back(group->GetChild(i)->GetSceneObject()->Name());
         }
         return shown;
     }
@@ -126,7 +135,8 @@ TEST_F(GuideTest, AGuideOpensOverItsTargetOnlyAfterTheGuidesBeforeItAndItsTarget
     } shapes[] = {{1080, 1920, {0, 120, 0}, {"Arrow1"}}, {1536, 2048, {-40, 160, 0}, {"Arrow2"}}};
     for (const auto& shape : shapes) {
         engine::Screen::setResolution(shape.width, shape.height);
-        overlay->OnOpenWindow(UIWindowArgs::Of(screen->FindObj("Target"), vec2(20, 10), vec2(5, 7), guide->_listTableGuide[0]));
+        overlay->OnOpenWindow(
+            UIWindowArgs::Of(screen->FindObj("Target"), vec2(20, 10), vec2(5, 7), guide->_listTableGuide[0]));
         EXPECT_TRUE(overlay->Dialogue->ActiveSelf());
         EXPECT_EQ(overlay->Dialogue->GetTransform()->LocalPosition(),
                   overlay->Hole->GetTransform()->LocalPosition() + shape.offset)
@@ -137,7 +147,8 @@ TEST_F(GuideTest, AGuideOpensOverItsTargetOnlyAfterTheGuidesBeforeItAndItsTarget
     // The tap goes through the hole to the target, whose click finishes the guide.
     engine::Screen::setResolution(1080, 1920);
     const vec2 centre = vec2(UIGuideController::GetCentralPos(screen->FindObj("Target"))) + vec2(540, 960);
-    EXPECT_FALSE(engine::EventSystem::Click(centre - vec2(147, 0))) << "on the target, but outside the smaller hole";
+    EXPECT_FALSE(engine::EventSystem::Click(centre - vec2(147, 0)))
+        << "on the target, but outside the smaller hole";
     EXPECT_TRUE(clicks.empty());
     ASSERT_TRUE(engine::EventSystem::Click(centre));
     EXPECT_EQ(clicks, (std::vector<std::pair<bool, int>>{{false, 8000}}));
@@ -251,7 +262,8 @@ TEST_F(GuideTest, TheSpeechBubbleSitsAtItsTargetPlusTheOffsetAndItsSkipButtonClo
     guide->OpenAsMsgBox("&key.UI_BUTTON_Continue", 0, anchor, {0, 100}, [&skipped] { ++skipped; });
     const auto overlay = Overlay();
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->Dialogue->GetTransform()->LocalPosition(), vec3(12.5f, 300, 0)) << "fractions are kept";
+    EXPECT_EQ(overlay->Dialogue->GetTransform()->LocalPosition(), vec3(12.5f, 300, 0))
+        << "fractions are kept";
     EXPECT_FALSE(overlay->Hole->ActiveSelf());
     EXPECT_TRUE(overlay->Dialogue->ActiveSelf());
     EXPECT_EQ(overlay->DialogueTxt->GetText(), "Continue");

@@ -27,7 +27,9 @@ class DailyAwardPopupTest : public GameTest {
 protected:
     DailyAwardPopupTest() {
         Global::Hooks().popupOffers = packs;
-        Global::Hooks().dailyAwardInfo = [this](std::shared_ptr<DailyBonusInfo> info) { infos.push_back(info); };
+        Global::Hooks().dailyAwardInfo = [this](std::shared_ptr<DailyBonusInfo> info) {
+            infos.push_back(info);
+        };
     }
     ~DailyAwardPopupTest() override {
         Global::Hooks().popupOffers = nullptr;

@@ -24,8 +24,9 @@ protected:
     PopupQueueTest() {
         for (const char* name :
              {"UIChapterSelect", "UIRoomDetailedMsgPage", "UILevelUp", "UIDailyAward", "UIRateUs", "UILikeUs",
-              "UIBindFaceBook", kPigBankNotice, "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankMain",
-              "UILimitedTimeDiscount", "UIPromotionPackLevelPanel", "UIPromotionPackTimePanel"}) {
+              "UIBindFaceBook", kPigBankNotice,
+              "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankMain", "UILimitedTimeDiscount",
+              "UIPromotionPackLevelPanel", "UIPromotionPackTimePanel"}) {
             AddWindow(name);
         }
         UseSave();
@@ -57,7 +58,8 @@ protected:
     }
     static std::string Label(const std::string& name, const engine::Ref<RecordingPopup>& popup) {
         const std::string shortName = name.substr(name.rfind('/') + 1);
-        return popup->entries.empty() ? shortName : shortName + " " + std::to_string(popup->entries.back().level);
+        return popup->entries.empty() ? shortName
+                                      : shortName + " " + std::to_string(popup->entries.back().level);
     }
     // The player closes every popup on screen.
     static void CloseShown() {
@@ -99,17 +101,20 @@ TEST_F(PopupQueueTest, EntriesShowOneAtATimeLowestPriorityFirstEachAfterTheOneBe
     EXPECT_EQ(daily->autoMarks, (std::vector<bool>{true}));
     EXPECT_EQ(daily->_popupType, PopupType::DailyAward);
     Pump(1);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"UIDailyAward 0"})) << "the next waits for this one to close";
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"UIDailyAward 0"}))
+        << "the next waits for this one to close";
     EXPECT_TRUE(Queue()._poping);
 
     CloseShown();
     EXPECT_TRUE(Shown().empty());
     Frames(1, 0.1f);
-    ASSERT_EQ(Shown(), (std::vector<std::string>{"UILevelUp 5"})) << "one frame after the close, without a pump";
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"UILevelUp 5"}))
+        << "one frame after the close, without a pump";
     EXPECT_EQ(Manager().GetUIWindow<RecordingPopup>("UILevelUp")->uiWindowLayer, UIWindowLayer::TipsHasGuide);
     CloseShown();
 
-    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UILimitedTimeDiscount 0", "UIPromotionPackLevelPanel 0"}));
+    EXPECT_EQ(ShowAll(),
+              (std::vector<std::string>{"UILimitedTimeDiscount 0", "UIPromotionPackLevelPanel 0"}));
     const auto pack = Manager().GetUIWindow<RecordingPopup>("UIPromotionPackLevelPanel");
     EXPECT_FALSE(pack) << "closed with destroy";
     EXPECT_EQ(ends, 1);

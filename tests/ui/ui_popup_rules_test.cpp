@@ -81,7 +81,8 @@ protected:
         return entries;
     }
     void LevelTo(uint32_t level) {
-        game.User().OnBagReceived(WireBag{.exp = static_cast<uint32_t>(UserUtils::GetExpOfLevel(level))}.Shared());
+        game.User().OnBagReceived(
+            WireBag{.exp = static_cast<uint32_t>(UserUtils::GetExpOfLevel(level))}.Shared());
     }
     void Commit() {
         auto reply = std::make_shared<SCommitRoom>();
@@ -98,7 +99,8 @@ private:
     std::string rows_;
 };
 
-constexpr const char* kRateUsAtLevels = R"([{"id": 1, "Priority": 1, "Category": "RateUS", "Always": "Level,3,5", "Daily": ""}])";
+constexpr const char* kRateUsAtLevels =
+    R"([{"id": 1, "Priority": 1, "Category": "RateUS", "Always": "Level,3,5", "Daily": ""}])";
 
 TEST_F(PopupRulesTest, ALevelUpQueuesItsWindowAndTheRulesOfThatLevel) {
     StartWith(kRateUsAtLevels);
@@ -138,7 +140,8 @@ TEST_F(PopupRulesTest, RoomRulesCountTheDaysCommitsAndLevelRulesOnlyTheirOwnFreq
         EXPECT_EQ(TakeQueued(), queued) << "commit " << rooms.GetClientTodayCommitRoomCount();
     }
     popups._OnLevelUp(5);
-    EXPECT_EQ(TakeQueued(), (std::vector<std::string>{"LevelUp 5 -2"})) << "a daily level condition never matches";
+    EXPECT_EQ(TakeQueued(), (std::vector<std::string>{"LevelUp 5 -2"}))
+        << "a daily level condition never matches";
 }
 
 TEST_F(PopupRulesTest, EachKindQueuesOnlyWhileItsFlagsAllowIt) {
@@ -150,11 +153,13 @@ TEST_F(PopupRulesTest, EachKindQueuesOnlyWhileItsFlagsAllowIt) {
         popups._OnLevelUp(3);
         return TakeQueued();
     };
-    EXPECT_EQ(queuedAtLevel3(), (std::vector<std::string>{"LevelUp 3 -2", "BindFacebook 3 1", "RateUs 3 2", "LevelUp 3 4"}))
+    EXPECT_EQ(queuedAtLevel3(),
+              (std::vector<std::string>{"LevelUp 3 -2", "BindFacebook 3 1", "RateUs 3 2", "LevelUp 3 4"}))
         << "no like-us while unbound; an unknown category is a level-up window";
 
     Account()->FacebookId("fb-1");
-    EXPECT_EQ(queuedAtLevel3(), (std::vector<std::string>{"LevelUp 3 -2", "RateUs 3 2", "LikeUs 3 3", "LevelUp 3 4"}));
+    EXPECT_EQ(queuedAtLevel3(),
+              (std::vector<std::string>{"LevelUp 3 -2", "RateUs 3 2", "LikeUs 3 3", "LevelUp 3 4"}));
 
     popups.Finished(PopupType::LikeUs);
     EXPECT_TRUE(popups.HasFinished(PopupType::LikeUs));

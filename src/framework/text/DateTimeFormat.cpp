@@ -117,8 +117,8 @@ std::optional<DateTime> DateTimeFormat::ParseUniversalSortable(std::string_view 
         return value;
     };
     try {
-        return DateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), 0,
-                        DateTimeKind::Utc);
+        return DateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2),
+                        0, DateTimeKind::Utc);
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }

@@ -92,9 +92,11 @@ void UIGuideController::_PlaceDialogue(const TableGuide& row) {
     const int direction = pad ? row.DesDirectionPad : row.DesDirection;
     Dialogue->SetActive(direction != 0);
     if (direction == 0) return;
-    if (DialogueTxt) DialogueTxt->SetText(LocaleConfigManager::Registered().GetLocalizedString("&key." + row.DesTxt));
+    if (DialogueTxt)
+        DialogueTxt->SetText(LocaleConfigManager::Registered().GetLocalizedString("&key." + row.DesTxt));
     const glm::vec3 holePosition = Hole ? Hole->GetTransform()->LocalPosition() : glm::vec3(0);
-    Dialogue->GetTransform()->SetLocalPosition(holePosition + OffsetOf(pad ? row.DesOffsetPad : row.DesOffset));
+    Dialogue->GetTransform()->SetLocalPosition(holePosition +
+                                               OffsetOf(pad ? row.DesOffsetPad : row.DesOffset));
     _ShowArrows(direction);
 }
 
@@ -112,7 +114,8 @@ void UIGuideController::ShowBlackBg(bool show) {
     if (_holeImage) _holeImage->SetColor({1, 1, 1, show ? kDimmedAlpha : kClearAlpha});
     if (!Circle) return;
     Circle->SetActive(!show);
-    if (!show && _targetObj) Circle->GetTransform()->SetPosition(GetCentralPos(_targetObj) + glm::vec3(_posOffet, 0));
+    if (!show && _targetObj)
+        Circle->GetTransform()->SetPosition(GetCentralPos(_targetObj) + glm::vec3(_posOffet, 0));
 }
 
 glm::vec3 UIGuideController::GetCentralPos(const engine::Ref<engine::SceneObject>& obj) {
@@ -120,13 +123,15 @@ glm::vec3 UIGuideController::GetCentralPos(const engine::Ref<engine::SceneObject
     const engine::Ref<engine::RectTransform> rect = engine::RectTransform::Of(obj);
     const glm::vec2 size = rect->Size();
     const glm::vec2 pivot = rect->Pivot();
-    return obj->GetTransform()->Position() - glm::vec3((pivot.x - 0.5f) * size.x, (pivot.y - 0.5f) * size.y, 0);
+    return obj->GetTransform()->Position() -
+           glm::vec3((pivot.x - 0.5f) * size.x, (pivot.y - 0.5f) * size.y, 0);
 }
 
 void UIGuideController::SetFingerArrow(const std::vector<glm::vec2>& points) {
     if (!FingerArrow || !GuideSprite) return;
     for (const glm::vec2& point : points) {
-        const engine::Ref<engine::SceneObject> arrow = engine::Instantiate(FingerArrow, GuideSprite->GetTransform(), false);
+        const engine::Ref<engine::SceneObject> arrow =
+            engine::Instantiate(FingerArrow, GuideSprite->GetTransform(), false);
         const engine::Ref<engine::Transform> transform = arrow->GetTransform();
         transform->SetPosition({point.x, point.y, 0});
         const glm::vec3 local = transform->LocalPosition();
@@ -136,8 +141,8 @@ void UIGuideController::SetFingerArrow(const std::vector<glm::vec2>& points) {
 }
 
 void UIGuideController::OpenAsMsgBox(const std::string& content, int ArrawDirection,
-                                     const engine::Ref<engine::SceneObject>& offsetTarget, const glm::vec3& offsetValue,
-                                     Callback closeRecall) {
+                                     const engine::Ref<engine::SceneObject>& offsetTarget,
+                                     const glm::vec3& offsetValue, Callback closeRecall) {
     if (Hole) Hole->SetActive(false);
     if (Dialogue) {
         Dialogue->SetActive(true);
@@ -158,7 +163,8 @@ engine::Routine UIGuideController::_CoShowCloseButton(float waitTime) {
 
 void UIGuideController::_OnClose() {
     const bool finishes = !_tableGuide || _tableGuide->id != kUnfinishedOnCloseGuide;
-    if (finishes && GlobalSystem<GuideSyetem>::Instance) GlobalSystem<GuideSyetem>::Instance->Guide_Click(nullptr);
+    if (finishes && GlobalSystem<GuideSyetem>::Instance)
+        GlobalSystem<GuideSyetem>::Instance->Guide_Click(nullptr);
     CloseWindowWithinUIMgr(true);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "assets/tables/rows/TableGuide.h"
 #include "framework/hole/Hole.h"
@@ -56,8 +55,9 @@ public:
 
     // The bubble alone at offsetTarget's local position plus the offset; the skip button calls
     // closeRecall, then closes the overlay with destroy.
-    void OpenAsMsgBox(const std::string& content, int ArrawDirection, const engine::Ref<engine::SceneObject>& offsetTarget,
-                      const glm::vec3& offsetValue, Callback closeRecall);
+    void OpenAsMsgBox(const std::string& content, int ArrawDirection,
+                      const engine::Ref<engine::SceneObject>& offsetTarget, const glm::vec3& offsetValue,
+                      Callback closeRecall);
     // Dimmed without a tap circle (true), or clear with the tap circle on the target (false).
     void ShowBlackBg(bool show);
     // A finger arrow at each world point.

@@ -46,12 +46,13 @@ UIPopupManager::UIPopupManager()
       } {}
 
 void UIPopupManager::Add(const PopupData& data) {
-    MirelSDK::DebugUtil::Log("UIPopupManager.Enqueue, data( type:{0}, level:{1})", PopupSubSystem::TypeName(data.type),
-                             data.level);
+    MirelSDK::DebugUtil::Log("UIPopupManager.Enqueue, data( type:{0}, level:{1})",
+                             PopupSubSystem::TypeName(data.type), data.level);
     _datas.insert(data);
 }
 
-void UIPopupManager::Add(PopupType type, uint32_t level, int32_t priority, PromotionPack::PackType promotionType) {
+void UIPopupManager::Add(PopupType type, uint32_t level, int32_t priority,
+                         PromotionPack::PackType promotionType) {
     Add(PopupData{type, level, priority, promotionType});
 }
 
@@ -91,8 +92,9 @@ engine::Routine UIPopupManager::_CoNextFramePopUpNext(engine::Ref<UIPopupManager
 
 void UIPopupManager::_PopUp(const PopupData& data) {
     const auto index = static_cast<size_t>(data.type);
-    const bool skipped = index >= _listPupupType.size() ||
-                         (data.type == PopupType::BindFacebook && MirelSDK::AccountManager::Instance()->HasBindFacebook());
+    const bool skipped =
+        index >= _listPupupType.size() ||
+        (data.type == PopupType::BindFacebook && MirelSDK::AccountManager::Instance()->HasBindFacebook());
     const engine::Ref<UIPopupBase> window = skipped ? engine::Ref<UIPopupBase>() : _OpenWindow(data);
     if (!window) {
         _PopupNext();
@@ -109,13 +111,16 @@ engine::Ref<UIPopupBase> UIPopupManager::_OpenWindow(const PopupData& data) cons
         return UIInterface::Instance().ShowPromotionPack(data.promotionType).As<UIPopupBase>();
     }
     const PupupType& row = _listPupupType[static_cast<size_t>(data.type)];
-    return UIManager::Instance()->OpenWindow(row.PopupName, UIWindowType::PopupTip, row.LayerType).As<UIPopupBase>();
+    return UIManager::Instance()
+        ->OpenWindow(row.PopupName, UIWindowType::PopupTip, row.LayerType)
+        .As<UIPopupBase>();
 }
 
 bool UIPopupManager::_CanPopUp() const {
     try {
         const UIManager& manager = *UIManager::Instance();
-        return manager.GetUIWindow<UIWindow>(kRoomListWindow) && !manager.GetUIWindow<UIWindow>(kRoomPageWindow);
+        return manager.GetUIWindow<UIWindow>(kRoomListWindow) &&
+               !manager.GetUIWindow<UIWindow>(kRoomPageWindow);
     } catch (...) {
         MirelSDK::DebugUtil::Log(engine::ExceptionText());
         return false;
