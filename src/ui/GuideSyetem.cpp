@@ -60,9 +60,9 @@ void GuideSyetem::GuideShow(const engine::Ref<engine::SceneObject>& targetObj, i
         overlay->ShowBlackBg(row->TapCircle != 1);
     }
     if (setComplate) SetGuideFinish(guideId);
-    if (delayTimeToAutoClose >= 0) {
-        RoutineManager::Registered().StartRoutine(
-            _CoAutoClose(delayTimeToAutoClose, std::move(autoCloseRecall)));
+    RoutineManager* routines = GlobalSystem<RoutineManager>::Instance;
+    if (delayTimeToAutoClose >= 0 && routines) {
+        routines->StartRoutine(_CoAutoClose(delayTimeToAutoClose, std::move(autoCloseRecall)));
     }
     if (recall) recall(true);
 }
