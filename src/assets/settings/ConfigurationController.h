@@ -48,6 +48,8 @@ public:
     // app version sharing stored settings must keep the same pair.
     std::string StorageCipherKey;
     std::string StorageCipherIV;
+    // Base of the attribution service's tracker links; a tracker's token follows it directly.
+    std::string AttributionTrackerUrl;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;
