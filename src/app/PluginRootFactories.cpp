@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/SDKManagerPack.h"
-#include "assets/settings/ChangeableConfig.h"
 #include "assets/settings/ConfigurationController.h"
 #include "net/account/FacebookUserLogin.h"
 #include "plugins/ads/AdsManager.h"
@@ -21,10 +20,6 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
         return std::make_shared<Mirelkit::FacebookUserLogin>(std::move(dispatcher));
     };
     factories.attribution = [] {
-        ChangeableConfig::SetPartnerParameterSetter([](const std::string& key, const std::string& value) {
-            if (const auto provider = Mirelkit::SDK::GetInstance().dataProvider)
-                provider->SetPartnerParameter(key, value);
-        });
         return std::make_shared<Mirelkit::AttributionPlugin>(
             Mirelkit::PluginsInfoManager::Instance(), engine::AttributionClient::Current(),
             ConfigurationController::Instance().AttributionTrackerUrl);

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "assets/settings/ChangeableConfig.h"
 #include "framework/DebugUtil.h"
 #include "net/account/Constants.h"
+#include "net/account/SDK.h"
 #include "platform/assets/BuiltinResources.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/ExceptionText.h"
@@ -71,6 +73,9 @@ void AttributionPlugin::Initialize() {
     m_PluginDefine = PluginDefine(m_ConfigInfo->appToken, Constants::Attribution, kVersion);
     CreateAgent();
     _client.Start(LibraryConfig());
+    ChangeableConfig::SetPartnerParameterSetter([](const std::string& key, const std::string& value) {
+        if (const auto provider = SDK::GetInstance().dataProvider) provider->SetPartnerParameter(key, value);
+    });
 }
 
 void AttributionPlugin::CreateAgent() {

@@ -32,8 +32,9 @@ public:
                       std::string trackerUrl);
 
     void DisposePlugin(const std::string& pluginId) override;
-    // Reads the Attribution record, makes the library's scene object and starts the library. Throws when
-    // the record or the template is missing.
+    // Reads the Attribution record, makes the library's scene object and starts the library; from then
+    // on the remote configuration's partner parameters go to the published attribution service
+    // (SDK.dataProvider). Throws when the record or the template is missing.
     void Initialize() override;
     // Sends the event of `eventId`'s token with every member of the JSON object `info` as a partner
     // parameter; `secondsInUTC` is not used. An unknown event or a malformed `info` sends nothing.
