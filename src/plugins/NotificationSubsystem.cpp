@@ -17,15 +17,18 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "plugins/utils/Util.h"
+#include "ui/BackEventManager.h"
 
 void NotificationSubsystem::OnGameResReady() {
+    if (BackEventManager::Instance != nullptr)
+        BackEventManager::Instance->SetBeforeQuit([this] { ScheduleGuarded(); });
     try {
         const TableMixConfig* config = DataVisiter::Registered().GetTableMixConfig();
         if (config == nullptr) throw std::runtime_error("no miscellaneous configuration row");
         _notificationDays = StringUtils::StringToIntList(config->NotiDays);
         _time = ParseTime(config->NotiTime, DateTime::Now());
     } catch (...) {
-        engine::Log::Error("NotificationSubsystem: reminder configuration: " + engine::ExceptionText());
+        engine::Log::Warning("NotificationSubsystem: reminder configuration: " + engine::ExceptionText());
         _time = DateTime::Now();
     }
 }
@@ -56,6 +59,10 @@ void NotificationSubsystem::OnAppPause(bool paused) {
         engine::LocalNotifications::Current().ClearAll();
         return;
     }
+    ScheduleGuarded();
+}
+
+void NotificationSubsystem::ScheduleGuarded() {
     try {
         CreateLocalNotification();
     } catch (...) {

@@ -14,6 +14,7 @@
 // Local reminders: each move to the background schedules one reminder per configured day offset, at
 // the configured time of day, with the reminder texts in random order; each return clears them all.
 // The player's switch lives in stored settings. A reminder whose time has already passed is skipped.
+// Quitting from the exit box schedules them too.
 // Main thread only.
 class NotificationSubsystem : public GlobalSystem<NotificationSubsystem>,
                               public IOnAppPause,
@@ -31,10 +32,12 @@ public:
         "测试在Android 8.0 以上的设备会调用原生的设置通知的接口会报异常，需要catch";
 
     // Reads the day offsets and the time of day from the configuration; a failure is logged and the
-    // time becomes now.
+    // time becomes now. From then on the reminders are also scheduled before the game quits from the
+    // exit box (through the back-key manager, when registered).
     void OnGameResReady() override;
     // Resume clears every notification; pause schedules the reminders, swallowing any failure.
     void OnAppPause(bool paused) override;
+    // Throws what the notification service throws; the reminders before it stay scheduled.
     void CreateLocalNotification();
     // Stores the switch and saves the stored settings at once.
     void SetNotification(bool on);
@@ -44,6 +47,8 @@ public:
     static inline DateTime _time;
 
 private:
+    // CreateLocalNotification with any failure swallowed (one log line).
+    void ScheduleGuarded();
     // "HH:mm[:ss]", optionally after a date "yyyy-MM-dd " or "yyyy/MM/dd ", as today's date (or that
     // date) at that time; throws std::invalid_argument otherwise.
     static DateTime ParseTime(const std::string& text, const DateTime& now);

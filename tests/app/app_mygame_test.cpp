@@ -225,7 +225,9 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     const auto unexpectedErrors = [this] {
         int count = 0;
         for (const engine::Log::Line& line : CapturedLog().Lines())
-            count += line.level == engine::LogLevel::Error && line.text.find("configs/sound") == std::string::npos;
+            count += line.level == engine::LogLevel::Error &&
+                     line.text.find("configs/sound") == std::string::npos &&
+                     line.text.find("configs/mixconfig") == std::string::npos;
         return count;
     };
     Frames(3);

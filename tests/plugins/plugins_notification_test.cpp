@@ -167,7 +167,7 @@ TEST_F(NotificationTest, AThrowingServiceIsSwallowedWithTheGuardLine) {
 
 TEST_F(NotificationTest, AnUnreadableTimeIsLoggedAndRemindersFallToTheTimeItWasRead) {
     Configure("2", "late");
-    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error, "not a time of day"));
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Warning, "not a time of day"));
 
     engine::Clock::SetFixed(FixedNow() + std::chrono::hours(2));
     notifications.OnAppPause(true);
