@@ -180,8 +180,10 @@ TEST_F(AttributionTest, TheRemoteConfigurationsAbTestGroupsReachThePublishedServ
     engine::RemoteConfig::SetCurrent(remote);
     SDK::GetInstance().dataProvider = plugin;
 
-    ChangeableConfig::Instance().FetchDataAsync();
-    EXPECT_TRUE(RunUntil([&] { return !client.SessionParameters().empty(); }, 100));
+    const auto fetch = ChangeableConfig::Instance().FetchDataAsync();
+    ASSERT_TRUE(fetch);
+    fetch->Wait();
+    Frames(1);
 
     EXPECT_EQ(client.SessionParameters(), (Parameters{{"abtests", "g1"}}));
     SDK::GetInstance().dataProvider = nullptr;

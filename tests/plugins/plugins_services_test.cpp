@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +45,17 @@ private:
     std::shared_ptr<MirelSDK::IEventHandler<DeepLinkEvent>> handler;
 };
 
+// A local remote configuration that counts the fetches asked of it.
+class CountingRemoteConfig : public engine::LocalRemoteConfig {
+public:
+    std::shared_ptr<engine::RemoteConfigFetchTask> FetchAsync(std::chrono::seconds cacheExpiration) override {
+        ++fetches;
+        return LocalRemoteConfig::FetchAsync(cacheExpiration);
+    }
+
+    std::atomic<int> fetches{0};
+};
+
 // The plug-in over a local library whose checks are held until a test releases them, with a local
 // remote configuration and the crash reporter not started.
 class ServicesTest : public SettingsFixture {
@@ -69,7 +82,7 @@ protected:
         Frames(1);
     }
 
-    std::shared_ptr<engine::LocalRemoteConfig> remote = std::make_shared<engine::LocalRemoteConfig>();
+    std::shared_ptr<CountingRemoteConfig> remote = std::make_shared<CountingRemoteConfig>();
     std::shared_ptr<engine::LocalAppServices> services = std::make_shared<engine::LocalAppServices>();
     ServicesPlugin plugin{*services};
 };
@@ -97,7 +110,7 @@ TEST_F(ServicesTest, EventsWaitForAnAvailableCheckThenCarryTheirParameter) {
     EXPECT_EQ(services->Events()[0].parameterValue, "3");
     EXPECT_TRUE(engine::CrashReporter::Current().IsInitialized());
     EXPECT_TRUE(remote->IsInitialized());
-    EXPECT_TRUE(RunUntil([&] { return remote->ServerFetchCount() == 1; }, 100));
+    EXPECT_EQ(remote->fetches, 1);
 }
 
 TEST_F(ServicesTest, AnUnavailableLibraryLogsOneErrorAndStaysOff) {
@@ -111,7 +124,7 @@ TEST_F(ServicesTest, AnUnavailableLibraryLogsOneErrorAndStaysOff) {
     EXPECT_FALSE(ServicesState::Instance().Initialized());
     EXPECT_TRUE(services->Events().empty());
     EXPECT_FALSE(engine::CrashReporter::Current().IsInitialized());
-    EXPECT_EQ(remote->ServerFetchCount(), 0);
+    EXPECT_EQ(remote->fetches, 0);
 }
 
 TEST_F(ServicesTest, ThePlayerIdBecomesBothUserIdsOnceItIsKnown) {

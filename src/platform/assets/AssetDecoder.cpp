@@ -1,5 +1,6 @@
 #include "platform/assets/AssetDecoder.h"
 
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/json/MemberTable.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 namespace engine {
 
@@ -89,11 +97,20 @@ Record ReadManifest(const std::string& name, crypto::ByteView payload) {
 }
 
 std::shared_ptr<Texture> DecodeTexture(const std::string& name, crypto::ByteView payload) {
-    auto texture = std::make_shared<Texture2D>(0, 0);
-    if (!texture->LoadImage(std::vector<std::uint8_t>(payload.begin(), payload.end())))
+    auto decoded = std::make_shared<Texture2D>(0, 0);
+    if (decoded->LoadImage(std::vector<std::uint8_t>(payload.begin(), payload.end()))) {
+        decoded->SetName(name);
+        return decoded;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (payload.size() > static_cast<size_t>(INT_MAX) ||
+        !stbi_info_from_memory(payload.data(), static_cast<int>(payload.size()), &width, &height,
+                               &channels)) {
         throw AssetFormatError("asset '" + name + "' is not a PNG or JPEG image");
-    texture->SetName(name);
-    return texture;
+    }
+    return Texture::Create(name, width, height);
 }
 
 std::shared_ptr<Texture> FindTexture(const std::string& owner, const std::string& textureName,
