@@ -4,7 +4,7 @@
 
 #include "app/SDKManagerPack.h"
 #include "assets/settings/ConfigurationController.h"
-#include "net/account/FacebookUserLogin.h"
+#include "net/account/FacebookSDKPlugin.h"
 #include "plugins/ads/AdsManager.h"
 #include "plugins/attribution/AttributionPlugin.h"
 #include "plugins/deeplink/DeepLinkPlugin.h"
@@ -17,7 +17,10 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
         return std::make_shared<Mirelkit::ServicesPlugin>(engine::AppServices::Current());
     };
     factories.facebook = [](std::shared_ptr<Mirelkit::UserLoginDispatcher> dispatcher) {
-        return std::make_shared<Mirelkit::FacebookUserLogin>(std::move(dispatcher));
+        auto plugin = std::make_shared<Mirelkit::FacebookSDKPlugin>(std::move(dispatcher),
+                                                                    engine::FacebookClient::Current());
+        plugin->Initialize();
+        return plugin;
     };
     factories.attribution = [] {
         return std::make_shared<Mirelkit::AttributionPlugin>(
