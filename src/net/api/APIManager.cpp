@@ -12,12 +12,11 @@
 #include "net/api/APIBody.h"
 #include "net/api/APIConfig.h"
 #include "net/api/APIEnvironment.h"
+#include "net/api/APIReply.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/http/HttpRequest.h"
-#include "platform/text/DecimalNumber.h"
 #include "protocol/EnumNames.h"
-#include "protocol/MapWireOrder.h"
 #include "protocol/MessageRegistry.h"
 #include "social/others.pb.h"
 
@@ -39,19 +38,6 @@ size_t GzipSizeHint(std::string_view bytes) {
 
 bool IsSuccessStatus(int status) {
     return (status >= 200 && status <= 299) || status == 304;
-}
-
-// The first value of a reply header; throws when the header is missing or empty.
-std::string RequiredHeader(const engine::HttpHeaders& headers, std::string_view name) {
-    std::string value = headers.First(name);
-    if (value.empty()) throw std::runtime_error("reply header " + std::string(name) + " missing or empty");
-    return value;
-}
-
-int ParseErrno(const std::string& text) {
-    const std::optional<int> value = engine::ParseDecimal<int>(text);
-    if (!value) throw std::runtime_error("reply header x-errno is not a number: " + text);
-    return *value;
 }
 
 }  // namespace
@@ -251,10 +237,10 @@ void APIManager::ConcludeRequest(const engine::HttpRequest& httpRequest, const s
         delivery.onErrorWrapper(ErrorCode::HTTP_ERROR, std::to_string(response->StatusCode()));
         return;
     }
-    DecodedReply decoded;
+    APIReply decoded;
     std::string failure;
     try {
-        decoded = DecodeReply(httpRequest, ReqName);
+        decoded = APIReply::Decode(response->Body(), response->Headers(), ReqName, secret);
     } catch (const InflatedTooLarge&) {
         failure = "reply too large";
     } catch (const std::exception& e) {
@@ -276,22 +262,6 @@ void APIManager::ConcludeRequest(const engine::HttpRequest& httpRequest, const s
     }
     delivery.onErrorWrapper(static_cast<ErrorCode>(decoded.errnoValue), std::move(decoded.errmsg),
                             std::move(decoded.message));
-}
-
-APIManager::DecodedReply APIManager::DecodeReply(const engine::HttpRequest& httpRequest,
-                                                 const std::string& ReqName) const {
-    const engine::HttpResponse& response = *httpRequest.Response();
-    const std::string bytes = APIBody::Decode(response.Body(), response.Headers().Has("x-gzip"), secret);
-    const std::string replyType = MessageRegistry::ReplyTypeName(ReqName);
-    DecodedReply decoded;
-    decoded.message = MessageRegistry::Create(replyType);
-    if (!decoded.message) throw std::runtime_error("no reply type " + replyType);
-    if (!decoded.message->ParseFromString(bytes))
-        throw std::runtime_error("reply does not parse as " + replyType);
-    MapWireOrder::Record(decoded.message, bytes);
-    decoded.errnoValue = ParseErrno(RequiredHeader(response.Headers(), "x-errno"));
-    decoded.errmsg = RequiredHeader(response.Headers(), "x-errmsg");
-    return decoded;
 }
 
 void APIManager::OnFrame(float dt) {

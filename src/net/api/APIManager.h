@@ -93,12 +93,6 @@ protected:
 private:
     // A callback bound to what it receives.
     using PendingCallback = std::function<void()>;
-    // What a reply with a success status said.
-    struct DecodedReply {
-        MessagePtr message;
-        int errnoValue = 0;
-        std::string errmsg;
-    };
     // The two one-shot wrappers of one request: the first call queues its delivery, later calls do nothing.
     class Delivery;
 
@@ -110,7 +104,6 @@ private:
                             const APIEntry& entry) const;
     void ConcludeRequest(const engine::HttpRequest& httpRequest, const std::string& ReqName,
                          Delivery& delivery);
-    DecodedReply DecodeReply(const engine::HttpRequest& httpRequest, const std::string& ReqName) const;
     void HeartBeatStep(float dt);
     // Runs the oldest callback of `queue`, if any; what it throws is reported, never passed on.
     static void DeliverOldest(std::deque<PendingCallback>& queue, const char* kind);

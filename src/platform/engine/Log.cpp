@@ -12,6 +12,11 @@ std::mutex& LogMutex() {
     return mutex;
 }
 
+bool& Silent() {
+    static bool silent = false;
+    return silent;
+}
+
 std::vector<Log::Capture*>& Captures() {
     static std::vector<Log::Capture*> captures;
     return captures;
@@ -82,8 +87,13 @@ void Log::Error(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(LogMutex());
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    if (!Silent()) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     for (Capture* capture : Captures()) capture->lines_.push_back(Line{level, std::string(text)});
+}
+
+void Log::SetSilent(bool silent) {
+    std::lock_guard lock(LogMutex());
+    Silent() = silent;
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The engine log: always on, every line goes to stderr as "[info] text", "[warning] text" or
+// The engine log: on unless silenced, every line goes to stderr as "[info] text", "[warning] text" or
 // "[error] text". Callable from any thread.
 class Log {
 public:
@@ -42,6 +42,8 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // Stops (or resumes) the copy to stderr; captures still record. For runs bound by their decoder.
+    static void SetSilent(bool silent);
 };
 
 }  // namespace engine

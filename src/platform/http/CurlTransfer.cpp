@@ -3,28 +3,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/http/HttpHeaderLine.h"
 #include "platform/http/HttpRequest.h"
-#include "platform/text/DecimalNumber.h"
 
 namespace engine {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// "HTTP/1.1 200 OK" → 200; -1 when the line is no status line.
-int ParseStatusLine(std::string_view line) {
-    if (!line.starts_with("HTTP/")) return -1;
-    const auto space = line.find(' ');
-    if (space == std::string_view::npos) return -1;
-    const auto digits = line.substr(space + 1, 3);
-    return engine::ParseDecimal<int>(digits).value_or(-1);
-}
 
 template <class T>
 void SetOption(CURL* easy, CURLoption option, T value) {
@@ -152,14 +136,13 @@ size_t CurlTransfer::OnBodyBytes(char* data, size_t size, size_t count, void* se
 }
 
 void CurlTransfer::ReceiveHeaderLine(std::string_view line) {
-    if (const int status = ParseStatusLine(line); status >= 0) {
+    if (const auto status = HttpHeaderLine::StatusOf(line); status && *status >= 0) {
         // A new status line (after "100 Continue") starts the reply afresh.
-        _response = std::make_unique<HttpResponse>(status, _streamFragmentSize);
+        _response = std::make_unique<HttpResponse>(*status, _streamFragmentSize);
         return;
     }
-    const auto colon = line.find(':');
-    if (!_response || colon == std::string_view::npos || line.front() == ' ' || line.front() == '\t') return;
-    _response->AddHeader(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    if (!_response) return;
+    if (const auto header = HttpHeaderLine::HeaderOf(line)) _response->AddHeader(header->first, header->second);
 }
 
 }  // namespace engine
