@@ -50,8 +50,6 @@ private:
 // it has subscribers.
 class UserLoginDispatcher {
 public:
-    using Result = UserLoginEvent;
-
     void ProcessLoginOver(const std::string& pluginId, const std::optional<UserInfo>& userInfo,
                           const std::optional<SDKError>& error) const;
     void ProcessLogoutOver(const std::string& pluginId, const std::optional<UserInfo>& userInfo,
