@@ -59,7 +59,6 @@ protected:
         policy = NewPolicy();
     }
     ~AdsPolicyTest() override {
-        policy->Release();
         Mirelkit::SDK::GetInstance().m_AdsManager = nullptr;
         engine::DeviceInfo::Reset();
         MirelSDK::Utils::SetLocalCipher({});
@@ -72,11 +71,10 @@ protected:
         R"("VAdsRatingMax":3,"VAdsRatingRewards":"cur,1001,5","VAdsPurchaseMax":2,"VAdsPurchaseTimes":2,)"
         R"("VAdsNodeMax":5,"XAdsCD":0,"XAdsBGTime":30,"AdsRoom":0})";
 
-    // A policy as at start-up: registered, its hooks filled, the table row read, the lobby bar open.
+    // A policy as at start-up: registered, the table row read and its hooks filled, the lobby bar open.
     std::unique_ptr<AdsSubsystem> NewPolicy() {
         auto made = std::make_unique<AdsSubsystem>();
         made->ToGlobal();
-        made->Init();
         made->OnGameResReady();
         made->SetRewardScreens(
             {.openOffer =

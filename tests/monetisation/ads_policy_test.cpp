@@ -156,7 +156,7 @@ TEST_F(AdsCooldownTest, TheCooldownRunsOnEngineTimeFromTheCloseAndEndsWithTheRun
     ASSERT_TRUE(policy->TryShowInterstitial(P::OnCommitEnd));
     Advance(500);
     EXPECT_FALSE(policy->CanShowInterstitial(P::OnCommitEnd)) << "in cooldown again";
-    policy->Release();
+    policy.reset();
     policy = NewPolicy();
     Advance(3000);
     EXPECT_TRUE(policy->CanShowInterstitial(P::OnCommitEnd)) << "a new run has no cooldown";

@@ -71,15 +71,10 @@ void LogFailure(const std::string& where) {
 
 }  // namespace
 
-void AdsSubsystem::Init() {
-    GamePauseManager::SetInterstitialHook(
-        [this](int gamePosition) { return TryShowInterstitial(static_cast<GamePosition>(gamePosition)); });
-    ShopMonetisation::Fill(this);
-}
-
-void AdsSubsystem::Release() {
+AdsSubsystem::~AdsSubsystem() {
+    if (&ShopMonetisation::Get() != this) return;
+    ShopMonetisation::Fill(nullptr);
     GamePauseManager::SetInterstitialHook(nullptr);
-    if (&ShopMonetisation::Get() == this) ShopMonetisation::Fill(nullptr);
 }
 
 engine::Routine AdsSubsystem::GameStartLoad(float, float) {
@@ -90,6 +85,9 @@ engine::Routine AdsSubsystem::GameStartLoad(float, float) {
 }
 
 void AdsSubsystem::OnGameResReady() {
+    GamePauseManager::SetInterstitialHook(
+        [this](int gamePosition) { return TryShowInterstitial(static_cast<GamePosition>(gamePosition)); });
+    ShopMonetisation::Fill(this);
     try {
         _adsCfg = MirelSDK::TableManager::Instance()->GetTableByID<TableAdsConfig>(1);
     } catch (...) {

@@ -9,7 +9,6 @@
 
 #include "assets/tables/rows/TableAdsConfig.h"
 #include "framework/GlobalSystem.h"
-#include "framework/IInitable.h"
 #include "framework/ILoadRes.h"
 #include "framework/IOnGameResReady.h"
 #include "game/player/ShopMonetisation.h"
@@ -31,7 +30,6 @@ class AdsManager;
 // a gate or a show is logged and refuses. The cooldown and the skip flag live only for the run.
 // Main thread only; the core calls back on the main thread.
 class AdsSubsystem : public GlobalSystem<AdsSubsystem>,
-                     public IInitable,
                      public ILoadRes,
                      public IOnGameResReady,
                      public ShopMonetisation {
@@ -51,11 +49,12 @@ public:
     // Set by the lobby's bottom bar when it opens; nothing sets it back.
     bool Open = false;
 
-    // Fills the pause manager's interstitial hook and the purchase flow's seam; Release empties both.
-    void Init() override;
-    void Release() override;
+    // Empties the hooks it filled.
+    ~AdsSubsystem() override;
     // Asks for the server's client configuration and does not wait for it.
     engine::Routine GameStartLoad(float start, float end) override;
+    // Reads row 1 of the table, and fills the pause manager's interstitial hook and the purchase flow's
+    // seam.
     void OnGameResReady() override;
 
     const std::optional<TableAdsConfig>& GetAdsConfig() const { return _adsCfg; }
