@@ -69,6 +69,17 @@ void LogFailure(const std::string& where) {
     engine::Log::Error(where + ": " + engine::ExceptionText());
 }
 
+// The step's answer, or `refused` (logged) when it throws.
+template <class T, class Step>
+T Guarded(const char* where, T refused, Step step) {
+    try {
+        return step();
+    } catch (...) {
+        LogFailure(where);
+        return refused;
+    }
+}
+
 }  // namespace
 
 AdsSubsystem::~AdsSubsystem() {
@@ -138,43 +149,31 @@ std::shared_ptr<Mirelkit::AdsManager> AdsSubsystem::Core() {
 }
 
 bool AdsSubsystem::IsRewardVideoReady() const {
-    try {
+    return Guarded("AdsSubsystem.IsRewardVideoReady", false, [] {
         const auto core = Core();
         return core && core->IsRewardReady();
-    } catch (...) {
-        LogFailure("AdsSubsystem.IsRewardVideoReady");
-        return false;
-    }
+    });
 }
 
 int AdsSubsystem::GetRewardBufferCount() const {
-    try {
+    return Guarded("AdsSubsystem.GetRewardBufferCount", 0, [] {
         const auto core = Core();
         return core ? core->RewardBufferCount() : 0;
-    } catch (...) {
-        LogFailure("AdsSubsystem.GetRewardBufferCount");
-        return 0;
-    }
+    });
 }
 
 bool AdsSubsystem::IsInterstitialReady() const {
-    try {
+    return Guarded("AdsSubsystem.IsInterstitialReady", false, [] {
         const auto core = Core();
         return core && core->IsInterstitialReady();
-    } catch (...) {
-        LogFailure("AdsSubsystem.IsInterstitialReady");
-        return false;
-    }
+    });
 }
 
 int AdsSubsystem::GetInterstitialBufferCount() const {
-    try {
+    return Guarded("AdsSubsystem.GetInterstitialBufferCount", 0, [] {
         const auto core = Core();
         return core ? core->InterstitialBufferCount() : 0;
-    } catch (...) {
-        LogFailure("AdsSubsystem.GetInterstitialBufferCount");
-        return 0;
-    }
+    });
 }
 
 bool AdsSubsystem::_IsBelowMinimumProgress() const {
