@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/SDKManagerPack.h"
+#include "monetisation/iap/IAPManager.h"
 #include "net/account/FacebookUserLogin.h"
 #include "plugins/ads/AdsManager.h"
 
@@ -16,6 +17,7 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
         slot->Initialize(isLowPowerDevice);
     };
     factories.adsClear = [](Mirelkit::AdsManager& core) { core.Clear(); };
+    factories.purchaseManager = [] { return MirelSDK::IAPManager::Create(); };
     return factories;
 }
 

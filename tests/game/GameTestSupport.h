@@ -122,15 +122,6 @@ protected:
         StartAnalytics();
     }
 
-    // The requests of type T the server has received, decoded, in arrival order.
-    template <class T>
-    std::vector<T> Received() {
-        std::vector<T> requests;
-        for (const auto& call : Server().RequestsOf(T::descriptor()->name())) {
-            if (const auto message = std::dynamic_pointer_cast<T>(call.message)) requests.push_back(*message);
-        }
-        return requests;
-    }
     // Plays until `done` holds; false when it did not within 30 s of frame time.
     bool Until(const std::function<bool()>& done) { return PlayUntil(done, 30); }
 

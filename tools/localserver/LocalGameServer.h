@@ -22,6 +22,7 @@
 #include "LocalServerState.h"
 #include "MailService.h"
 #include "PaymentService.h"
+#include "ShopPurchaseService.h"
 #include "PlayerDocuments.h"
 #include "ProfileService.h"
 #include "RoomService.h"
@@ -120,6 +121,7 @@ public:
     PaymentService& Payments() { return _payments; }
     BiCollector& Bi() { return _bi; }
     BagService& Bags() { return _bags; }
+    ShopPurchaseService& ShopPurchases() { return _shopPurchases; }
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
     VoteService& Votes() { return _votes; }
@@ -149,6 +151,7 @@ private:
     BiCollector _bi;
     PlayerDocuments _documents;
     BagService _bags;
+    ShopPurchaseService _shopPurchases;
     RoomService _rooms;
     MailService _mails;
     DesignPictures _pictures;

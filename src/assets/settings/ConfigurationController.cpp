@@ -59,6 +59,7 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"EncryptDecryptKey", &Self::EncryptDecryptKey},
         {"StorageCipherKey", &Self::StorageCipherKey},
         {"StorageCipherIV", &Self::StorageCipherIV},
+        {"StoreReceiptKey", &Self::StoreReceiptKey},
     };
     return table;
 }

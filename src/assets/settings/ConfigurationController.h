@@ -48,6 +48,8 @@ public:
     // app version sharing stored settings must keep the same pair.
     std::string StorageCipherKey;
     std::string StorageCipherIV;
+    // Key of the signature of the local store's receipts, which the local game server checks.
+    std::string StoreReceiptKey;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;
