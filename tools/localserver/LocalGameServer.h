@@ -85,6 +85,9 @@ public:
     ~LocalGameServer();
 
     ServerReply Handle(const ServerRequest& request);
+    // A GET of Facebook's graph host: "/{id}/picture" answers a small PNG for a registered Facebook id,
+    // anything else 404. Recorded (path only) while recording is on.
+    ServerReply HandleGet(const std::string& path);
 
     // Every path of the endpoint table, once each.
     static std::vector<std::string> Paths();

@@ -60,6 +60,7 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"StorageCipherKey", &Self::StorageCipherKey},
         {"StorageCipherIV", &Self::StorageCipherIV},
         {"AttributionTrackerUrl", &Self::AttributionTrackerUrl},
+        {"FacebookGraphHost", &Self::FacebookGraphHost},
     };
     return table;
 }

@@ -50,6 +50,8 @@ public:
     std::string StorageCipherIV;
     // Base of the attribution service's tracker links; a tracker's token follows it directly.
     std::string AttributionTrackerUrl;
+    // Facebook's graph host for profile pictures ("/{id}/picture…" follows it).
+    std::string FacebookGraphHost;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;
