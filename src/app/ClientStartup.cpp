@@ -5,6 +5,7 @@
 
 #include "analytics/BIGameEvent.h"
 #include "analytics/BIManager.h"
+#include "app/ExecutableStore.h"
 #include "app/PluginRootFactories.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
@@ -48,6 +49,7 @@ void ClientStartup::_InstallHooks() {
     DecoModelLoader::Install();
     engine::AdsMediationSdk::SetCurrent(
         std::make_shared<engine::AdsMediationLocalSdk>(engine::AdsMediationLocalSdk::ExecutableTimings()));
+    engine::StoreService::SetCurrent(ExecutableStore::Make());
     PluginRootFactories::Install();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/SDKManagerPack.h"
 #include "assets/settings/ConfigurationController.h"
+#include "monetisation/iap/IAPManager.h"
 #include "net/account/FacebookSDKPlugin.h"
 #include "plugins/ads/AdsManager.h"
 #include "plugins/attribution/AttributionPlugin.h"
@@ -32,6 +33,7 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
         slot->Initialize(isLowPowerDevice);
     };
     factories.adsClear = [](Mirelkit::AdsManager& core) { core.Clear(); };
+    factories.purchaseManager = [] { return MirelSDK::IAPManager::Create(); };
     return factories;
 }
 

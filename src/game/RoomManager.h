@@ -30,6 +30,10 @@
 #include "platform/engine/RoutineHandle.h"
 #include "platform/engine/TypeName.h"
 
+namespace reflect {
+class RoomManagerFields;
+}
+
 // The decorating model of one room at a time. It keeps the node configurations of every room the server
 // has sent and, for the loaded room, its record, model, nodes and the tree of nodes that hang on other
 // nodes' items, the item placed on each node, the unbought previews, the room camera and lights.
@@ -165,6 +169,9 @@ public:
     void _SetCameraPosAndRot(const glm::vec3& position, const glm::quat& rotation);
 
 private:
+    // The developer tools' inspector shows the private state.
+    friend class reflect::RoomManagerFields;
+
     bool _IsRoomLoaded() const { return _curRoomCfg && _room; }
     bool _InFirstGuideRoom() const;
     void _SetLoadingBars(uint32_t id);

@@ -8,7 +8,7 @@
 #include "net/api/APIManager.h"
 #include "platform/account.pb.h"
 #include "platform/crypto/Hash.h"
-#include "support/EngineFixture.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ using MirelSDK::APIEnvironment;
 
 constexpr const char* kSecret = "embedded-test-secret";
 
-class EmbeddedGameServerTest : public EngineFixture {
+// The shipped build settings (for the receipt key).
+class EmbeddedGameServerTest : public SettingsFixture {
 protected:
     EmbeddedGameServerTest() {
         APIEnvironment::Server = [] { return APIEnvironment::ServerSettings{"", kSecret, 15}; };

@@ -7,6 +7,7 @@
 #include "devtools/inspector/hosts/InGameMemInspector.h"
 #include "devtools/inspector/hosts/MBCodeMemInspector.h"
 #include "devtools/inspector/hosts/ProfileWindow.h"
+#include "game/RoomManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "support/SourceDir.h"
@@ -64,6 +65,50 @@ TEST_F(HostsTest, ThePassDrawsEveryRowAndAnUnknownClassAsAbsent) {
     const int row = engine::ImmediateGui::IndexOf("No.Such.Class", 1);  // after the text field
     EXPECT_EQ(Layout().at(row + 1).text, "null");
     EXPECT_TRUE(Shows("QualitySettings"));
+}
+
+TEST_F(HostsTest, WithNoRoomLoadedTheManagerShowsItsEmptyRoomState) {
+    InGameMemInspector::SetOn(true);
+    Frames(1);
+    auto host = Host();
+    host->v.isFoldout["RoomManager"] = true;
+    host->v.options->showNonPublicFields = true;
+    Frames(1);
+    EXPECT_EQ(Layout().at(engine::ImmediateGui::IndexOf("RoomManager") + 1).text, "null") << "no manager registered";
+
+    RoomManager manager;
+    manager.ToGlobal();
+    auto nodes = std::make_shared<google::protobuf::RepeatedPtrField<RoomNode>>();
+    RoomNode& node = *nodes->Add();
+    node.set_room_id(12);
+    node.set_node_id(1201);
+    node.set_node_name("node_table");
+    manager.S2C_OnRoomNodeCfg(nodes);
+    Frames(2);
+    const std::vector<std::string> fields{"_allRoomCfgServer", "_camera",          "_room",
+                                          "_curRoomNodeCfg",   "_curRoomCfg",      "_curRoomNodeItem",
+                                          "_itemNotBuy",       "_onRoomCommit",    "_clientTodayCommitRoomCount"};
+    EXPECT_EQ(Among(fields), fields);
+    const auto valueOf = [&](const std::string& field) {
+        return Layout().at(engine::ImmediateGui::IndexOf(field) + 1).text;
+    };
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"_allRoomCfgServer", "Count: 1"},  // the configurations filed so far
+        {"_room", "null [Unit]"},
+        {"_curRoomNodeCfg", "Count: 0"},
+        {"_curRoomCfg", "null [Room]"},
+        {"_curRoomNodeItem", "null"},
+        {"_itemNotBuy", "null"},
+        {"_lastCommitSuccess", "null [RoomRecord]"}};
+    for (const auto& [field, text] : rows) EXPECT_EQ(valueOf(field), text) << field;
+    EXPECT_EQ(FieldAfter("_clientTodayCommitRoomCount"), "0");
+
+    for (const char* path : {"RoomManager._allRoomCfgServer", "RoomManager._allRoomCfgServer.12",
+                             "RoomManager._allRoomCfgServer.12.1201"})
+        host->v.isFoldout[path] = true;
+    Frames(2);
+    EXPECT_EQ(FieldAfter("node_name"), "node_table") << "a filed node, shown through its message's fields";
+    manager.Release();
 }
 
 TEST_F(HostsTest, AnErrorEndsThePassWithItsGroupsClosed) {

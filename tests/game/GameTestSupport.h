@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analytics/BIGameState.h"
+#include "assets/CustomDownloadSubsystem.h"
 #include "assets/pictures/BackStageDownLoadSources.h"
 #include "assets/tables/TableManager.h"
 #include "game/DataVisiter.h"
@@ -20,6 +21,8 @@
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/crypto/Bytes.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 #include "protocol/MapWireOrder.h"
 #include "support/BiTest.h"
 #include "support/SourceDir.h"
@@ -119,15 +122,6 @@ protected:
         StartAnalytics();
     }
 
-    // The requests of type T the server has received, decoded, in arrival order.
-    template <class T>
-    std::vector<T> Received() {
-        std::vector<T> requests;
-        for (const auto& call : Server().RequestsOf(T::descriptor()->name())) {
-            if (const auto message = std::dynamic_pointer_cast<T>(call.message)) requests.push_back(*message);
-        }
-        return requests;
-    }
     // Plays until `done` holds; false when it did not within 30 s of frame time.
     bool Until(const std::function<bool()>& done) { return PlayUntil(done, 30); }
 
@@ -142,4 +136,25 @@ protected:
 
     GameLayer game;
     const int64_t player;
+};
+
+// The download subsystem published and updated every frame, as the subsystem manager would; made on the
+// current engine.
+class PictureDownloads {
+public:
+    PictureDownloads() {
+        downloads_->ToGlobal();
+        engine::SceneObject::Create("downloads")->AddComponent<Ticker>()->downloads = downloads_.get();
+    }
+
+private:
+    class Ticker : public engine::Component {
+    public:
+        CustomDownloadSubsystem* downloads = nullptr;
+
+    protected:
+        void OnFrame(float deltaTime) override { downloads->Update(deltaTime); }
+    };
+
+    std::unique_ptr<CustomDownloadSubsystem> downloads_ = std::make_unique<CustomDownloadSubsystem>();
 };

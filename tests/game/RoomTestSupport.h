@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -12,7 +13,9 @@
 #include "framework/model/ModelLoaderHook.h"
 #include "game/RoomManager.h"
 #include "game/cache/CachedDataRoomList.h"
+#include "game/commands/ServerCMD.h"
 #include "game/player/CachedItemData.h"
+#include "game/room/RoomLoadManager.h"
 #include "game/room/TempUseItemData.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Camera.h"
@@ -44,11 +47,101 @@ public:
     ~FixtureModels() { ModelLoaderHook::Install({}); }
 };
 
-// The room model on the current engine, with room 12 of the fixture models: node 1 at the room's bone
+// The room model on the current engine, against the local server: routines and picking published, a main
+// camera, the temporary uses forgotten. The player owns nothing until Own.
+class RoomModelTest : public GameTest {
+protected:
+    RoomModelTest() {
+        routines.Init();
+        routines.ToGlobal();
+        infos.ToGlobal();
+        auto camera = engine::SceneObject::Create("RoomCamera");
+        camera->SetTag(engine::Camera::kMainCameraTag);
+        camera->AddComponent<engine::Camera>();
+        TempUseItemData::Instance().Reset();
+        room.ToGlobal();
+        room.OnGameResReady();
+    }
+    ~RoomModelTest() override { room.Release(); }
+
+    // Owns each item id the given number of times (a new bag, which tells the bag listeners).
+    void Own(std::vector<std::pair<std::string, uint32_t>> items) {
+        game.User().OnBagReceived(WireBag{.items = std::move(items)}.Shared());
+    }
+    // Gives the player on the server a bag with 500 cash and the items, and fetches it.
+    void ServerBag(std::vector<std::pair<std::string, uint32_t>> items) {
+        Bag bag;
+        bag.set_cash(500);
+        for (const auto& [key, count] : items) (*bag.mutable_items())[key] = count;
+        Server().Bags().SetBag(player, bag);
+        bool answered = false;
+        ServerCMD::GetBagAll([&](const std::any&) { answered = true; });
+        ASSERT_TRUE(Until([&] { return answered; }));
+    }
+
+    // Listens to a room's loading bar while it lives (the bars outlive the tests).
+    class BarListener {
+    public:
+        using LOADSTATE = RoomLoadingSystem::LOADSTATE;
+
+        explicit BarListener(int32_t roomId) : bar(RoomLoadManager::Instance().GetOrAdd(static_cast<uint32_t>(roomId))) {
+            stateToken_ = bar.delegateLoadState.Add([this](LOADSTATE state) { states.push_back(state); });
+            finishToken_ = bar.LoadFinish.Add([this] { ++finished; });
+        }
+        BarListener(const BarListener&) = delete;
+        BarListener& operator=(const BarListener&) = delete;
+        ~BarListener() {
+            bar.delegateLoadState.Remove(stateToken_);
+            bar.LoadFinish.Remove(finishToken_);
+        }
+
+        RoomLoadingSystem& bar;
+        std::vector<LOADSTATE> states;
+        int finished = 0;
+
+    private:
+        engine::EventToken stateToken_;
+        engine::EventToken finishToken_;
+    };
+    // Updates the bar until it shows Loaded; LoadFinish comes 0.2 s later, not before.
+    void ExpectLoadedThenFinished(const BarListener& listener) {
+        for (int update = 0; update < 40 && listener.bar.LoadState() != BarListener::LOADSTATE::Loaded; ++update)
+            RoomLoadManager::Instance().Update();
+        EXPECT_EQ(listener.bar.LoadState(), BarListener::LOADSTATE::Loaded);
+        Frames(5, 0.03f);
+        EXPECT_EQ(listener.finished, 0);
+        Frames(3, 0.03f);
+        EXPECT_EQ(listener.finished, 1);
+    }
+
+    // The node sets of the notifications of the next frame.
+    std::vector<std::set<int32_t>> NextNotifications() {
+        std::vector<std::set<int32_t>> seen;
+        const auto token = room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
+        room.Update(kFrameTime);
+        room.RemoveOnNodesChange(token);
+        return seen;
+    }
+
+    engine::Ref<engine::Transform> Holder(int32_t nodeId) const {
+        const RoomManager::ItemData* record = room.GetItem(nodeId);
+        return record ? record->item->Node()->Transform() : engine::Ref<engine::Transform>();
+    }
+    bool IsPreview(int32_t nodeId) const {
+        const RoomManager::ItemData* record = room.GetItem(nodeId);
+        return record && room.NotBuyItem(*record);
+    }
+
+    RoutineManager routines;
+    GameplayInfoManager infos;
+    RoomManager room;
+};
+
+// Room 12 of the fixture models, its data filed in the client's caches: node 1 at the room's bone
 // "node_table", node 2 on the table's bone "table_top", node 3 at "node_stool" pushed by node 1, and two
 // more root nodes 4 and 5; items 100 (the table, 50 cash) and 200 (the vase, 7 in currency 1001). Room
-// 13 is like room 12; room 101 is the first tutorial room. The player owns nothing until Own.
-class RoomTest : public GameTest {
+// 13 is like room 12; room 101 is the first tutorial room.
+class RoomTest : public RoomModelTest {
 protected:
     static constexpr int32_t kRoom = 12;
     static constexpr int32_t kSecondRoom = 13;
@@ -57,23 +150,13 @@ protected:
     static constexpr int32_t kVase = 200;
 
     RoomTest() {
-        routines.Init();
-        routines.ToGlobal();
-        infos.ToGlobal();
-        auto camera = engine::SceneObject::Create("RoomCamera");
-        camera->SetTag(engine::Camera::kMainCameraTag);
-        camera->AddComponent<engine::Camera>();
-        TempUseItemData::Instance().Reset();
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) rooms->push_back(RoomRecord(id));
         CachedDataRoomList::Instance().SetListRoomData<CListRoom>(rooms);
         CacheItem(kTable, "item_table", "1002", 50);
         CacheItem(kVase, "item_vase", "1001", 7);
         for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) FileNodes(id);
-        room.ToGlobal();
-        room.OnGameResReady();
     }
-    ~RoomTest() override { room.Release(); }
 
     static std::shared_ptr<Room> RoomRecord(int32_t id, const std::string& camera = "0,1.6,-3;10,0,0") {
         auto record = std::make_shared<Room>();
@@ -121,26 +204,9 @@ protected:
                                               {5, "node_stool"}}));
     }
 
-    // Owns each item id the given number of times (a new bag, which tells the bag listeners).
-    void Own(std::vector<std::pair<std::string, uint32_t>> items) {
-        game.User().OnBagReceived(WireBag{.items = std::move(items)}.Shared());
-    }
-
     bool Load(int32_t roomId = kRoom) {
         return room.LoadRoom(static_cast<uint32_t>(roomId), "", [](engine::Ref<engine::SceneObject>) {});
     }
 
-    engine::Ref<engine::Transform> Holder(int32_t nodeId) const {
-        const RoomManager::ItemData* record = room.GetItem(nodeId);
-        return record ? record->item->Node()->Transform() : engine::Ref<engine::Transform>();
-    }
-    bool IsPreview(int32_t nodeId) const {
-        const RoomManager::ItemData* record = room.GetItem(nodeId);
-        return record && room.NotBuyItem(*record);
-    }
-
-    RoutineManager routines;
-    GameplayInfoManager infos;
     FixtureModels models;
-    RoomManager room;
 };

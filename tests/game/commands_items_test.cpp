@@ -46,8 +46,8 @@ protected:
 TEST_F(ItemCommandsTest, TheCatalogueKeepsReplyOrderAndTheExtraRewardIsStoredBeforeTheBag) {
     LoadCatalogue();
     EXPECT_EQ(CachedItemData::Instance().GetAllGoods().Keys(),
-              (std::vector<int32_t>{10001, 10002, 20001, 30001, 40001}));
-    EXPECT_EQ(CachedItemData::Instance().Shop().size(), 5u);
+              (std::vector<int32_t>{10001, 10002, 20001, 30001, 40001, 100, 200}));
+    EXPECT_EQ(CachedItemData::Instance().Shop().size(), 7u);
 
     Reward extra;
     extra.set_reward_id(1003);

@@ -44,6 +44,14 @@ TEST_F(RewardCommandsTest, EachCommandReportsItsReasonAndAppliesTheBagAroundItsC
         row.product_id = "gems_100";
         return row;
     }();
+    // The server credits only a transaction it verified.
+    Payment verified;
+    verified.set_payment_id("pay-t-1");
+    verified.set_player_id(static_cast<uint64_t>(player));
+    verified.set_product_id("com.mirelworks.homedeco.gem1");
+    verified.set_transaction_id("t-1");
+    verified.set_status(Payment::VERIFIED);
+    Server().Payments().Add(verified);
     using Done = std::function<void()>;
     const struct {
         const char* name;

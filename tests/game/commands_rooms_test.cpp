@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "assets/deco/PathManager.h"
+#include "assets/pictures/BackStageDownLoadManager.h"
 #include "game/cache/CachedDataRoomList.h"
 #include "game/commands/ServerCMD.h"
 #include "game/player/CachedItemData.h"
@@ -135,6 +137,47 @@ TEST_F(RoomCommandsTest, ACommitSendsTheRowsInMapOrderReportsAdvertItemsOnceAndA
     int adDecor = 0;
     for (const auto& change : ReceivedItemChanges()) adDecor += change.data1() == "ad_decor" ? 1 : 0;
     EXPECT_EQ(adDecor, 1);
+}
+
+// The models of the live rooms are queued for prefetch once the live list that follows a commit has
+// answered: with that list when it came, with the cached one when it failed.
+TEST_F(RoomCommandsTest, TheLiveRoomModelsAreQueuedAfterTheListThatFollowsACommit) {
+    const auto queuedModels = [] {
+        std::vector<std::string> models;
+        for (const auto& task : BackStageDownLoadManager::Instance().Queue()) {
+            if (task.NeedDownFromPoint) models.push_back(PathManager::GetRelativePathByFullUrl(task.FullUrl));
+        }
+        return models;
+    };
+    const auto commit = [this] {
+        CommitOutcome outcome;
+        ServerCMD::CommitRoom(7, "", 0, Placed({{1, 10001, false}}), Recording(outcome));
+        EXPECT_TRUE(Until([&] { return outcome.calls == 1; }));
+        return outcome.success;
+    };
+    PlayerState({{"10001", 2}}, 10);
+    LoadLiveList();
+    Room fresh;
+    fresh.set_room_id(9);
+    fresh.set_resource_full_url("models/room_9.ab");
+    Server().Rooms().AddLiveRoom(player, fresh);
+    BackStageDownLoadManager::Instance().Reset();
+
+    ASSERT_TRUE(commit());
+    EXPECT_TRUE(queuedModels().empty()) << "nothing before the list has answered";
+    ASSERT_TRUE(Until([&] { return !queuedModels().empty(); }));
+    EXPECT_EQ(queuedModels().back(), "models/room_9.ab") << "the rooms of the new list";
+
+    Room again;
+    again.set_room_id(7);
+    Server().Rooms().AddLiveRoom(player, again);
+    Server().Script("CListRoom", {.errnoCode = 32});
+    BackStageDownLoadManager::Instance().Reset();
+    const size_t lists = Received<CListRoom>().size();
+    ASSERT_TRUE(commit());
+    ASSERT_TRUE(Until([&] { return Received<CListRoom>().size() == lists + 1 && !queuedModels().empty(); }));
+    EXPECT_EQ(queuedModels().back(), "models/room_9.ab") << "the cached list, which the failed list left";
+    BackStageDownLoadManager::Instance().Reset();
 }
 
 TEST_F(RoomCommandsTest, TheBagDifferenceReportsChangedItemsThenCurrenciesInGemCashEnergyOrder) {

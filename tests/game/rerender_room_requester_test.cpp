@@ -5,38 +5,17 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "assets/CustomDownloadSubsystem.h"
 #include "framework/Texture2DFactory.h"
 #include "game/ReRenderRoomRequester.h"
 #include "game/commands/ServerCMD.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Texture2D.h"
 
 namespace {
 
-// Updates the download subsystem every frame, as the subsystem manager would.
-class DownloadTicker : public engine::Component {
-public:
-    CustomDownloadSubsystem* downloads = nullptr;
-
-protected:
-    void OnFrame(float deltaTime) override { downloads->Update(deltaTime); }
-};
-
-// The requester against the local server, whose rendered pictures the transport serves.
+// The requester against the local server, whose resource side serves the rendered pictures.
 class ReRenderTest : public GameTest {
 protected:
     ReRenderTest() {
-        downloads->ToGlobal();
         textures->ToGlobal();
-        engine::SceneObject::Create("downloads")->AddComponent<DownloadTicker>()->downloads = downloads.get();
-        Server().Rooms().SetPictureHost(Url());
-        engine::Texture2D picture(2, 2);
-        const std::vector<uint8_t> jpg = picture.EncodeToJPG();
-        for (int n = 1; n <= 3; ++n)
-            Transport().SetBody("/room_img/r1-" + std::to_string(n) + ".jpg",
-                                std::string(jpg.begin(), jpg.end()));
         requester.Register([this](bool success, const std::shared_ptr<engine::Sprite>& sprite) {
             handed.push_back(success && sprite);
         });
@@ -49,14 +28,14 @@ protected:
             Frames(1);
         }
     }
-    size_t PictureDownloads() {
+    size_t PictureRequests() {
         size_t count = 0;
         for (int n = 1; n <= 3; ++n)
             count += Transport().RequestsTo("/room_img/r1-" + std::to_string(n) + ".jpg").size();
         return count;
     }
 
-    std::unique_ptr<CustomDownloadSubsystem> downloads = std::make_unique<CustomDownloadSubsystem>();
+    PictureDownloads downloads;
     std::unique_ptr<Texture2DFactory> textures = std::make_unique<Texture2DFactory>();
     ReRenderRoomRequester requester;
     std::vector<bool> handed;
@@ -75,7 +54,7 @@ TEST_F(ReRenderTest, OneRequestPerCooldownAndTheNewPictureIsFetchedAtTheReplyAnd
 
     Pass(81);
     ASSERT_TRUE(Until([&] { return handed.size() == 2; })) << "fetched again when the cooldown ends";
-    EXPECT_EQ(PictureDownloads(), 2u) << "both past the picture cache";
+    EXPECT_EQ(PictureRequests(), 2u) << "both past the picture cache";
 
     requester.Request("r1");
     ASSERT_TRUE(Until([&] { return Received<CGetRenderImage>().size() == 2; }));

@@ -16,32 +16,17 @@ using LOADSTATE = RoomLoadingSystem::LOADSTATE;
 
 constexpr float kTolerance = 1e-4f;
 
-class RoomManagerTest : public RoomTest {
-protected:
-    // The node sets of the notifications of the next frame.
-    std::vector<std::set<int32_t>> NextNotifications() {
-        std::vector<std::set<int32_t>> seen;
-        const auto token = room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
-        room.Update(kFrameTime);
-        room.RemoveOnNodesChange(token);
-        return seen;
-    }
-};
+using RoomManagerTest = RoomTest;
 
 TEST_F(RoomManagerTest, LoadingARoomFeedsItsBarTakesItsLightsAndPlacesTheCamera) {
-    RoomLoadingSystem& bar = RoomLoadManager::Instance().GetOrAdd(kRoom);
-    // The bars outlive the test: its listeners go with it.
-    auto states = std::make_shared<std::vector<LOADSTATE>>();
-    auto finished = std::make_shared<int>(0);
-    const auto stateToken = bar.delegateLoadState.Add([states](LOADSTATE state) { states->push_back(state); });
-    const auto finishToken = bar.LoadFinish.Add([finished] { ++*finished; });
+    const BarListener bar(kRoom);
     int changes = 0;
     room.AddOnRoomChange([&] { ++changes; });
     engine::Ref<engine::SceneObject> loaded;
 
     ASSERT_TRUE(room.LoadRoom(kRoom, "", [&](engine::Ref<engine::SceneObject> model) { loaded = model; }));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(*states, (std::vector<LOADSTATE>{LOADSTATE::UnLoad, LOADSTATE::Downing, LOADSTATE::Loading}));
+    EXPECT_EQ(bar.states, (std::vector<LOADSTATE>{LOADSTATE::UnLoad, LOADSTATE::Downing, LOADSTATE::Loading}));
     EXPECT_EQ(changes, 2) << "once for the model loaded, once at the end of the call";
     EXPECT_TRUE(room.IsCurrentRoomReady(true));
     EXPECT_EQ(room.GetCurrentRoomId(), static_cast<uint32_t>(kRoom));
@@ -49,14 +34,7 @@ TEST_F(RoomManagerTest, LoadingARoomFeedsItsBarTakesItsLightsAndPlacesTheCamera)
     EXPECT_NEAR(cameraAt.y, 1.6f, kTolerance);
     EXPECT_NEAR(cameraAt.z, -3, kTolerance);
 
-    for (int update = 0; update < 40 && bar.LoadState() != LOADSTATE::Loaded; ++update) RoomLoadManager::Instance().Update();
-    EXPECT_EQ(bar.LoadState(), LOADSTATE::Loaded);
-    Frames(5, 0.03f);
-    EXPECT_EQ(*finished, 0);
-    Frames(3, 0.03f);
-    EXPECT_EQ(*finished, 1);
-    bar.delegateLoadState.Remove(stateToken);
-    bar.LoadFinish.Remove(finishToken);
+    ExpectLoadedThenFinished(bar);
 
     room.SetCurrentRoomLight(false);
     room.SetCurrentRoomRefectionProbes(false);
@@ -370,23 +348,9 @@ TEST_F(RoomManagerTest, ACommitReplyIsKeptCountedAndToldOnlyOnSuccess) {
     EXPECT_EQ(room.GetLastCommitRoomRecord()->room_id(), static_cast<uint32_t>(kRoom));
 }
 
-// Save and commit against the local server, where room 12 is live and the bag is the server's.
+// Save and commit against the local server, where rooms 12 and 13 are live and the bag is the server's.
 class RoomCommitTest : public RoomManagerTest {
 protected:
-    RoomCommitTest() {
-        Room live;
-        live.set_room_id(kRoom);
-        Server().Rooms().AddLiveRoom(player, live);
-    }
-    void ServerBag(std::vector<std::pair<std::string, uint32_t>> items) {
-        Bag bag;
-        bag.set_cash(500);
-        for (const auto& [key, count] : items) (*bag.mutable_items())[key] = count;
-        Server().Bags().SetBag(player, bag);
-        bool answered = false;
-        ServerCMD::GetBagAll([&](const std::any&) { answered = true; });
-        ASSERT_TRUE(Until([&] { return answered; }));
-    }
     int commits = 0;
     engine::EventToken commitToken = room.AddOnRoomCommit([this] { ++commits; });
 };
@@ -428,7 +392,8 @@ TEST_F(RoomCommitTest, ALocalRefusalSendsNothingAndLeavesNoOverlay) {
 
 TEST_F(RoomCommitTest, AServerFailureShowsTheHintAndChangesNothing) {
     ServerBag({{"100", 1}});
-    ASSERT_TRUE(Load(kSecondRoom));
+    Server().Script("CCommitRoom", {.errnoCode = 32});
+    ASSERT_TRUE(Load());
     room.AddItem(1, kTable);
     bool answered = false;
     room.C2S_Commit("", 0, [&](bool success) { answered = !success; });

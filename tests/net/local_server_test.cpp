@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "LocalServerHost.h"
 #include "LocalServerState.h"
@@ -9,6 +10,7 @@
 #include "platform/profile.pb.h"
 #include "platform/account.pb.h"
 #include "platform/crypto/Hash.h"
+#include "platform/engine/Texture2D.h"
 #include "social/others.pb.h"
 
 using MirelSDK::APIEnvironment;
@@ -219,4 +221,26 @@ TEST(ServerOptionsTest, ReadsThePortAndDatabaseAndRefusesBadValues) {
              {{"--verbose", "1"}, "unknown argument: --verbose"}}) {
         EXPECT_EQ(localserver::ServerOptions::Parse(arguments).error, error);
     }
+}
+
+TEST_F(LocalServerTest, TheHttpHostServesDesignPicturesUntilOneIsSwitchedMissing) {
+    localserver::LocalServerHost host(Server());
+    host.Start(0);
+    Server().SetPictureHost(host.Url());
+    const std::string address = Server().Pictures().AddressOf("design-1");
+    EXPECT_EQ(address, host.Url() + "/room_img/design-1.jpg");
+    httplib::Client client(host.Url());
+    const auto served = client.Get("/room_img/design-1.jpg");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    engine::Texture2D picture(1, 1);
+    EXPECT_TRUE(picture.LoadImage({served->body.begin(), served->body.end()})) << "a JPEG picture";
+
+    Server().Pictures().SetMissing(address, true);
+    EXPECT_EQ(client.Get("/room_img/design-1.jpg")->status, 404);
+    EXPECT_EQ(client.Get("/room_img/design-2.jpg")->status, 200);
+    EXPECT_EQ(client.Get("/room_img/notes.txt")->status, 404);
+    Server().Pictures().SetMissing(address, false);
+    EXPECT_EQ(client.Get("/room_img/design-1.jpg")->status, 200);
+    host.Stop();
 }

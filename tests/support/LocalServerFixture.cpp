@@ -16,6 +16,10 @@ std::string NewSecret() {
     return engine::crypto::Hex::Encode(*bytes);
 }
 
+testsupport::LoopbackReply ToLoopback(localserver::ServerReply reply) {
+    return {reply.status, std::move(reply.headers), std::move(reply.body)};
+}
+
 }  // namespace
 
 LocalServerFixture::LocalServerFixture()
@@ -24,11 +28,15 @@ LocalServerFixture::LocalServerFixture()
     server_->SetRecording(true);
     for (const std::string& path : localserver::LocalGameServer::Paths()) {
         transport_.OnPost(path, [server = server_.get()](const testsupport::RecordedRequest& request) {
-            localserver::ServerReply reply = server->Handle({request.path, request.headers, request.body});
-            return testsupport::LoopbackReply{reply.status, std::move(reply.headers), std::move(reply.body)};
+            return ToLoopback(server->Handle({request.path, request.headers, request.body}));
         });
     }
+    transport_.OnGetUnder(localserver::DesignPictures::kFolder,
+                          [server = server_.get()](const testsupport::RecordedRequest& request) {
+                              return ToLoopback(server->ServeResource(request.path));
+                          });
     transport_.Start();
+    server_->SetPictureHost(Url());
     MirelSDK::APIEnvironment::Server = [url = Url(), secret = secret_] {
         return MirelSDK::APIEnvironment::ServerSettings{url, secret, 15};
     };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LocalGameServer.h"
 #include "support/EngineFixture.h"
@@ -12,7 +13,8 @@
 // request pipeline pointed at it: server address, a shared secret made for this test (random, so no
 // secret lives in source) and the default 15 s time-out. The transport is the loopback test server, so
 // every request is also recorded there with its headers in the order sent, and transport faults are
-// switched per path. The server records every request and analytics batch.
+// switched per path. The transport's GETs below "/room_img/" are the server's design pictures. The server
+// records every request and analytics batch.
 class LocalServerFixture : public EngineFixture {
 protected:
     LocalServerFixture();
@@ -24,6 +26,16 @@ protected:
     // Tokens of a device login, seeded in the credential store before the account manager starts.
     localserver::IssuedTokens SeedLogin(const std::string& deviceId = "device-1");
     std::string Url() const { return transport_.Url(""); }
+
+    // The requests of type T the server has received, decoded, in arrival order.
+    template <class T>
+    std::vector<T> Received() {
+        std::vector<T> requests;
+        for (const auto& call : Server().RequestsOf(T::descriptor()->name())) {
+            if (const auto message = std::dynamic_pointer_cast<T>(call.message)) requests.push_back(*message);
+        }
+        return requests;
+    }
 
     // Faults of the transport for every request to the path of `requestType` (shared by the types of
     // one path).

@@ -193,6 +193,11 @@ void LoopbackServer::OnPost(const std::string& path, PostHandler handler) {
     _postHandlers[path] = std::move(handler);
 }
 
+void LoopbackServer::OnGetUnder(const std::string& prefix, PostHandler handler) {
+    std::lock_guard lock(_mutex);
+    _getHandlers[prefix] = std::move(handler);
+}
+
 void LoopbackServer::SetFaults(const std::string& path, LoopbackFaults faults) {
     std::lock_guard lock(_mutex);
     _faults[path] = faults;
@@ -251,30 +256,8 @@ void LoopbackServer::Handle(const httplib::Request& request, httplib::Response& 
 LoopbackServer::Reply LoopbackServer::Resolve(const RecordedRequest& request) const {
     Reply reply;
     if (request.method == "POST") {
-        PostHandler handler;
-        {
-            std::lock_guard lock(_mutex);
-            if (auto found = _postHandlers.find(request.path); found != _postHandlers.end())
-                handler = found->second;
-        }
-        if (handler) {
-            LoopbackReply scripted;
-            try {
-                scripted = handler(request);
-            } catch (const std::exception& e) {
-                scripted = {500, {}, e.what()};
-            }
-            reply.status = scripted.status;
-            for (auto& [name, value] : scripted.headers) {
-                if (engine::AsciiCase::Equal(name, "Content-Type")) {
-                    reply.contentType = value;
-                } else {
-                    reply.headers.emplace_back(name, value);
-                }
-            }
-            reply.payload = Payload::FromText(std::move(scripted.body));
-            return reply;
-        }
+        if (PostHandler handler = HandlerFor(_postHandlers, request.path, false))
+            return Scripted(handler, request);
     } else {
         std::shared_ptr<const std::string> body;
         {
@@ -290,10 +273,45 @@ LoopbackServer::Reply LoopbackServer::Resolve(const RecordedRequest& request) co
             reply.payload = Payload::FromFile(*file);
             return reply;
         }
+        if (PostHandler handler = HandlerFor(_getHandlers, request.path, true))
+            return Scripted(handler, request);
     }
     reply.status = 404;
     reply.contentType = "text/plain";
     reply.payload = Payload::FromText("not found");
+    return reply;
+}
+
+LoopbackServer::PostHandler LoopbackServer::HandlerFor(const std::map<std::string, PostHandler>& handlers,
+                                                       const std::string& path, bool byPrefix) const {
+    std::lock_guard lock(_mutex);
+    if (!byPrefix) {
+        const auto found = handlers.find(path);
+        return found == handlers.end() ? nullptr : found->second;
+    }
+    for (const auto& [prefix, handler] : handlers) {
+        if (path.starts_with(prefix)) return handler;
+    }
+    return nullptr;
+}
+
+LoopbackServer::Reply LoopbackServer::Scripted(const PostHandler& handler, const RecordedRequest& request) {
+    LoopbackReply scripted;
+    try {
+        scripted = handler(request);
+    } catch (const std::exception& e) {
+        scripted = {500, {}, e.what()};
+    }
+    Reply reply;
+    reply.status = scripted.status;
+    for (auto& [name, value] : scripted.headers) {
+        if (engine::AsciiCase::Equal(name, "Content-Type")) {
+            reply.contentType = value;
+        } else {
+            reply.headers.emplace_back(name, value);
+        }
+    }
+    reply.payload = Payload::FromText(std::move(scripted.body));
     return reply;
 }
 

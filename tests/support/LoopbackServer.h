@@ -58,12 +58,12 @@ struct LoopbackReply {
 };
 
 // An HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for tests. GET and HEAD serve in-memory bodies
-// (SetBody) or the files below a folder (ServeFolder), with single "Range" requests ("bytes=a-b", "bytes=a-",
-// "bytes=-n"; a start at or past the end gives 416); POST paths answer through scripted handlers. Every
-// request is recorded. Faults are switched per path. Start and Stop are called by the test; Stop (also run by
-// the destructor) ends delayed replies at once and returns when every connection has closed. Configuration
-// calls are safe while the server runs; POST handlers run on a server thread. Paths match exactly, without
-// the query.
+// (SetBody), the files below a folder (ServeFolder) or handlers of a path prefix (OnGetUnder), with single
+// "Range" requests ("bytes=a-b", "bytes=a-", "bytes=-n"; a start at or past the end gives 416); POST paths
+// answer through scripted handlers. Every request is recorded. Faults are switched per path. Start and Stop
+// are called by the test; Stop (also run by the destructor) ends delayed replies at once and returns when
+// every connection has closed. Configuration calls are safe while the server runs; POST handlers run on a
+// server thread. Paths match exactly, without the query.
 class LoopbackServer {
 public:
     using PostHandler = std::function<LoopbackReply(const RecordedRequest&)>;
@@ -84,6 +84,8 @@ public:
     void ServeFolder(std::filesystem::path folder);
     void SetBody(const std::string& path, std::string bytes);
     void OnPost(const std::string& path, PostHandler handler);
+    // GET and HEAD of a path below `prefix` that has no body or file answer through the handler.
+    void OnGetUnder(const std::string& prefix, PostHandler handler);
     void SetFaults(const std::string& path, LoopbackFaults faults);
     void ClearFaults(const std::string& path);
 
@@ -97,6 +99,10 @@ private:
 
     void Handle(const httplib::Request& request, httplib::Response& response);
     Reply Resolve(const RecordedRequest& request) const;
+    // The handler of the path (or, byPrefix, of the first prefix the path begins with); null for none.
+    PostHandler HandlerFor(const std::map<std::string, PostHandler>& handlers, const std::string& path,
+                           bool byPrefix) const;
+    static Reply Scripted(const PostHandler& handler, const RecordedRequest& request);
     std::optional<std::filesystem::path> FileFor(const std::string& path) const;
     void ApplyFaults(const LoopbackFaults& faults, const RecordedRequest& request, Reply& reply) const;
     void Write(const LoopbackFaults& faults, Reply reply, httplib::Response& response);
@@ -113,6 +119,7 @@ private:
     std::optional<std::filesystem::path> _folder;
     std::map<std::string, std::shared_ptr<const std::string>> _bodies;
     std::map<std::string, PostHandler> _postHandlers;
+    std::map<std::string, PostHandler> _getHandlers;
     std::map<std::string, LoopbackFaults> _faults;
     std::vector<RecordedRequest> _requests;
 };

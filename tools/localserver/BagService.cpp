@@ -69,9 +69,7 @@ void FillItems(Reply& reply, uint32_t itemType) {
 BagService::BagService(LocalServerState&, PlayerDocuments& documents) : _documents(documents) {}
 
 void BagService::AddHandlers(HandlerTable& handlers) {
-    const auto add = [&](const char* type, HandlerOutcome (BagService::*handler)(const HandlerCall&)) {
-        handlers.emplace(type, [this, handler](const HandlerCall& call) { return (this->*handler)(call); });
-    };
+    const auto add = [&](const char* type, auto handler) { AddHandler(handlers, type, this, handler); };
     add("CListItems", &BagService::ListItems);
     add("CListItemsByIds", &BagService::ListItemsByIds);
     add("CGetBag", &BagService::GetBag);
@@ -84,7 +82,6 @@ void BagService::AddHandlers(HandlerTable& handlers) {
     add("CDailyAdReward", &BagService::DailyAdReward);
     add("CExtraReward", &BagService::ExtraReward);
     add("CLevelUpReward", &BagService::LevelUpReward);
-    add("CClaimIapProduct", &BagService::ClaimIapProduct);
     add("CExchangeProduct", &BagService::ExchangeProduct);
     add("CCurExchange", &BagService::CurExchange);
     handlers.emplace("CGetNormalBundles",
@@ -264,15 +261,6 @@ HandlerOutcome BagService::LevelUpReward(const HandlerCall& call) {
     for (const Reward& reward : GameFixture::LevelRewards(request.level())) *reply->add_rewards() = reward;
     std::lock_guard lock(_mutex);
     *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
-    return Ok(reply);
-}
-
-HandlerOutcome BagService::ClaimIapProduct(const HandlerCall& call) {
-    google::protobuf::RepeatedPtrField<Reward> rewards;
-    *rewards.Add() = MakeReward(CUR, 1003, 100);
-    std::lock_guard lock(_mutex);
-    auto reply = std::make_shared<SClaimIapProduct>();
-    *reply->mutable_bag() = _Grant(PlayerOf(call), rewards);
     return Ok(reply);
 }
 

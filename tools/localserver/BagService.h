@@ -42,7 +42,6 @@ private:
     HandlerOutcome DailyAdReward(const HandlerCall& call);
     HandlerOutcome ExtraReward(const HandlerCall& call);
     HandlerOutcome LevelUpReward(const HandlerCall& call);
-    HandlerOutcome ClaimIapProduct(const HandlerCall& call);
     HandlerOutcome ExchangeProduct(const HandlerCall& call);
     HandlerOutcome CurExchange(const HandlerCall& call);
 

@@ -13,14 +13,6 @@ DebugService::DebugService(BagService& bags, RoomService& rooms) : _bags(bags), 
 
 void DebugService::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CDebug", [this](const HandlerCall& call) { return Debug(call); });
-    handlers.emplace("CGetShopSale", [](const HandlerCall& call) {
-        auto reply = std::make_shared<SGetShopSale>();
-        reply->set_sale_id("sale-1");
-        reply->set_start_time(call.nowMs - 60 * 60 * 1000);
-        reply->set_end_time(call.nowMs + 24 * 60 * 60 * 1000);
-        reply->set_config(R"({"discount":20})");
-        return HandlerOutcome{0, "ok", reply};
-    });
     handlers.emplace("CGetResActivities", [](const HandlerCall& call) {
         auto reply = std::make_shared<SGetResActivities>();
         ResActivity& activity = *reply->add_activities();

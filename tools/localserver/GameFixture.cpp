@@ -24,7 +24,7 @@ Item MakeItem(uint32_t id, const char* name, uint32_t type, uint32_t priceType, 
 }
 
 RoomNode MakeNode(uint32_t id, uint32_t roomId, uint32_t type, const char* name, uint32_t itemType,
-                  uint32_t after) {
+                  uint32_t after, uint32_t effect = 0) {
     RoomNode node;
     node.set_node_id(id);
     node.set_room_id(roomId);
@@ -32,6 +32,7 @@ RoomNode MakeNode(uint32_t id, uint32_t roomId, uint32_t type, const char* name,
     node.set_node_name(name);
     node.set_node_item_type(itemType);
     node.set_node_after_id(after);
+    node.set_node_effect_id(effect);
     return node;
 }
 
@@ -43,6 +44,23 @@ Room MakeRoom(uint32_t id, const char* name, uint32_t level) {
     room.set_resource_url("scene/rooms/room_" + std::to_string(id));
     room.set_resource_full_url(room.resource_url());
     return room;
+}
+
+// A room on the fixture model: its nodes are at the model's bones, the camera in front of them.
+Room MakeModelRoom(uint32_t id, const char* name) {
+    Room room = MakeRoom(id, name, 1);
+    room.set_resource_url(GameFixture::kRoomModel);
+    room.set_resource_full_url(GameFixture::kRoomModel);
+    room.set_room_camera("0,1.6,-3;10,0,0");
+    return room;
+}
+
+// The nodes of a room on the fixture model: the table's node, the node on the table's top that it carries,
+// and the stool's node that the table pushes.
+std::vector<RoomNode> ModelRoomNodes(uint32_t roomId) {
+    const uint32_t table = roomId * 100 + 1;
+    return {MakeNode(table, roomId, 1, "node_table", 2, 0), MakeNode(table + 1, roomId, 2, "table_top", 3, table),
+            MakeNode(table + 2, roomId, 2, "node_stool", 3, 0, table)};
 }
 
 Reward Currency(uint32_t id, uint32_t count) {
@@ -62,22 +80,31 @@ const std::vector<Item>& GameFixture::Items() {
         MakeItem(20001, "Oak table", 2, 1002, 500, 1, "scene/items/table_oak", "ui_item_table_oak"),
         MakeItem(30001, "Floor lamp", 3, 1002, 300, 1, "scene/items/lamp_floor", "ui_item_lamp_floor"),
         MakeItem(40001, "Striped rug", 4, 1003, 15, 2, "scene/items/rug_striped", "ui_item_rug_striped"),
+        MakeItem(kTableItemId, "Square table", 2, 1002, 50, 1, "models/item_table.ab", "ui_item_table_square"),
+        MakeItem(kVaseItemId, "Blue vase", 3, 1001, 7, 1, "models/item_vase.ab", "ui_item_vase_blue"),
     };
     return items;
 }
 
 const std::vector<RoomNode>& GameFixture::Nodes() {
-    static const std::vector<RoomNode> nodes{
-        MakeNode(10101, 101, 1, "Sofa", 1, 0),     MakeNode(10102, 101, 1, "Table", 2, 10101),
-        MakeNode(10103, 101, 2, "Lamp", 3, 10102), MakeNode(10201, 102, 1, "Rug", 4, 0),
-        MakeNode(10301, 103, 1, "Sofa", 1, 0),
-    };
+    static const std::vector<RoomNode> nodes = [] {
+        std::vector<RoomNode> all{
+            MakeNode(10101, 101, 1, "Sofa", 1, 0),        MakeNode(10102, 101, 1, "Table", 2, 10101),
+            MakeNode(10103, 101, 2, "Lamp", 3, 10102), MakeNode(10201, 102, 1, "Rug", 4, 0),
+            MakeNode(10301, 103, 1, "Sofa", 1, 0),
+        };
+        for (const uint32_t room : {kModelRoomId, kSecondModelRoomId}) {
+            for (RoomNode& node : ModelRoomNodes(room)) all.push_back(std::move(node));
+        }
+        return all;
+    }();
     return nodes;
 }
 
 const std::vector<Room>& GameFixture::Rooms() {
     static const std::vector<Room> rooms{MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1),
-                                         MakeRoom(103, "Study", 3)};
+                                         MakeRoom(103, "Study", 3), MakeModelRoom(kModelRoomId, "Dining room"),
+                                         MakeModelRoom(kSecondModelRoomId, "Guest room")};
     return rooms;
 }
 

@@ -9,8 +9,8 @@
 namespace localserver {
 
 // The game data every player starts from, consistent with content/configs: the items of room_item.json,
-// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102 and 103, the
-// new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
+// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12 and
+// 13, the new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
 // game_shop.json and the level rewards of user_level.json.
 class GameFixture {
 public:
@@ -18,6 +18,14 @@ public:
     static constexpr uint32_t kCashValue = 2;
     static constexpr uint32_t kEnergyValue = 3;
     static constexpr uint32_t kUnitsPerPurchase = 5;
+    // Rooms 12 and 13 are on the model of content/models/room_nodes, whose bones carry their node boxes;
+    // the table (100) and the vase (200) on content/models/item_table and item_vase. The model paths are
+    // relative to the dynamic-resource folder of the resource server.
+    static constexpr uint32_t kModelRoomId = 12;
+    static constexpr uint32_t kSecondModelRoomId = 13;
+    static constexpr uint32_t kTableItemId = 100;
+    static constexpr uint32_t kVaseItemId = 200;
+    static constexpr const char* kRoomModel = "models/room_nodes.ab";
 
     struct GemPack {
         uint32_t id;

@@ -24,4 +24,11 @@ inline HandlerOutcome Refused(const char* why) {
     return {ErrorCode::PARAMETER_ERROR, why, nullptr};
 }
 
+// Serves a request type by a member function of the service.
+template <class Service>
+void AddHandler(HandlerTable& handlers, const char* type, Service* service,
+                HandlerOutcome (Service::*handler)(const HandlerCall&)) {
+    handlers.emplace(type, [service, handler](const HandlerCall& call) { return (service->*handler)(call); });
+}
+
 }  // namespace localserver

@@ -74,8 +74,10 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _payments(_state),
       _documents(_state),
       _bags(_state, _documents),
+      _shopPurchases(_payments, _bags),
       _rooms(_documents, _bags),
       _mails(_documents, _bags),
+      _votes(_documents, _bags, _pictures),
       _debug(_bags, _rooms),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
@@ -87,8 +89,10 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _payments.AddHandlers(_handlers);
     _bi.AddHandlers(_handlers);
     _bags.AddHandlers(_handlers);
+    _shopPurchases.AddHandlers(_handlers);
     _rooms.AddHandlers(_handlers);
     _mails.AddHandlers(_handlers);
+    _votes.AddHandlers(_handlers);
     _debug.AddHandlers(_handlers);
 }
 
@@ -141,6 +145,17 @@ ServerReply LocalGameServer::Handle(const ServerRequest& request) {
         outcome = Serve(call, request);
     }
     return Encode(call, request, std::move(outcome), scripted);
+}
+
+ServerReply LocalGameServer::ServeResource(const std::string& path) {
+    std::optional<std::string> picture = _pictures.Serve(path);
+    if (!picture) return {404, {}, "not found"};
+    return {200, {{"Content-Type", "image/jpeg"}}, std::move(*picture)};
+}
+
+void LocalGameServer::SetPictureHost(const std::string& host) {
+    _pictures.SetHost(host);
+    _rooms.SetPictureHost(host);
 }
 
 RecordedCall LocalGameServer::Decode(const ServerRequest& request) const {

@@ -18,13 +18,16 @@
 #include "BagService.h"
 #include "BiCollector.h"
 #include "DebugService.h"
+#include "DesignPictures.h"
 #include "LocalServerState.h"
 #include "MailService.h"
 #include "PaymentService.h"
+#include "ShopPurchaseService.h"
 #include "PlayerDocuments.h"
 #include "ProfileService.h"
 #include "RoomService.h"
 #include "ServerHandler.h"
+#include "VoteService.h"
 #include "platform/crypto/Bytes.h"
 
 namespace localserver {
@@ -71,11 +74,11 @@ struct ReplyScript {
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
 // save copies, Facebook binding, player properties, store payments, analytics batches, the bag, the rooms,
-// mail and debug by the services; every other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added.
-// Requests needing login must carry a live "x-token" (else 16). A body over kMaxPayloadSize, or one
-// inflating past the client's bound, is refused with PARAMETER_ERROR (2). Requests and analytics batches are
-// recorded only while recording is on (tests turn it on), so a long-running server keeps none. Reply headers
-// carry no text from the request. Thread-safe.
+// mail, votes and debug by the services, and the design pictures of the resource side by ServeResource; every
+// other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
+// "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
+// PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests turn it
+// on), so a long-running server keeps none. Reply headers carry no text from the request. Thread-safe.
 class LocalGameServer {
 public:
     static constexpr size_t kMaxPayloadSize = 32 * 1024 * 1024;
@@ -88,6 +91,10 @@ public:
     // A GET of Facebook's graph host: "/{id}/picture" answers a small PNG for a registered Facebook id,
     // anything else 404. Recorded (path only) while recording is on.
     ServerReply HandleGet(const std::string& path);
+    // A GET of the resource side: the design pictures (404 for any other path or a missing picture).
+    ServerReply ServeResource(const std::string& path);
+    // Where the resource side is reached; picture addresses begin with it.
+    void SetPictureHost(const std::string& host);
 
     // Every path of the endpoint table, once each.
     static std::vector<std::string> Paths();
@@ -117,8 +124,11 @@ public:
     PaymentService& Payments() { return _payments; }
     BiCollector& Bi() { return _bi; }
     BagService& Bags() { return _bags; }
+    ShopPurchaseService& ShopPurchases() { return _shopPurchases; }
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
+    VoteService& Votes() { return _votes; }
+    DesignPictures& Pictures() { return _pictures; }
 
 private:
     using Outcome = HandlerOutcome;
@@ -144,8 +154,11 @@ private:
     BiCollector _bi;
     PlayerDocuments _documents;
     BagService _bags;
+    ShopPurchaseService _shopPurchases;
     RoomService _rooms;
     MailService _mails;
+    DesignPictures _pictures;
+    VoteService _votes;
     DebugService _debug;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;

@@ -36,7 +36,13 @@ void LocalServerHost::Start(int port) {
         for (auto& [name, value] : reply.headers) response.set_header(name, value);
         response.set_content(reply.body, "application/octet-stream");
     });
-    http->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    http->Get(std::string(DesignPictures::kFolder) + ".*",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                  ServerReply reply = _server.ServeResource(request.path);
+                  response.status = reply.status;
+                  response.set_content(reply.body, reply.status == 200 ? "image/jpeg" : "text/plain");
+              });
+    http->Get(R"(/[^/]+/picture)", [this](const httplib::Request& request, httplib::Response& response) {
         ServerReply reply = _server.HandleGet(request.path);
         response.status = reply.status;
         response.set_content(reply.body, reply.status == 200 ? "image/png" : "text/plain");

@@ -17,6 +17,7 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS payments(seq INTEGER PRIMARY KEY AUTOINCREMENT, payment_id TEXT UNIQUE NOT "
     "NULL, "
     "player_id INTEGER NOT NULL, status INTEGER NOT NULL, transaction_id TEXT NOT NULL, copy BLOB NOT NULL)";
+constexpr const char* kClaimsSchema = "CREATE TABLE IF NOT EXISTS claims(transaction_id TEXT PRIMARY KEY)";
 constexpr size_t kPaymentIdBytes = 12;
 
 HandlerOutcome Refused(int errnoCode, const char* errmsg) {
@@ -27,6 +28,7 @@ HandlerOutcome Refused(int errnoCode, const char* errmsg) {
 
 PaymentService::PaymentService(LocalServerState& state) {
     state.Prepare(kSchema)->Execute({});
+    state.Prepare(kClaimsSchema)->Execute({});
     _insert = state.Prepare(
         "INSERT INTO payments(payment_id, player_id, status, transaction_id, copy) VALUES(?1, ?2, ?3, ?4, "
         "?5)");
@@ -40,6 +42,10 @@ PaymentService::PaymentService(LocalServerState& state) {
     _verifiedElsewhere = state.Prepare(
         "SELECT payment_id FROM payments WHERE transaction_id = ?1 AND payment_id != ?2 AND status != ?3 "
         "LIMIT 1");
+    _paidTransaction = state.Prepare(
+        "SELECT copy FROM payments WHERE transaction_id = ?1 AND player_id = ?2 AND status IN (?3, ?4) LIMIT 1");
+    _claimed = state.Prepare("SELECT 1 FROM claims WHERE transaction_id = ?1");
+    _claim = state.Prepare("INSERT INTO claims(transaction_id) VALUES(?1)");
 }
 
 PaymentService::~PaymentService() = default;
@@ -75,6 +81,25 @@ std::vector<Payment> PaymentService::Unfulfilled(int64_t playerId) {
         if (auto payment = Find(std::string(id))) payments.push_back(std::move(*payment));
     }
     return payments;
+}
+
+void PaymentService::Add(const Payment& payment) {
+    const std::string bytes = payment.SerializeAsString();
+    std::lock_guard lock(_mutex);
+    _insert->Execute({std::string_view(payment.payment_id()), static_cast<int64_t>(payment.player_id()),
+                      int64_t{payment.status()}, std::string_view(payment.transaction_id()), std::string_view(bytes)});
+}
+
+PaymentService::ClaimOutcome PaymentService::ClaimTransaction(int64_t playerId, const std::string& transactionId) {
+    std::lock_guard lock(_mutex);
+    if (transactionId.empty()) return {};
+    const auto stored = _paidTransaction->QueryValue({std::string_view(transactionId), playerId,
+                                                      int64_t{Payment::VERIFIED}, int64_t{Payment::FULFILLED}});
+    Payment payment;
+    if (!stored || !payment.ParseFromString(std::get<std::string>(*stored))) return {};
+    if (_claimed->QueryValue({std::string_view(transactionId)})) return {Claim::AlreadyClaimed, payment.product_id()};
+    _claim->Execute({std::string_view(transactionId)});
+    return {Claim::Claimed, payment.product_id()};
 }
 
 void PaymentService::Store(const Payment& payment) {

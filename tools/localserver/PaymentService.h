@@ -33,8 +33,18 @@ public:
     // The key the store signs its receipts with (never logged); until set, no receipt verifies.
     void SetReceiptKey(std::string key);
     std::optional<Payment> Find(const std::string& paymentId);
+    // Keeps a payment as given (its id new), as if the player had made it: for tests and tools.
+    void Add(const Payment& payment);
     // The player's payments that are not fulfilled, in prepare order.
     std::vector<Payment> Unfulfilled(int64_t playerId);
+
+    // The credit of a store transaction: the player's verified or fulfilled payment of it, claimed once.
+    enum class Claim { Refused, AlreadyClaimed, Claimed };
+    struct ClaimOutcome {
+        Claim claim = Claim::Refused;
+        std::string productId;
+    };
+    ClaimOutcome ClaimTransaction(int64_t playerId, const std::string& transactionId);
 
 private:
     HandlerOutcome Prepare(const HandlerCall& call);
@@ -54,6 +64,9 @@ private:
     std::unique_ptr<engine::SqliteStatement> _find;
     std::unique_ptr<engine::SqliteStatement> _open;
     std::unique_ptr<engine::SqliteStatement> _verifiedElsewhere;
+    std::unique_ptr<engine::SqliteStatement> _paidTransaction;
+    std::unique_ptr<engine::SqliteStatement> _claimed;
+    std::unique_ptr<engine::SqliteStatement> _claim;
 };
 
 }  // namespace localserver

@@ -6,6 +6,8 @@
 #include "GameFixture.h"
 #include "HandlerReplies.h"
 #include "home/home_api.pb.h"
+#include "platform/assets/FileBytes.h"
+#include "platform/crypto/Hash.h"
 #include "platform/error_code.pb.h"
 
 namespace localserver {
@@ -94,6 +96,23 @@ HandlerOutcome RoomService::RenderImage(const HandlerCall& call) {
     return Ok(reply);
 }
 
+void RoomService::SetResourceFolder(std::filesystem::path folder) {
+    std::lock_guard lock(_mutex);
+    _resourceFolder = std::move(folder);
+}
+
+template <class List>
+std::shared_ptr<List> RoomService::_Served(List list) const {
+    if (_resourceFolder) {
+        for (Room& room : *list.mutable_rooms()) {
+            if (room.resource_full_url().empty()) continue;
+            if (const auto model = engine::FileBytes::Read(*_resourceFolder / room.resource_full_url()))
+                room.set_resource_md5(engine::crypto::Hash::Md5Hex(*model));
+        }
+    }
+    return std::make_shared<List>(std::move(list));
+}
+
 template <class List>
 List RoomService::_ListOf(int64_t playerId, const char* kind) {
     if (auto stored = _documents.Get<List>(playerId, kind)) return *stored;
@@ -177,17 +196,17 @@ HandlerOutcome RoomService::CommitGuideRoom(const HandlerCall& call) {
 
 HandlerOutcome RoomService::ListRoom(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return Ok(std::make_shared<SListRoom>(_ListOf<SListRoom>(PlayerOf(call), kLive)));
+    return Ok(_Served(_ListOf<SListRoom>(PlayerOf(call), kLive)));
 }
 
 HandlerOutcome RoomService::ListCommittedRoom(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return Ok(std::make_shared<SListCommittedRoom>(_ListOf<SListCommittedRoom>(PlayerOf(call), kVoting)));
+    return Ok(_Served(_ListOf<SListCommittedRoom>(PlayerOf(call), kVoting)));
 }
 
 HandlerOutcome RoomService::ListFinishRoom(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
-    return Ok(std::make_shared<SListFinishRoom>(_ListOf<SListFinishRoom>(PlayerOf(call), kPast)));
+    return Ok(_Served(_ListOf<SListFinishRoom>(PlayerOf(call), kPast)));
 }
 
 HandlerOutcome RoomService::RoomNodes(const HandlerCall& call) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +38,9 @@ public:
     void EndVoting(int64_t playerId);
     // Where the rendered design pictures are served; a render gives "<host>/room_img/<record>-<n>.jpg".
     void SetPictureHost(const std::string& host);
+    // The dynamic-resource folder of the resource server: a listed room whose model is a file there
+    // carries that file's MD5, as the client checks its download against it.
+    void SetResourceFolder(std::filesystem::path folder);
 
 private:
     HandlerOutcome GetGuideRoom(const HandlerCall& call);
@@ -55,6 +60,9 @@ private:
 
     template <class List>
     List _ListOf(int64_t playerId, const char* kind);
+    // The list with the MD5s of the models that the resource folder holds.
+    template <class List>
+    std::shared_ptr<List> _Served(List list) const;
     // The design of a commit, with the commit's reward added to the bag.
     RoomRecord _RecordDesign(int64_t playerId, const RoomData& data, Bag& bag);
 
@@ -62,6 +70,7 @@ private:
     BagService& _bags;
     std::mutex _mutex;
     std::string _pictureHost = "http://127.0.0.1";
+    std::optional<std::filesystem::path> _resourceFolder;
     int _renders = 0;
 };
 

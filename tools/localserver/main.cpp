@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         localserver::LocalGameServer server(secret, parsed.options.database);
         localserver::LocalServerHost host(server);
         host.Start(parsed.options.port);
+        server.SetPictureHost(host.Url());
         std::cout << "localserver: serving on " << host.Url() << std::endl;
         while (!g_stop) sigsuspend(&waitMask);
         host.Stop();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/settings/ConfigurationController.h"
 #include "net/api/APIEnvironment.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::filesystem::path PrepareOwnerOnlyFolder(const std::filesystem::path& folder
 EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder)
     : _server(MirelSDK::APIEnvironment::Server().secret, PrepareOwnerOnlyFolder(stateFolder) / kStateFile),
       _host(_server) {
+    _server.Payments().SetReceiptKey(ConfigurationController::Instance().StoreReceiptKey);
     _host.Start(0);
 }
 

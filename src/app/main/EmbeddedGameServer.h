@@ -8,7 +8,8 @@
 
 // The game server the executable serves itself on 127.0.0.1 when it is given no server address: the
 // local server with the selected server profile's secret and its state in an owner-only folder of its
-// own (the state holds every player's tokens), apart from the client's data.
+// own (the state holds every player's tokens), apart from the client's data. It checks store receipts
+// under the build settings' receipt key.
 class EmbeddedGameServer {
 public:
     // Creates `stateFolder` (or narrows it) to owner-only access; throws std::runtime_error when it

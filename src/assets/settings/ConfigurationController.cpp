@@ -61,6 +61,7 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"StorageCipherIV", &Self::StorageCipherIV},
         {"AttributionTrackerUrl", &Self::AttributionTrackerUrl},
         {"FacebookGraphHost", &Self::FacebookGraphHost},
+        {"StoreReceiptKey", &Self::StoreReceiptKey},
     };
     return table;
 }

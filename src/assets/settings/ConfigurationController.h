@@ -52,6 +52,8 @@ public:
     std::string AttributionTrackerUrl;
     // Facebook's graph host for profile pictures ("/{id}/picture…" follows it).
     std::string FacebookGraphHost;
+    // Key of the signature of the local store's receipts, which the local game server checks.
+    std::string StoreReceiptKey;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;

@@ -4,6 +4,7 @@
 #include <google/protobuf/repeated_field.h>
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "game/RoomManager.h"
 #include "game/cache/RoomSolution.h"
+#include "game/cache/VoteRoomData.h"
 #include "game/commands/CMDDelegate.h"
 #include "game/player/CachedItemData.h"
 #include "home/home_api.pb.h"
@@ -46,6 +48,10 @@ public:
                                                 uint64_t endTime, const std::string& config, bool manualEnd)>;
     using Solutions = std::vector<std::shared_ptr<RoomSolution>>;
     using RenderCallback = std::function<void(bool success, const std::string& resultImgUrl)>;
+    // Two designs of one vote pair: slot 0 the pair's first, slot 1 its second (empty when it has one).
+    using SolutionPair = std::array<std::shared_ptr<RoomSolution>, 2>;
+    using SolutionPairs = std::vector<SolutionPair>;
+    using SolutionPairsPtr = std::shared_ptr<SolutionPairs>;
 
     // The request most recently sent by one of the tracked list and vote commands.
     static inline std::shared_ptr<const google::protobuf::Message> _nowIMsg;
@@ -100,10 +106,23 @@ public:
     static std::shared_ptr<RoomSolution> GetSolution(std::shared_ptr<RoomDetail> roomDetail, int32_t placeId);
     // The player's own committed and finished designs into the finished-design cache.
     static void GetCommitedAndFinishedSolutionList();
+    // The handling of that list's reply.
+    static void OnCommitedAndFinishedSolutionList(const std::shared_ptr<SListCommittedFinishedRecord>& reply);
     static void GetPlayerFinishedSolutionByBoomId(int32_t roomId, Recall recall);
     // A failure hands on an empty list.
     static void GetTop10Solution(int32_t roomId, Recall recall);
     static void ReRenderRoomImage(const std::string& recordId, RenderCallback callback);
+
+    // Votes. The vote room answers a std::shared_ptr<VoteRoomData>, or nothing on failure or when the
+    // reply has no room.
+    static void GetVoteRoom(Recall recall);
+    // The room's design pairs as a SolutionPairsPtr; nothing on failure or without a room. A reply whose
+    // request a newer vote-record request has superseded answers only the recall, with nothing.
+    static void GetVoteRecord(std::shared_ptr<const Room> voteRoom, Recall recall);
+    // The optional callback hears whether the vote was counted; without one a failure is silent.
+    static void Vote(const std::string& solutionId, const std::string& unselectedRecordId, uint32_t roomId,
+                     FlagCallback callback = nullptr);
+    static void GetFakeVoteReward();
 
     // Mail, discount, activity and debug.
     static void GetEmailList(Recall recall);
@@ -116,11 +135,16 @@ public:
     static void ShowServerError(ErrorCode code);
 
 private:
+    // The most recent vote-record request; a reply to an earlier one is stale.
+    static inline std::shared_ptr<const CGetVoteRecord> _nowVoteRecord;
+
     template <class T>
     static void _Dispatch(const std::any& serverData, const Recall& recall,
                           const CMDDelegate::Args& args = {}) {
         FunctionInvoke(T::descriptor(), serverData, recall, args);
     }
+    static void _AnswerVoteRecord(const std::shared_ptr<const CGetVoteRecord>& request,
+                                  const SolutionPairsPtr& pairs, const Recall& recall);
     static void _SendRoomList(const std::shared_ptr<const google::protobuf::Message>& request, Recall recall);
     static void _AfterCommit(uint32_t roomId, const std::vector<uint32_t>& adsItems,
                              const std::shared_ptr<SCommitRoom>& reply, const CommitCallback& onResponse);

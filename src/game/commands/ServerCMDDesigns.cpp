@@ -29,22 +29,24 @@ std::shared_ptr<RoomSolution> ServerCMD::GetSolution(std::shared_ptr<RoomDetail>
 void ServerCMD::GetCommitedAndFinishedSolutionList() {
     LoggedCall("GetCommitedAndFinishedSolutionList", [] {
         Send<CListCommittedFinishedRecord, SListCommittedFinishedRecord>(
-            CListCommittedFinishedRecord(),
-            [](const std::shared_ptr<SListCommittedFinishedRecord>& reply) {
-                LoggedCall("GetCommitedAndFinishedSolutionList", [&] {
-                    std::vector<std::string> ids;
-                    CachedDataAllFinishedSolution& cache = CachedDataAllFinishedSolution::Instance();
-                    for (const std::shared_ptr<RoomSolution>& solution : SolutionsOf(reply)) {
-                        ids.push_back(solution->RecordId());
-                        cache.Add(solution);
-                    }
-                    cache.UpdateMySolution(std::move(ids));
-                });
-            },
+            CListCommittedFinishedRecord(), &OnCommitedAndFinishedSolutionList,
             [](ErrorCode code, const std::string& errmsg,
                const std::shared_ptr<SListCommittedFinishedRecord>&) {
                 LogGlobal("获取当前玩家 已提交评分方案 和 已被评分完成的方案 请求失败", code, errmsg);
             });
+    });
+}
+
+void ServerCMD::OnCommitedAndFinishedSolutionList(
+    const std::shared_ptr<SListCommittedFinishedRecord>& reply) {
+    LoggedCall("GetCommitedAndFinishedSolutionList", [&] {
+        std::vector<std::string> ids;
+        CachedDataAllFinishedSolution& cache = CachedDataAllFinishedSolution::Instance();
+        for (const std::shared_ptr<RoomSolution>& solution : SolutionsOf(reply)) {
+            ids.push_back(solution->RecordId());
+            cache.Add(solution);
+        }
+        cache.UpdateMySolution(std::move(ids));
     });
 }
 

@@ -49,6 +49,11 @@ void LocalStoreService::Initialize(const std::vector<std::string>& consumableIds
     calls_.push_back({"Initialize", ids});
     registered_ = consumableIds;
     listener_ = std::move(listener);
+    for (const std::string& id : registered_) {
+        if (offerSource_ && !offers_.contains(id)) {
+            if (std::optional<Offer> offer = offerSource_(id)) offers_[id] = std::move(*offer);
+        }
+    }
     NextFrame([](LocalStoreService& store) { store.FinishInitialize(); });
 }
 
@@ -186,11 +191,9 @@ namespace engine {
 std::string LocalStoreService::OwnedPurchasesText() {
     json::Json owned = json::Json::array();
     for (const PendingPurchase& purchase : Pending()) {
-        json::Json data = json::Json::object();
-        data["orderId"] = purchase.orderId;
-        data["productId"] = purchase.productId;
+        // The signed receipt carries "orderId" and "productId" as the store's purchase data does.
         json::Json element = json::Json::object();
-        element["json"] = json::WriteCompact(data);
+        element["json"] = purchase.receipt;
         owned.push_back(std::move(element));
     }
     return json::WriteCompact(owned);

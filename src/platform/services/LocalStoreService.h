@@ -46,6 +46,9 @@ public:
     // The key receipts are signed with (a setting; never logged).
     void SetReceiptKey(std::string key) { receiptKey_ = std::move(key); }
     void SetOffer(const std::string& productId, Offer offer);
+    // Asked at each initialisation for every registered id without an offer; none leaves it unoffered.
+    using OfferSource = std::function<std::optional<Offer>(const std::string& productId)>;
+    void SetOfferSource(OfferSource source) { offerSource_ = std::move(source); }
     // The next initialisation fails with this reason (0 to 2).
     void FailNextInitialize(int reason) { initializeFailure_ = reason; }
     // The next purchase of the product fails with this reason (0 to 7).
@@ -61,7 +64,7 @@ public:
     // The owned, unconfirmed purchases, oldest first, as the file holds them.
     static std::vector<PendingPurchase> Pending();
     // The same as the device lists its owned purchases: a JSON array whose elements hold under "json" the
-    // purchase data as JSON text with "orderId" and "productId".
+    // purchase data as JSON text with "orderId" and "productId": the signed receipt.
     static std::string OwnedPurchasesText();
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
@@ -77,6 +80,7 @@ private:
 
     std::string receiptKey_;
     std::map<std::string, Offer> offers_;
+    OfferSource offerSource_;
     std::optional<int> initializeFailure_;
     std::map<std::string, int> purchaseFailures_;
     std::vector<std::string> registered_;

@@ -35,8 +35,12 @@ std::string StoreReceipt::Sign(std::string_view key) const {
 }
 
 std::optional<StoreReceipt> StoreReceipt::Verify(std::string_view receipt, std::string_view key) {
-    const auto document = json::TryParse(receipt);
+    auto document = json::TryParse(receipt);
     if (!document || !document->is_object() || key.empty()) return std::nullopt;
+    if (const auto payload = TextMember(*document, "Payload")) {
+        document = json::TryParse(*payload);
+        if (!document || !document->is_object()) return std::nullopt;
+    }
     const auto productId = TextMember(*document, "productId");
     const auto orderId = TextMember(*document, "orderId");
     const auto token = TextMember(*document, "purchaseToken");

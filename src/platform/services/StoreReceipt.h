@@ -17,7 +17,9 @@ struct StoreReceipt {
 
     // The signed receipt text.
     std::string Sign(std::string_view key) const;
-    // The receipt of a text whose signature holds under `key`; none for any other text.
+    // The receipt of a text whose signature holds under `key`; none for any other text. The text is the
+    // signed receipt itself, or the game's receipt of an owned purchase, {"Store","TransactionID",
+    // "Payload"}, whose Payload is the signed receipt.
     static std::optional<StoreReceipt> Verify(std::string_view receipt, std::string_view key);
 
 private:

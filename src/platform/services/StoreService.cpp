@@ -13,6 +13,10 @@ StoreService& StoreService::Current() {
     return *StoreServiceSlot::Get();
 }
 
+std::shared_ptr<StoreService> StoreService::CurrentShared() {
+    return StoreServiceSlot::Get();
+}
+
 void StoreService::SetCurrent(std::shared_ptr<StoreService> service) {
     StoreServiceSlot::Set(std::move(service));
 }

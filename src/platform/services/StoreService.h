@@ -51,6 +51,8 @@ public:
     virtual ~StoreService() = default;
 
     static StoreService& Current();
+    // The current service, shared by its holder for as long as it keeps it.
+    static std::shared_ptr<StoreService> CurrentShared();
     static void SetCurrent(std::shared_ptr<StoreService> service);
 
     // Registers the ids as consumables and starts; the listener is held weakly.

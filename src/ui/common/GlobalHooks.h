@@ -25,6 +25,12 @@ struct GlobalHooks {
                        const std::string& msg, const std::string& btnText, bool showBtnClose)>
         rewardPanelPopup;
     std::function<void(GameUI::RewardPanel panel)> rewardListPanelPopup;
+    // UIPublicRewardPanelController.Popup: one award, the confirm and video actions, title, text, button
+    // text, whether the video button shows, the video award text.
+    std::function<void(const AwardItem& award, Callback onConfirm, Callback onVideo, const std::string& title,
+                       const std::string& text, const std::string& btnText, bool showVideo,
+                       const std::string& videoAwardText)>
+        publicRewardPanelPopup;
     // RedSpotSystem.SetEmailRedSpot.
     std::function<void(const GameUI::MailMap& mails)> setEmailRedSpot;
     // UIBoxItemToBuyNoticeController.GotoHomeShow.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/Json.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/StoreReceipt.h"
 #include "support/EngineFixture.h"
@@ -143,9 +144,12 @@ TEST_F(LocalStoreServiceTest, TheOwnedPurchasesAreListedAsTheDeviceListsThem) {
     Start(*store);
     store->InitiatePurchase("gems_1");
     Frames(2);
-    const std::string orderId = store->Pending().at(0).orderId;
-    EXPECT_EQ(LocalStoreService::OwnedPurchasesText(),
-              R"([{"json":"{\"orderId\":\")" + orderId + R"(\",\"productId\":\"gems_1\"}"}])");
+    const auto owned = engine::json::Parse(LocalStoreService::OwnedPurchasesText());
+    ASSERT_EQ(owned.size(), 1u);
+    const auto data = engine::json::Parse(owned[0].at("json").get<std::string>());
+    EXPECT_EQ(data.at("orderId"), store->Pending().at(0).orderId);
+    EXPECT_EQ(data.at("productId"), "gems_1");
+    EXPECT_TRUE(engine::StoreReceipt::Verify(owned[0].at("json").get<std::string>(), kKey));
 }
 
 }  // namespace

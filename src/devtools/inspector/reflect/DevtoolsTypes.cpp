@@ -6,16 +6,19 @@
 
 #include "devtools/inspector/IMark.h"
 #include "devtools/inspector/Inspector.h"
+#include "devtools/inspector/reflect/RoomManagerFields.h"
 #include "devtools/inspector/reflect/TypeBuilder.h"
 #include "devtools/inspector/visualizers/ValueTexts.h"
 #include "framework/text/DateTime.h"
 #include "framework/text/DotNetFormat.h"
 #include "framework/Main.h"
-#include "game/RoomManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Light.h"
 #include "platform/engine/LightmapSettings.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/ReflectionProbe.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/types/AnimationCurve.h"
@@ -122,6 +125,9 @@ void RegisterEngineClasses() {
         .Base<engine::Component>()
         .Property("localPosition", [](const engine::Transform& transform) { return transform.LocalPosition(); })
         .Property("localScale", [](const engine::Transform& transform) { return transform.LocalScale(); });
+    TypeBuilder<engine::Camera>::EngineClass("Engine.Camera").Base<engine::Component>();
+    TypeBuilder<engine::Light>::EngineClass("Engine.Light").Base<engine::Component>();
+    TypeBuilder<engine::ReflectionProbe>::EngineClass("Engine.ReflectionProbe").Base<engine::Component>();
 }
 
 void RegisterEngineSettings() {
@@ -142,7 +148,7 @@ void RegisterEngineSettings() {
 
 void RegisterGameClasses() {
     TypeBuilder<Main>::EngineClass("Framework.Main").Base<engine::Component>().Module(TypeRegistry::kGameModule);
-    TypeBuilder<RoomManager>::Class("RoomManager").Module(TypeRegistry::kGameModule);
+    RoomManagerFields::Register();
 }
 
 void RegisterInspectorTypes() {

@@ -107,6 +107,16 @@ public:
         };
         return *this;
     }
+    // A field shown through what `get(const C&)` returns: a message's field, or a part the class keeps
+    // private or in a container the registry does not know (then a copy in one it knows). Never written.
+    template <class Get>
+    TypeBuilder& ViewField(const std::string& name, Get get, MemberOptions options = {}) {
+        using R = std::remove_cvref_t<std::invoke_result_t<Get, const C&>>;
+        options.readOnly = true;
+        MemberInfo& field = Add(type_.fields, name, TypeOf<R>(), std::move(options));
+        field.getter = [get](const Value& owner) { return ValueTraits<R>::Read(get(Self(owner)), owner); };
+        return *this;
+    }
     template <class M>
     TypeBuilder& StaticField(const std::string& name, M* variable, MemberOptions options = {}) {
         using Plain = std::remove_const_t<M>;

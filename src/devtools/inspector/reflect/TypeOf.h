@@ -113,6 +113,18 @@ struct ValueTraits<engine::Ref<T>> {
     }
 };
 
+// A plain pointer to an object that someone else owns and keeps alive (a game subsystem's records): shown
+// in place, never written.
+template <class T>
+struct TypeOfImpl<T*> : TypeOfImpl<std::remove_const_t<T>> {};
+template <class T>
+struct ValueTraits<T*> {
+    static Value Read(T* member, const Value&) {
+        return member ? Value::Borrowed(TypeOf<T>(), const_cast<std::remove_const_t<T>*>(member)) : Value();
+    }
+    static void Write(T*&, const Value&) {}
+};
+
 // Events are shown in place: the value aliases the member and keeps its owner alive.
 template <class... A>
 struct ValueTraits<engine::Event<A...>> {

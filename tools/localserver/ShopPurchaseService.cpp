@@ -1,0 +1,99 @@
+#include "ShopPurchaseService.h"
+
+#include <array>
+#include <string_view>
+
+#include "HandlerReplies.h"
+#include "platform/json/Json.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr uint32_t kGemId = 1003;
+constexpr uint64_t kHourMs = 60 * 60 * 1000;
+
+// The shop table's packs, as the client's content lists them.
+struct ShopPack {
+    int shopId;
+    std::string_view productId;
+    uint32_t gems;
+};
+constexpr std::array<ShopPack, 6> kShopPacks{{
+    {1, "com.mirelworks.homedeco.gem1", 60},
+    {2, "com.mirelworks.homedeco.gem2", 330},
+    {3, "com.mirelworks.homedeco.gem3", 700},
+    {4, "com.mirelworks.homedeco.gem4", 1500},
+    {5, "com.mirelworks.homedeco.level1", 300},
+    {6, "com.mirelworks.homedeco.time1", 700},
+}};
+
+const ShopPack* FindPack(std::string_view productId) {
+    for (const ShopPack& pack : kShopPacks) {
+        if (pack.productId == productId) return &pack;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags)
+    : _payments(payments), _bags(bags) {}
+
+void ShopPurchaseService::AddHandlers(HandlerTable& handlers) {
+    handlers.emplace("CClaimIapProduct", [this](const HandlerCall& call) { return ClaimIapProduct(call); });
+    handlers.emplace("CGetShopSale", [this](const HandlerCall& call) { return GetShopSale(call); });
+}
+
+void ShopPurchaseService::SetSale(std::optional<SGetShopSale> sale) {
+    std::lock_guard lock(_mutex);
+    _sale = std::move(sale);
+}
+
+SGetShopSale ShopPurchaseService::SaleAt(uint64_t nowMs) {
+    std::lock_guard lock(_mutex);
+    if (_sale) return *_sale;
+    SGetShopSale sale;
+    sale.set_sale_id("sale-1");
+    sale.set_start_time(nowMs - kHourMs);
+    sale.set_end_time(nowMs + 24 * kHourMs);
+    sale.set_config(R"({"discount":20})");
+    return sale;
+}
+
+uint32_t ShopPurchaseService::SaleBonus(int shopId, uint64_t nowMs) {
+    const SGetShopSale sale = SaleAt(nowMs);
+    if (nowMs < sale.start_time() || nowMs > sale.end_time()) return 0;
+    const auto config = engine::json::TryParse(sale.config());
+    if (!config || !config->is_object() || !config->contains("shopConfig") || !(*config)["shopConfig"].is_array())
+        return 0;
+    for (const auto& row : (*config)["shopConfig"]) {
+        if (row.is_object() && row.value("Shop_id", -1) == shopId) return row.value("Bonus_Gem", 0u);
+    }
+    return 0;
+}
+
+HandlerOutcome ShopPurchaseService::ClaimIapProduct(const HandlerCall& call) {
+    const auto& request = dynamic_cast<const CClaimIapProduct&>(call.message);
+    const int64_t player = PlayerOf(call);
+    const PaymentService::ClaimOutcome outcome = _payments.ClaimTransaction(player, request.transaction_id());
+    if (outcome.claim == PaymentService::Claim::Refused) return Refused("no verified payment of that transaction");
+    const ShopPack* pack = FindPack(outcome.productId);
+    if (outcome.claim == PaymentService::Claim::Claimed && pack) {
+        google::protobuf::RepeatedPtrField<Reward> rewards;
+        Reward& gems = *rewards.Add();
+        gems.set_reward_type(CUR);
+        gems.set_reward_id(kGemId);
+        gems.set_reward_num(pack->gems + SaleBonus(pack->shopId, call.nowMs));
+        _bags.Grant(player, rewards);
+    }
+    auto reply = std::make_shared<SClaimIapProduct>();
+    *reply->mutable_bag() = _bags.BagOf(player);
+    return Ok(reply);
+}
+
+HandlerOutcome ShopPurchaseService::GetShopSale(const HandlerCall& call) {
+    return Ok(std::make_shared<SGetShopSale>(SaleAt(call.nowMs)));
+}
+
+}  // namespace localserver

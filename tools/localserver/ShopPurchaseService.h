@@ -1,0 +1,40 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include "BagService.h"
+#include "PaymentService.h"
+#include "ServerHandler.h"
+#include "home/home_api.pb.h"
+
+namespace localserver {
+
+// The credit of store purchases ("/api/home/shop/iap") and the limited-time shop sale
+// ("/api/home/shop/sale_activity"). A claim credits a transaction the payment service verified or
+// fulfilled for the player, once: the gems of its product's shop pack plus the running sale's bonus for
+// that pack; a repeat answers the current bag and credits nothing; any other transaction is refused. The
+// sale is a day around the request unless a test scripts one. Thread-safe.
+class ShopPurchaseService {
+public:
+    ShopPurchaseService(PaymentService& payments, BagService& bags);
+
+    void AddHandlers(HandlerTable& handlers);
+
+    // The sale every later request gets; none puts the default back.
+    void SetSale(std::optional<SGetShopSale> sale);
+
+private:
+    HandlerOutcome ClaimIapProduct(const HandlerCall& call);
+    HandlerOutcome GetShopSale(const HandlerCall& call);
+    SGetShopSale SaleAt(uint64_t nowMs);
+    // The running sale's bonus gems of the shop row.
+    uint32_t SaleBonus(int shopId, uint64_t nowMs);
+
+    PaymentService& _payments;
+    BagService& _bags;
+    std::mutex _mutex;
+    std::optional<SGetShopSale> _sale;
+};
+
+}  // namespace localserver
