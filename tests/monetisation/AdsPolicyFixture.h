@@ -10,6 +10,7 @@
 #include "framework/timing/DelayActionManager.h"
 #include "framework/utils/Utils.h"
 #include "game/GameTestSupport.h"
+#include "game/RoomTestSupport.h"
 #include "monetisation/ads/AdsSubsystem.h"
 #include "net/account/SDK.h"
 #include "platform/engine/Application.h"
@@ -23,8 +24,10 @@
 
 // The ad policy over the real ads core, the ad network adapter and the ads SDK stand-in (one rewarded
 // and one interstitial unit, loaded), against the local server, with the policy's table row given by
-// the test, its offer and result windows recorded, and the lobby bar open.
-class AdsPolicyTest : public GameTest {
+// the test, its offer and result windows recorded, and the lobby bar open. Base is the game layer's
+// fixture: GameTest, or RoomTest for a room model with the fixture rooms.
+template <class Base>
+class AdsPolicyFixture : public Base {
 protected:
     static constexpr const char* kInterstitialId = "int-1";
     static constexpr const char* kRewardedId = "rew-1";
@@ -42,11 +45,11 @@ protected:
         std::string title, content;
     };
 
-    explicit AdsPolicyTest(const std::string& adsRow = kRow) {
+    explicit AdsPolicyFixture(const std::string& adsRow = kRow) {
         GameLayer::UseTables({{"adsconfig", "[" + adsRow + "]"}});
         EncryptDecrypt::Init();
-        std::filesystem::create_directories(DataFolder() / "builtin");
-        engine::Application::SetBuiltinResourcesPath((DataFolder() / "builtin").string());
+        std::filesystem::create_directories(this->DataFolder() / "builtin");
+        engine::Application::SetBuiltinResourcesPath((this->DataFolder() / "builtin").string());
         MirelSDK::Utils::SetLocalCipher(
             {[](std::string_view plain) { return engine::crypto::Bytes(plain.begin(), plain.end()); },
              [](engine::crypto::ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }});
@@ -58,7 +61,7 @@ protected:
         Advance(2500);
         policy = NewPolicy();
     }
-    ~AdsPolicyTest() override {
+    ~AdsPolicyFixture() override {
         Mirelkit::SDK::GetInstance().m_AdsManager = nullptr;
         engine::DeviceInfo::Reset();
         MirelSDK::Utils::SetLocalCipher({});
@@ -120,7 +123,7 @@ protected:
     void Advance(int ms) {
         for (int elapsed = 0; elapsed < ms; elapsed += kFrameMs) {
             now += kFrameMs;
-            Frames(1, kFrameMs / 1000.0f);
+            this->Frames(1, kFrameMs / 1000.0f);
         }
     }
 
@@ -158,3 +161,5 @@ protected:
     std::vector<Result> results;
     std::vector<int32_t> storeRefreshes;
 };
+
+using AdsPolicyTest = AdsPolicyFixture<GameTest>;
