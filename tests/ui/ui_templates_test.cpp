@@ -27,7 +27,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         {"UIPublicTextFly", {"Animator", "Animator/TxtType"}},
         {"UINotificationGuide", {"BtnSure", "BtnClose"}},
     };
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size());
+    // Windows whose controllers live in higher layers are checked in those layers' tests.
+    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount"};
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + checkedAbove.size());
     for (const Case& c : cases) {
         const auto source = Global::LoadRes<engine::Template>(c.window);
         ASSERT_TRUE(source) << c.window;
