@@ -26,10 +26,17 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         {"UIWaiting", {}},
         {"UIPublicTextFly", {"Animator", "Animator/TxtType"}},
         {"UINotificationGuide", {"BtnSure", "BtnClose"}},
+        {"UIGuide",
+         {"Hole", "Hole/HoleImage", "Dialogue", "Dialogue/DialogueTxt", "Dialogue/DialogueArrowGroup",
+          "GuideSprite", "GuideSprite/FingerArrow", "Circle", "SkipButton", "BtnClose"}},
     };
+    const std::vector<std::string> pictures{"ui_public_pic_black"};
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount"};
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + checkedAbove.size());
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size() + checkedAbove.size());
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
+    }
     for (const Case& c : cases) {
         const auto source = Global::LoadRes<engine::Template>(c.window);
         ASSERT_TRUE(source) << c.window;

@@ -60,6 +60,7 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"StorageCipherKey", &Self::StorageCipherKey},
         {"StorageCipherIV", &Self::StorageCipherIV},
         {"StoreReceiptKey", &Self::StoreReceiptKey},
+        {"AttributionTrackerUrl", &Self::AttributionTrackerUrl},
     };
     return table;
 }

@@ -50,6 +50,8 @@ public:
     std::string StorageCipherIV;
     // Key of the signature of the local store's receipts, which the local game server checks.
     std::string StoreReceiptKey;
+    // Base of the attribution service's tracker links; a tracker's token follows it directly.
+    std::string AttributionTrackerUrl;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;
