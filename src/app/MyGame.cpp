@@ -23,6 +23,7 @@
 #include "monetisation/PromotionPackSubSystem.h"
 // Registers the monetisation windows' controllers, so that windows opened by name find them.
 #include "monetisation/ui/UILimitedTimeDiscountController.h"
+#include "monetisation/ui/UINoEnoughEnergyController.h"
 #include "net/AccountSubSystem.h"
 #include "net/HeartBeatSubSystem.h"
 #include "net/NetworkSubSystem.h"
