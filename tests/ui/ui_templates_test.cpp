@@ -31,9 +31,10 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
           "GuideSprite", "GuideSprite/FingerArrow", "Circle", "SkipButton", "BtnClose"}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black"};
-    // Windows of higher layers, whose controllers their own tests open.
-    const std::vector<std::string> higherLayers{"UIPublicGetRewardByAds", "UIPublicGetRewardByAdsPlusTime"};
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size() + higherLayers.size());
+    // Windows whose controllers live in higher layers are checked in those layers' tests.
+    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount", "UINoEnoughEnergy", "UIPublicGetRewardByAds",
+                                                 "UIPublicGetRewardByAdsPlusTime"};
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size() + checkedAbove.size());
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
     }
