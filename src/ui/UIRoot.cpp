@@ -17,6 +17,7 @@
 #include "ui/dialogs/UINotificationGuideController.h"
 #include "ui/dialogs/UIPublicTextFlyController.h"
 #include "ui/dialogs/UIWaitingController.h"
+#include "ui/guide/UIGuideController.h"
 
 engine::Ref<UIWindow> UIRoot::CreateWindow(const std::string& windowName, UIWindowType, UIWindowLayer) {
     const std::shared_ptr<engine::Template> source = Global::LoadRes<engine::Template>(windowName);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/text/DateTime.h"
+#include "framework/text/DateTimeFormat.h"
 #include "framework/text/DotNetFormat.h"
 #include "platform/engine/Clock.h"
 #include "support/EngineFixture.h"
@@ -82,6 +83,21 @@ TEST_F(TextDateTimeTest, TimeSpanComponentsCarryTheSign) {
     EXPECT_DOUBLE_EQ(negative.TotalSeconds(), -90061.25);
     EXPECT_EQ(TimeSpan::FromSecondsRounded(1.0005).Ticks(), 1001 * TimeSpan::TicksPerMillisecond);
     EXPECT_EQ(TimeSpan::FromMillisecondsRounded(-0.5).Ticks(), -TimeSpan::TicksPerMillisecond);
+}
+
+TEST_F(TextDateTimeTest, TheUniversalSortableFormReadsBackAsTheSameInstant) {
+    const DateTime written(2026, 12, 28, 23, 5, 9, 0, DateTimeKind::Utc);
+    const std::string text = DotNetFormat::FormatDateTime(Culture::EnUS(), written, "u");
+    EXPECT_EQ(text, "2026-12-28 23:05:09Z");
+    const std::optional<DateTime> read = DateTimeFormat::ParseUniversalSortable(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(*read, written);
+    EXPECT_EQ(read->ToLocalTime().Hour(), 0);  // Berlin, winter time
+    for (const char* bad : {"", "2026-12-28 23:05:09", "2026-12-28T23:05:09Z", "2026-02-30 00:00:00Z",
+                            "2026-12-28 24:00:00Z", "２026-12-28 23:05:09Z", "2026-12-28 23:05:09Z "}) {
+        EXPECT_FALSE(DateTimeFormat::ParseUniversalSortable(bad)) << bad;
+    }
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ protected:
         for (const ServerCMD::SolutionPair& pair : *pairs) {
             std::vector<std::string>& slots = shapes.emplace_back();
             for (size_t slot = 0; slot < pair.size(); ++slot) {
-                if (pair[slot]) EXPECT_EQ(pair[slot]->RecordPlaceId(), static_cast<int32_t>(slot));
+                if (pair[slot]) {
+                    EXPECT_EQ(pair[slot]->RecordPlaceId(), static_cast<int32_t>(slot));
+                }
                 slots.push_back(pair[slot] ? pair[slot]->RecordId() : "");
             }
         }

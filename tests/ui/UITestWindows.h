@@ -4,12 +4,19 @@
 #include <vector>
 
 #include "framework/GlobalData.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageDomora.h"
+#include "net/save/StorageManager.h"
+#include "platform/assets/FileBytes.h"
+#include "platform/json/Json.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "support/UIFixture.h"
+#include "ui/popup/UIPopupBase.h"
 #include "ui/window/UIWindowController.h"
 
-// A window that records its hooks.
-class RecordingWindow : public UIWindowController {
+// A window that records its hooks; the base's own closing runs after the record.
+template <class Base>
+class Recording : public Base {
 public:
     int awakes = 0;
     int opens = 0;
@@ -23,15 +30,40 @@ public:
         ++opens;
         lastArgs = objs;
     }
-    void OnCloseWindow(bool destroy) override { closes.push_back(destroy); }
+    void OnCloseWindow(bool destroy) override {
+        closes.push_back(destroy);
+        Base::OnCloseWindow(destroy);
+    }
     bool OnBack() override {
         ++backs;
         return backAnswer;
     }
 };
 
+class RecordingWindow : public Recording<UIWindowController> {};
+
+// A popup window: it records how it was marked and the entries it was handed; its close action runs at
+// every closing, as the popup base runs it.
+class RecordingPopup : public Recording<UIPopupBase> {
+public:
+    std::vector<bool> autoMarks;
+    std::vector<UIPopupManager::PopupData> entries;
+
+    void MarkAutoPopup(bool isAuto) override {
+        _auto = isAuto;
+        autoMarks.push_back(isAuto);
+    }
+
+protected:
+    void _SetPopupInfo(const UIPopupManager::PopupData& data) override { entries.push_back(data); }
+};
+
 #define HD_TEST_WINDOW(Name)                                   \
     class Name##Controller : public RecordingWindow {};        \
+    ENGINE_REGISTER_COMPONENT(Name##Controller, #Name "Controller")
+
+#define HD_TEST_POPUP(Name)                                    \
+    class Name##Controller : public RecordingPopup {};         \
     ENGINE_REGISTER_COMPONENT(Name##Controller, #Name "Controller")
 
 HD_TEST_WINDOW(UITestA)
@@ -39,6 +71,22 @@ HD_TEST_WINDOW(UITestB)
 HD_TEST_WINDOW(UITestC)
 HD_TEST_WINDOW(UITestGuide)
 HD_TEST_WINDOW(UITestShop)
+
+// The screens and popup windows that the popup queue and the UI subsystem open or look for.
+HD_TEST_WINDOW(UIChapterSelect)
+HD_TEST_WINDOW(UIRoomDetailedMsgPage)
+HD_TEST_WINDOW(UILogin)
+HD_TEST_WINDOW(UICongratsPanel)
+HD_TEST_POPUP(UILevelUp)
+HD_TEST_POPUP(UIDailyAward)
+HD_TEST_POPUP(UIRateUs)
+HD_TEST_POPUP(UILikeUs)
+HD_TEST_POPUP(UIBindFaceBook)
+HD_TEST_POPUP(UIPiggyBankNotice)
+HD_TEST_POPUP(UIPiggyBankMain)
+HD_TEST_POPUP(UILimitedTimeDiscount)
+HD_TEST_POPUP(UIPromotionPackLevelPanel)
+HD_TEST_POPUP(UIPromotionPackTimePanel)
 
 // UI tests with test windows: each name is a template "UI/Test/<last part>" with a sorted canvas (5), a
 // nested canvas (1) and a text, listed in the path map.
@@ -57,6 +105,22 @@ protected:
     void ReadyWindows() {
         Ready();
         for (const auto& [name, path] : names_) GlobalData::g_pathFile.DicPathFileOther[name] = path;
+    }
+
+    // The save with its two records, its cipher keys taken from the shipped build settings (call before
+    // ReadyWindows).
+    void UseSave() {
+        const auto shipped =
+            engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json").value();
+        auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
+        settings["EncryptDecryptKey"] = "resources-test-k";
+        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
+        ForgetSettings();
+        MirelSDK::StorageManager::Instance()->Init(
+            {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
+    }
+    static std::shared_ptr<MirelSDK::StorageCommon> Account() {
+        return MirelSDK::StorageManager::Instance()->GetStorage<MirelSDK::StorageCommon>();
     }
 
     template <class T = RecordingWindow>

@@ -17,9 +17,6 @@
 
 namespace {
 
-HD_TEST_WINDOW(UIPromotionPackLevelPanel)
-HD_TEST_WINDOW(UIPromotionPackTimePanel)
-
 class TestPack : public PromotionPack {};
 
 class GlobalTest : public UIWindowsFixture {
@@ -129,7 +126,7 @@ TEST_F(GlobalTest, PromotionPacksOpenWithTheCurrentPack) {
     const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPack>();
     Global::Hooks().currentPromotionPack = [pack](PromotionPack::PackType) { return pack; };
 
-    const auto level = UIInterface::Instance().ShowPromotionPack(PromotionPack::PackType::Conditional).As<RecordingWindow>();
+    const auto level = UIInterface::Instance().ShowPromotionPack(PromotionPack::PackType::Conditional).As<RecordingPopup>();
     ASSERT_TRUE(level);
     EXPECT_EQ(level->WindowName(), "UIPromotionPackLevelPanel");
     ASSERT_TRUE(level->lastArgs.Get<std::shared_ptr<PromotionPack>>(0));

@@ -26,8 +26,15 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         {"UIWaiting", {}},
         {"UIPublicTextFly", {"Animator", "Animator/TxtType"}},
         {"UINotificationGuide", {"BtnSure", "BtnClose"}},
+        {"UIGuide",
+         {"Hole", "Hole/HoleImage", "Dialogue", "Dialogue/DialogueTxt", "Dialogue/DialogueArrowGroup",
+          "GuideSprite", "GuideSprite/FingerArrow", "Circle", "SkipButton", "BtnClose"}},
     };
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size());
+    const std::vector<std::string> pictures{"ui_public_pic_black"};
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size());
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
+    }
     for (const Case& c : cases) {
         const auto source = Global::LoadRes<engine::Template>(c.window);
         ASSERT_TRUE(source) << c.window;

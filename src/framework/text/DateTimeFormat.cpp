@@ -1,6 +1,7 @@
 #include "framework/text/DateTimeFormat.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "framework/text/FormatError.h"
 
@@ -101,4 +102,24 @@ std::string DateTimeFormat::Format(const Culture& culture, const DateTime& value
     if (format == "u") return Custom(culture, value, "yyyy'-'MM'-'dd HH':'mm':'ss'Z'");
     if (format.size() == 1) Unsupported(format);
     return Custom(culture, value, format);
+}
+
+std::optional<DateTime> DateTimeFormat::ParseUniversalSortable(std::string_view text) {
+    static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:ddZ";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto number = [text](size_t at, size_t width) {
+        int value = 0;
+        for (size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    try {
+        return DateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2),
+                        0, DateTimeKind::Utc);
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
 }

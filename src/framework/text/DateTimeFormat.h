@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,4 +13,7 @@
 class DateTimeFormat {
 public:
     static std::string Format(const Culture& culture, const DateTime& value, std::string_view format);
+    // A text of the "u" form ("2026-12-28 09:30:00Z") read back as a UTC value; nothing for any other
+    // text or a date that does not exist.
+    static std::optional<DateTime> ParseUniversalSortable(std::string_view text);
 };

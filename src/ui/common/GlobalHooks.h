@@ -8,7 +8,9 @@
 #include "framework/utils/AwardItem.h"
 #include "net/ui/GameUI.h"
 #include "ui/common/PromotionPack.h"
+#include "ui/popup/PopupOffers.h"
 
+class DailyBonusInfo;
 class RoomSolution;
 
 // What the game-wide UI helpers reach in windows and layers built later. Each is filled once by its
@@ -39,4 +41,8 @@ struct GlobalHooks {
     std::function<std::shared_ptr<PromotionPack>(PromotionPack::PackType type)> currentPromotionPack;
     // UIHomeShowController._isOwn of the open design show window.
     std::function<bool()> homeShowIsOwn;
+    // UIDailyAwardController.Info: the daily bonus the daily-award window will show.
+    std::function<void(std::shared_ptr<DailyBonusInfo> info)> dailyAwardInfo;
+    // The promotion packs, the piggy bank and the discount, for the popup rules.
+    std::shared_ptr<PopupOffers> popupOffers;
 };
