@@ -7,6 +7,7 @@
 #include "analytics/BIManager.h"
 #include "analytics/schema/home/home_bi.pb.h"
 #include "framework/Game.h"
+#include "framework/GamePauseManager.h"
 #include "framework/Main.h"
 #include "framework/events/sdkevents/AccountLoginOtherDeviceEvent.h"
 #include "framework/events/sdkevents/ProfileReplacedEvent.h"
@@ -28,6 +29,7 @@ protected:
     void _InitSubSystems() override {
         _subSystemManager.AddGroup("Framework");
         _subSystemManager.AddSubSystem<SDKEventHandler>();
+        _subSystemManager.AddSubSystem<GamePauseManager>();
         _subSystemManager.AddGroup("Gameplay");
         _subSystemManager.AddSubSystem<FaceBookSubSystem>();
     }
@@ -66,6 +68,10 @@ protected:
     static Game& GameOf() { return *Main::Game(); }
     static FaceBookSubSystem& Binding() { return FaceBookSubSystem::Registered(); }
     static GameUIRecorder& UI() { return UISeam::Recorder(); }
+    static bool PausedForFacebook() {
+        return GamePauseManager::Registered().PauseReason() &
+               static_cast<uint8_t>(GamePauseManager::PauseReasonMask::BindFacebook);
+    }
 
     void RunUntilBinds(size_t count) {
         ASSERT_TRUE(RunUntil([&] { return binds.size() >= count; }));
@@ -135,11 +141,13 @@ TEST_F(FacebookBindingTest, WithoutNetworkBindAndUnbindOnlyHintAndAnswerFalse) {
     EXPECT_EQ(CountOf("CBindFacebook"), 0u);
     EXPECT_EQ(BindEvents(), std::vector<std::string>{"100@17 success auto"});
     EXPECT_FALSE(Binding().BindingMark());
+    EXPECT_FALSE(PausedForFacebook());
 }
 
 TEST_F(FacebookBindingTest, ASuccessfulBindLogsTheGameOutAndAsksForTheMail) {
     ASSERT_EQ(LogIn(), true);
     Binding().Login(false);
+    EXPECT_TRUE(PausedForFacebook()) << "coming back from Facebook offers no interstitial";
     EXPECT_NE(UI().CurrentWaiting(), nullptr);
     EXPECT_FLOAT_EQ(UI().CurrentWaiting()->timeout, 10.0f);
     RunUntilBinds(1);
