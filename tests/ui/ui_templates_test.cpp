@@ -31,7 +31,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
           "GuideSprite", "GuideSprite/FingerArrow", "Circle", "SkipButton", "BtnClose"}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black"};
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size());
+    // Windows whose controllers live in higher layers are checked in those layers' tests.
+    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount", "UINoEnoughEnergy"};
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size() + checkedAbove.size());
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
     }
