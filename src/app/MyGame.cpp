@@ -24,6 +24,7 @@
 // Registers the monetisation windows' controllers, so that windows opened by name find them.
 #include "monetisation/ui/UILimitedTimeDiscountController.h"
 #include "monetisation/ui/UINoEnoughEnergyController.h"
+#include "monetisation/ui/UIShopController.h"
 #include "net/AccountSubSystem.h"
 #include "net/HeartBeatSubSystem.h"
 #include "net/NetworkSubSystem.h"

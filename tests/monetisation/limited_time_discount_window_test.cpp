@@ -23,14 +23,7 @@ constexpr uint64_t kEnd = 1'799'510'400'000;
 class LimitedTimeDiscountWindowTest : public UIFixture {
 protected:
     LimitedTimeDiscountWindowTest() {
-        CopyFixture("ui/common/btn.png", "UI/Icons/btn.png");
-        for (const std::string pack : {"1", "2"}) {
-            Write("UI/Icons/ui_shop_iap_icon_gem_" + pack + ".json",
-                  R"({"kind":"sprite","texture":"btn","rect":{"x":0,"y":0,"width":8,"height":4}})");
-        }
         Ready();
-        for (const std::string pack : {"1", "2"})
-            GlobalData::g_pathFile.DicPathFileOther["ui_shop_iap_icon_gem_" + pack] = "UI/Icons/ui_shop_iap_icon_gem_" + pack;
         GameLayer::UseTables({});
         engine::Clock::SetTimeZone("CST-8");
         DiscountSystem::Instance = &discount;

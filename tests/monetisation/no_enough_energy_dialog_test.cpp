@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "game/GameTestSupport.h"
-#include "game/player/ShopMonetisation.h"
-#include "game/player/ShopMonetisationRecorder.h"
 #include "game/player/UserUtils.h"
 #include "assets/LocaleConfigManager.h"
 #include "monetisation/ui/InHomeBottomBar.h"
 #include "monetisation/ui/UINoEnoughEnergyController.h"
+#include "monetisation/ui/UIShopController.h"
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 
@@ -49,12 +48,10 @@ protected:
         GameLayer::UseTables({});
         EXPECT_TRUE(LocaleConfigManager::Registered().InitLocaleConfig());
         g_calls = &calls;
-        ShopMonetisation::Recorder().Clear();
     }
     ~NoEnoughEnergyDialogTest() override {
         InHomeBottomBar::Fill(nullptr);
         g_calls = nullptr;
-        ShopMonetisation::Recorder().Clear();
     }
 
     void SetGems(uint32_t gems) {
@@ -91,8 +88,11 @@ TEST_F(NoEnoughEnergyDialogTest, ShowsThePriceAndBuysOnlyWithEnoughGems) {
     ASSERT_TRUE(Box());
     EXPECT_EQ(TextAt(Box()->GetSceneObject(), "TxtContent"), "Not enough gems.");
     Click(Box()->GetSceneObject(), "BtnSure");
-    ASSERT_EQ(ShopMonetisation::Recorder().gemPages.size(), 1u);
-    EXPECT_FALSE(ShopMonetisation::Recorder().gemPages[0].second) << "no close action";
+    const engine::Ref<UIShopController> shop = Manager().GetOpenedWindow<UIShopController>();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->_goGemPage->ActiveSelf());
+    EXPECT_FALSE(shop->_onCancel);
+    shop->CloseWindowWithinUIMgr(true);
 
     // 21 gems: the exchange goes out and the dialog closes before any reply; a failed exchange does
     // not resume the commit.

@@ -89,7 +89,7 @@ public:
     // More copies after a purchase.
     void OnBuyItemSuccess(int32_t itemId) override;
     void GetVideoRewardFinished(const std::any& success, int32_t itemId);
-    // The shop's gem page is the shop window's; until it exists the purchase flow's recorder takes it.
+    // The shop window's gem page.
     void PopupGem(int32_t currentRoomId, std::function<void()> onCancel) override;
 
     // Where the reward flows show themselves: the offer and result windows, and the furniture store's

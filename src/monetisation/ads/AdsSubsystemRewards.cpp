@@ -14,11 +14,11 @@
 #include "game/commands/ServerCMD.h"
 #include "game/player/CachedItemData.h"
 #include "game/player/Goods.h"
-#include "game/player/ShopMonetisationRecorder.h"
 #include "game/player/UserData.h"
 #include "monetisation/ads/AdsSubsystem.h"
 #include "monetisation/ads/UIPublicGetRewardByAdsController.h"
 #include "monetisation/ads/UIPublicGetRewardByAdsPlusTimeController.h"
+#include "monetisation/ui/UIShopController.h"
 #include "net/ui/UISeam.h"
 #include "platform/prefs/Prefs.h"
 
@@ -161,5 +161,5 @@ void AdsSubsystem::GetVideoRewardFinished(const std::any& success, int32_t itemI
 }
 
 void AdsSubsystem::PopupGem(int32_t currentRoomId, std::function<void()> onCancel) {
-    ShopMonetisation::Recorder().PopupGem(currentRoomId, std::move(onCancel));
+    UIShopController::PopupGem(currentRoomId, std::move(onCancel));
 }

@@ -3,10 +3,10 @@
 #include "assets/LocaleConfigManager.h"
 #include "game/RoomManager.h"
 #include "game/commands/ServerCMD.h"
-#include "game/player/ShopMonetisation.h"
 #include "game/player/UserData.h"
 #include "game/player/UserUtils.h"
 #include "monetisation/ui/InHomeBottomBar.h"
+#include "monetisation/ui/UIShopController.h"
 #include "ui/common/Global.h"
 #include "ui/window/UIManager.h"
 
@@ -37,7 +37,7 @@ void UINoEnoughEnergyController::SetGem(uint64_t gem) {
 
 void UINoEnoughEnergyController::OnGemLack() {
     Global::ShowMsgBox("&key.UI_POPUP_CONFIRM_Title", "&key.UI_ITEM_BUY_FAILEDLACKGEM_Content", "&key.UI_BUTTON_OK",
-                       [] { ShopMonetisation::Get().PopupGem(static_cast<int32_t>(CurrentRoomId()), nullptr); }, true);
+                       [] { UIShopController::PopupGem(static_cast<int>(CurrentRoomId())); }, true);
 }
 
 void UINoEnoughEnergyController::PrivateAwake() {
