@@ -29,6 +29,10 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         {"UIGuide",
          {"Hole", "Hole/HoleImage", "Dialogue", "Dialogue/DialogueTxt", "Dialogue/DialogueArrowGroup",
           "GuideSprite", "GuideSprite/FingerArrow", "Circle", "SkipButton", "BtnClose"}},
+        {"UIPublicRewardPanel",
+         {"BtnSure", "BtnSure/Text", "BtnAds", "BtnAds/Text", "BtnAds/Image", "BtnClose", "RewardSimple",
+          "RewardSimple/IconImage", "RewardSimple/Amount", "RewardFurniture", "RewardFurniture/IconImage", "TxtTitle",
+          "TxtContent"}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black"};
     ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size());
