@@ -59,8 +59,9 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"EncryptDecryptKey", &Self::EncryptDecryptKey},
         {"StorageCipherKey", &Self::StorageCipherKey},
         {"StorageCipherIV", &Self::StorageCipherIV},
-        {"StoreReceiptKey", &Self::StoreReceiptKey},
         {"AttributionTrackerUrl", &Self::AttributionTrackerUrl},
+        {"FacebookGraphHost", &Self::FacebookGraphHost},
+        {"StoreReceiptKey", &Self::StoreReceiptKey},
     };
     return table;
 }

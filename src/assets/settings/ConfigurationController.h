@@ -48,10 +48,12 @@ public:
     // app version sharing stored settings must keep the same pair.
     std::string StorageCipherKey;
     std::string StorageCipherIV;
-    // Key of the signature of the local store's receipts, which the local game server checks.
-    std::string StoreReceiptKey;
     // Base of the attribution service's tracker links; a tracker's token follows it directly.
     std::string AttributionTrackerUrl;
+    // Facebook's graph host for profile pictures ("/{id}/picture…" follows it).
+    std::string FacebookGraphHost;
+    // Key of the signature of the local store's receipts, which the local game server checks.
+    std::string StoreReceiptKey;
 
     // The _Release value when `version` is RELEASE, else the _Beta value.
     const std::string& APIServerURL() const;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "assets/settings/ChangeableConfig.h"
@@ -24,21 +25,17 @@ void LogValue(const char* label, const std::optional<std::string>& value) {
     if (value) engine::Log::Info(label + *value);
 }
 
-void LogEventReport(const char* headline, const engine::AttributionEventReport& report) {
+// The headline, then each item the library supplied (an event report also has its token and callback id).
+template <class Report>
+void LogReport(const char* headline, const Report& report) {
     engine::Log::Info(headline);
     LogValue("Message: ", report.message);
     LogValue("Timestamp: ", report.timestamp);
     LogValue("Adid: ", report.adid);
-    LogValue("EventToken: ", report.eventToken);
-    LogValue("CallbackId: ", report.callbackId);
-    LogValue("JsonResponse: ", report.jsonResponse);
-}
-
-void LogSessionReport(const char* headline, const engine::AttributionSessionReport& report) {
-    engine::Log::Info(headline);
-    LogValue("Message: ", report.message);
-    LogValue("Timestamp: ", report.timestamp);
-    LogValue("Adid: ", report.adid);
+    if constexpr (std::is_same_v<Report, engine::AttributionEventReport>) {
+        LogValue("EventToken: ", report.eventToken);
+        LogValue("CallbackId: ", report.callbackId);
+    }
     LogValue("JsonResponse: ", report.jsonResponse);
 }
 
@@ -98,17 +95,17 @@ engine::AttributionConfig AttributionPlugin::LibraryConfig() {
     config.delayStartSeconds = kStartDelaySeconds;
     config.logDelegate = [](const std::string& line) { MirelSDK::DebugUtil::Log(line); };
     config.eventSuccess = [](const engine::AttributionEventReport& report) {
-        LogEventReport("Event tracked successfully!", report);
+        LogReport("Event tracked successfully!", report);
     };
     config.eventFailure = [](const engine::AttributionEventReport& report) {
-        LogEventReport("Event tracking failed!", report);
+        LogReport("Event tracking failed!", report);
         LogWillRetry(report.willRetry);
     };
     config.sessionSuccess = [](const engine::AttributionSessionReport& report) {
-        LogSessionReport("Session tracked successfully!", report);
+        LogReport("Session tracked successfully!", report);
     };
     config.sessionFailure = [](const engine::AttributionSessionReport& report) {
-        LogSessionReport("Session tracking failed!", report);
+        LogReport("Session tracking failed!", report);
         LogWillRetry(report.willRetry);
     };
     config.deferredDeeplink = [](const std::optional<std::string>& link) {
