@@ -5,10 +5,12 @@
 #include "platform/engine/Lifecycle.h"
 #include "ui/UIGameLoadOnLoginOver.h"
 #include "ui/common/WindowGameUI.h"
+#include "ui/lobby/UIPublicRewardPanelController.h"
 #include "ui/window/UIManager.h"
 
 void UISubSystem::Init() {
     WindowGameUI::Install();
+    UIPublicRewardPanelController::InstallHooks();
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) {
         _roomCommitToken = rooms->AddOnRoomCommit([this] { OnRoomCommit(); });
     }
@@ -16,6 +18,7 @@ void UISubSystem::Init() {
 
 void UISubSystem::Release() {
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) rooms->RemoveOnRoomCommit(_roomCommitToken);
+    UIPublicRewardPanelController::UninstallHooks();
     WindowGameUI::Uninstall();
 }
 

@@ -29,6 +29,10 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         {"UIGuide",
          {"Hole", "Hole/HoleImage", "Dialogue", "Dialogue/DialogueTxt", "Dialogue/DialogueArrowGroup",
           "GuideSprite", "GuideSprite/FingerArrow", "Circle", "SkipButton", "BtnClose"}},
+        {"UIPublicRewardPanel",
+         {"BtnSure", "BtnSure/Text", "BtnAds", "BtnAds/Text", "BtnAds/Image", "BtnClose", "RewardSimple",
+          "RewardSimple/IconImage", "RewardSimple/Amount", "RewardFurniture", "RewardFurniture/IconImage", "TxtTitle",
+          "TxtContent"}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black",      "ui_shop_iap_icon_gem_1",  "ui_shop_iap_icon_gem_2",
                                             "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",

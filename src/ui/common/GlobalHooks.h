@@ -7,6 +7,8 @@
 
 #include "framework/utils/AwardItem.h"
 #include "net/ui/GameUI.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 #include "ui/common/PromotionPack.h"
 #include "ui/popup/PopupOffers.h"
 
@@ -33,6 +35,14 @@ struct GlobalHooks {
                        const std::string& text, const std::string& btnText, bool showVideo,
                        const std::string& videoAwardText)>
         publicRewardPanelPopup;
+    // UIAnimationController.CreateUIAnimation: flies the icons to the lobby counters (or to the target)
+    // and calls back once all have landed. While it is empty, the flight ends at once.
+    std::function<void(std::vector<engine::Ref<engine::SceneObject>> icons, engine::Ref<engine::SceneObject> target,
+                       Callback onFinish)>
+        createUIAnimation;
+    // After a flight: the open lobby top bar counts up for one second (RefreshData(1, true)) and clears
+    // its _banRefresh.
+    Callback lobbyTopCountUp;
     // RedSpotSystem.SetEmailRedSpot.
     std::function<void(const GameUI::MailMap& mails)> setEmailRedSpot;
     // UIBoxItemToBuyNoticeController.GotoHomeShow.
