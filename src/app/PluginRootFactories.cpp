@@ -3,14 +3,30 @@
 #include <memory>
 
 #include "app/SDKManagerPack.h"
+#include "assets/settings/ConfigurationController.h"
 #include "monetisation/iap/IAPManager.h"
-#include "net/account/FacebookUserLogin.h"
+#include "net/account/FacebookSDKPlugin.h"
 #include "plugins/ads/AdsManager.h"
+#include "plugins/attribution/AttributionPlugin.h"
+#include "plugins/deeplink/DeepLinkPlugin.h"
+#include "plugins/services/ServicesPlugin.h"
 
 Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
     Mirelkit::PluginRoot::Factories factories;
+    factories.deepLink = [] { Mirelkit::DeepLinkPlugin::Instance().Init(); };
+    factories.services = [] {
+        return std::make_shared<Mirelkit::ServicesPlugin>(engine::AppServices::Current());
+    };
     factories.facebook = [](std::shared_ptr<Mirelkit::UserLoginDispatcher> dispatcher) {
-        return std::make_shared<Mirelkit::FacebookUserLogin>(std::move(dispatcher));
+        auto plugin = std::make_shared<Mirelkit::FacebookSDKPlugin>(std::move(dispatcher),
+                                                                    engine::FacebookClient::Current());
+        plugin->Initialize();
+        return plugin;
+    };
+    factories.attribution = [] {
+        return std::make_shared<Mirelkit::AttributionPlugin>(
+            Mirelkit::PluginsInfoManager::Instance(), engine::AttributionClient::Current(),
+            ConfigurationController::Instance().AttributionTrackerUrl);
     };
     factories.adsCore = [](std::shared_ptr<Mirelkit::AdsManager>& slot, bool isLowPowerDevice) {
         slot = Mirelkit::AdsManager::Instance();

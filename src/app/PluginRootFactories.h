@@ -2,8 +2,8 @@
 
 #include "plugins/PluginRoot.h"
 
-// The services the client's plug-in root starts: the Facebook login plug-in and the ads core; the others
-// come with their plug-ins.
+// The services the client's plug-in root starts: deep links, app services, the Facebook login plug-in,
+// attribution and the ads core; the others come with their plug-ins.
 class PluginRootFactories {
 public:
     static Mirelkit::PluginRoot::Factories Make();

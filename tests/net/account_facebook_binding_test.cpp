@@ -115,7 +115,7 @@ TEST_F(FacebookBindingTest, ARefusedFacebookLoginAnswersFalseWithThePluginText) 
     facebook->SetLoginAnswer(engine::FacebookLocalClient::LoginAnswer::Cancel);
     ASSERT_EQ(LogIn(), true);
     ASSERT_EQ(Bind(), false);
-    EXPECT_EQ(Account()->LastErrorMessage, "facebook login cancelled");
+    EXPECT_EQ(Account()->LastErrorMessage, "user canceled");
     EXPECT_EQ(CountOf("CBindFacebook"), 0u);
     EXPECT_FALSE(Account()->HasBindFacebook());
 

@@ -80,7 +80,7 @@ TEST_F(FacebookManagerTest, LoginAsksThePermissionsOfTheSettingsAndHandsTheUserT
     ASSERT_TRUE(login.userInfo);
     EXPECT_EQ(login.userInfo->userToken, facebook->GetAccount().token);
     EXPECT_EQ(login.userInfo->userId, facebook->GetAccount().id);
-    EXPECT_EQ(login.userInfo->email, facebook->GetAccount().email);
+    EXPECT_EQ(login.userInfo->email, "") << "a login brings no e-mail; a refresh does";
     // Defaults on, on, off, on: codes 1, 2 and 4.
     EXPECT_EQ(FacebookManager::PermissionCodes(), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(facebook->Calls().front().arguments,
@@ -119,7 +119,7 @@ TEST_F(FacebookManagerTest, ANewRequestAnswersTheReceiverItReplacesWithAFailure)
     facebook->SetLogOutError("busy");
     Manager()->LogOut(logout.Receiver());
     EXPECT_EQ(logout.calls, 1) << "the plug-in reports a logout at once";
-    EXPECT_NE(logout.error->err, 0);
+    EXPECT_EQ(logout.error->err, 0) << "the plug-in logs out whatever the library answers";
     Manager()->LogOut(replacingLogout.Receiver());
     EXPECT_EQ(logout.calls, 1);
     EXPECT_EQ(replacingLogout.calls, 1);
@@ -130,7 +130,7 @@ TEST_F(FacebookManagerTest, FailedLoginsReachTheReceiverWithThePluginsText) {
         engine::FacebookLocalClient::LoginAnswer answer;
         std::string error;
     };
-    for (const Case& c : {Case{engine::FacebookLocalClient::LoginAnswer::Cancel, "facebook login cancelled"},
+    for (const Case& c : {Case{engine::FacebookLocalClient::LoginAnswer::Cancel, "user canceled"},
                           Case{engine::FacebookLocalClient::LoginAnswer::Fail, "no connection"}}) {
         facebook->SetLoginAnswer(c.answer, c.error);
         Received login;

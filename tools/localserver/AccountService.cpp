@@ -1,5 +1,6 @@
 #include "AccountService.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -31,6 +32,12 @@ void AccountService::AddHandlers(HandlerTable& handlers) {
 void AccountService::AddFacebookAccount(const std::string& facebookToken, FacebookBinding account) {
     std::lock_guard lock(_mutex);
     _facebookAccounts[facebookToken] = std::move(account);
+}
+
+bool AccountService::KnowsFacebookId(const std::string& facebookId) {
+    std::lock_guard lock(_mutex);
+    return std::ranges::any_of(_facebookAccounts,
+                               [&](const auto& entry) { return entry.second.facebookId == facebookId; });
 }
 
 void AccountService::SetPlayerProperties(int64_t playerId, PlayerProperties properties) {

@@ -23,6 +23,8 @@ public:
 
     // The Facebook account behind a Facebook access token. Thread-safe.
     void AddFacebookAccount(const std::string& facebookToken, FacebookBinding account);
+    // Whether some registered Facebook account has this id. Thread-safe.
+    bool KnowsFacebookId(const std::string& facebookId);
     // The player record CGetPlayerProperties answers for `playerId` (its player id is always set).
     // Thread-safe.
     void SetPlayerProperties(int64_t playerId, PlayerProperties properties);

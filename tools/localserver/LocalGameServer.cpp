@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -103,6 +104,25 @@ std::vector<std::string> LocalGameServer::Paths() {
     std::ranges::sort(paths);
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     return paths;
+}
+
+ServerReply LocalGameServer::HandleGet(const std::string& path) {
+    // A 2x2 PNG, every pixel the same colour.
+    static const std::string kPicture(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08"
+        "\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xb0\x8e\x9c\xf1\x1f"
+        "\x84\x19\x60\x0c\x00\x49\x08\x08\xad\x14\x37\xbb\x2c\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
+        "\x82",
+        74);
+    static const std::regex kPicturePath(R"(/([0-9]+)/picture)");
+    {
+        std::lock_guard lock(_mutex);
+        if (_recording) _calls.push_back({path, {}, {}, nullptr, {}});
+    }
+    std::smatch id;
+    if (!std::regex_match(path, id, kPicturePath) || !_accounts.KnowsFacebookId(id[1].str()))
+        return {404, {}, "no picture"};
+    return {200, {}, kPicture};
 }
 
 const std::string& LocalGameServer::PathOf(const std::string& requestType) {

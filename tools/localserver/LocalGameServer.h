@@ -88,6 +88,9 @@ public:
     ~LocalGameServer();
 
     ServerReply Handle(const ServerRequest& request);
+    // A GET of Facebook's graph host: "/{id}/picture" answers a small PNG for a registered Facebook id,
+    // anything else 404. Recorded (path only) while recording is on.
+    ServerReply HandleGet(const std::string& path);
     // A GET of the resource side: the design pictures (404 for any other path or a missing picture).
     ServerReply ServeResource(const std::string& path);
     // Where the resource side is reached; picture addresses begin with it.

@@ -42,6 +42,11 @@ void LocalServerHost::Start(int port) {
                   response.status = reply.status;
                   response.set_content(reply.body, reply.status == 200 ? "image/jpeg" : "text/plain");
               });
+    http->Get(R"(/[^/]+/picture)", [this](const httplib::Request& request, httplib::Response& response) {
+        ServerReply reply = _server.HandleGet(request.path);
+        response.status = reply.status;
+        response.set_content(reply.body, reply.status == 200 ? "image/png" : "text/plain");
+    });
     _port = port == 0 ? http->bind_to_any_port(kHost) : (http->bind_to_port(kHost, port) ? port : -1);
     if (_port <= 0) throw std::runtime_error("local server: cannot listen on port " + std::to_string(port));
     httplib::Server* listening = http.get();

@@ -59,6 +59,8 @@ const engine::json::MemberTable<ConfigurationController>& ConfigurationControlle
         {"EncryptDecryptKey", &Self::EncryptDecryptKey},
         {"StorageCipherKey", &Self::StorageCipherKey},
         {"StorageCipherIV", &Self::StorageCipherIV},
+        {"AttributionTrackerUrl", &Self::AttributionTrackerUrl},
+        {"FacebookGraphHost", &Self::FacebookGraphHost},
         {"StoreReceiptKey", &Self::StoreReceiptKey},
     };
     return table;

@@ -48,6 +48,10 @@ public:
     // app version sharing stored settings must keep the same pair.
     std::string StorageCipherKey;
     std::string StorageCipherIV;
+    // Base of the attribution service's tracker links; a tracker's token follows it directly.
+    std::string AttributionTrackerUrl;
+    // Facebook's graph host for profile pictures ("/{id}/picture…" follows it).
+    std::string FacebookGraphHost;
     // Key of the signature of the local store's receipts, which the local game server checks.
     std::string StoreReceiptKey;
 

@@ -145,7 +145,6 @@ private:
     }
     static void _AnswerVoteRecord(const std::shared_ptr<const CGetVoteRecord>& request,
                                   const SolutionPairsPtr& pairs, const Recall& recall);
-    static void _SendRoomList(const std::shared_ptr<const google::protobuf::Message>& request, Recall recall);
     static void _AfterCommit(uint32_t roomId, const std::vector<uint32_t>& adsItems,
                              const std::shared_ptr<SCommitRoom>& reply, const CommitCallback& onResponse);
 };

@@ -11,6 +11,7 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/json/MemberTable.h"
 
 #define STB_IMAGE_STATIC
@@ -96,6 +97,11 @@ Record ReadManifest(const std::string& name, crypto::ByteView payload) {
 }
 
 std::shared_ptr<Texture> DecodeTexture(const std::string& name, crypto::ByteView payload) {
+    auto decoded = std::make_shared<Texture2D>(0, 0);
+    if (decoded->LoadImage(std::vector<std::uint8_t>(payload.begin(), payload.end()))) {
+        decoded->SetName(name);
+        return decoded;
+    }
     int width = 0;
     int height = 0;
     int channels = 0;

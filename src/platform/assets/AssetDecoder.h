@@ -13,7 +13,8 @@ namespace engine {
 
 // Turns an asset payload into its object:
 //   text, bytes    -> TextAsset (bytes have no text)
-//   texture        -> Texture sized from the encoded PNG or JPEG
+//   texture        -> Texture2D holding the decoded PNG or JPEG (RGBA); a Texture of the header's
+//                     size when only the header reads
 //   sprite         -> Sprite   from {"texture": name, "rect": {x, y, width, height}, "pivot": {x, y}}
 //   spriteatlas    -> SpriteAtlas from {"texture": name, "sprites": [{"name", "rect", "pivot"}, ...]}
 //   audioclip      -> AudioClip from {"length": seconds}

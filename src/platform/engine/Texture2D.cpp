@@ -4,7 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Screen.h"
@@ -40,6 +42,31 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
       format_(format),
       mipChain_(mipChain),
       pixels_(static_cast<size_t>(width) * height * Channels()) {}
+
+size_t Texture2D::PixelOffset(int x, int y) const {
+    if (IsReleased() || !Inside(x, y, 1, 1, Width(), Height()))
+        throw std::out_of_range("Texture pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") out of bounds");
+    return (static_cast<size_t>(y) * Width() + x) * Channels();
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    const std::uint8_t* pixel = pixels_.data() + PixelOffset(x, y);
+    const auto channel = [](std::uint8_t value) { return value / 255.0f; };
+    return {channel(pixel[0]), channel(pixel[1]), channel(pixel[2]),
+            Channels() == 4 ? channel(pixel[3]) : 1.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    std::uint8_t* pixel = pixels_.data() + PixelOffset(x, y);
+    const auto byte = [](float value) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    pixel[0] = byte(color.r);
+    pixel[1] = byte(color.g);
+    pixel[2] = byte(color.b);
+    if (Channels() == 4) pixel[3] = byte(color.a);
+}
 
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& encoded) {
     if (encoded.empty()) return false;

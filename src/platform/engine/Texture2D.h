@@ -7,6 +7,7 @@
 
 #include "platform/engine/Rect.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/types/Color.h"
 
 namespace engine {
 
@@ -24,6 +25,12 @@ public:
     bool MipChain() const { return mipChain_; }
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
+    // The pixel at (x, y), row 0 at the bottom; RGB24 reads alpha 1. Throws std::out_of_range outside the
+    // texture or once it is released.
+    Color GetPixel(int x, int y) const;
+    // Sets it, each channel limited to 0..1 and rounded to a byte; RGB24 drops alpha. Throws as GetPixel.
+    void SetPixel(int x, int y, const Color& color);
+
     // Decodes PNG or JPEG bytes into this texture, which takes the image's size (the format stays).
     // False, with the texture unchanged, when the bytes are no image.
     bool LoadImage(const std::vector<std::uint8_t>& encoded);
@@ -39,6 +46,7 @@ public:
     void Release() override;
 
 private:
+    size_t PixelOffset(int x, int y) const;
     int Channels() const { return format_ == TextureFormat::RGB24 ? 3 : 4; }
 
     TextureFormat format_;

@@ -27,10 +27,21 @@ std::vector<CrashReporter::LoggedException> CrashReporter::Logged() const {
     return logged_;
 }
 
+void CrashReporter::SetUserId(std::string userId) {
+    std::lock_guard guard(lock_);
+    userId_ = std::move(userId);
+}
+
+std::string CrashReporter::UserId() const {
+    std::lock_guard guard(lock_);
+    return userId_;
+}
+
 void CrashReporter::Reset() {
     std::lock_guard guard(lock_);
     initialized_ = false;
     logged_.clear();
+    userId_.clear();
 }
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// The crash-reporting service: whether it has started, and its log of handled exceptions. This local
-// stand-in keeps every logged exception in memory; a test (or the executable) decides when the service
-// counts as started. One per process. Thread-safe.
+// The crash-reporting service: whether it has started, its log of handled exceptions and its user id.
+// This local stand-in keeps every logged exception in memory; a test (or the executable) decides when
+// the service counts as started. One per process. Thread-safe.
 class CrashReporter {
 public:
     // One handled exception as the service records it.
@@ -26,7 +26,11 @@ public:
     void LogException(LoggedException exception);
     std::vector<LoggedException> Logged() const;
 
-    // Not started, nothing logged.
+    // The player the reports are filed under; empty until set.
+    void SetUserId(std::string userId);
+    std::string UserId() const;
+
+    // Not started, nothing logged, no user id.
     void Reset();
 
 private:
@@ -35,6 +39,7 @@ private:
     mutable std::mutex lock_;
     bool initialized_ = false;
     std::vector<LoggedException> logged_;
+    std::string userId_;
 };
 
 }  // namespace engine

@@ -3,18 +3,47 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
 
 namespace engine {
 
+void FacebookLocalClient::Init(InitCallback onInitComplete, HideCallback onHideGame) {
+    calls_.push_back({"Init", {}, {}});
+    onHideGame_ = std::move(onHideGame);
+    PostNextFrame(
+        [initialized = initialized_, succeeds = initSucceeds_, onInitComplete = std::move(onInitComplete)] {
+            *initialized = succeeds;
+            if (onInitComplete) onInitComplete();
+        });
+}
+
+void FacebookLocalClient::RaiseHideGame(bool isGameShown) const {
+    if (onHideGame_) onHideGame_(isGameShown);
+}
+
 std::optional<FacebookAccessToken> FacebookLocalClient::CurrentAccessToken() const {
     if (!loggedIn_) return std::nullopt;
-    return FacebookAccessToken{account_.token, account_.id, grantedPermissions_};
+    return token_;
+}
+
+void FacebookLocalClient::SetToken(FacebookAccessToken token) {
+    token_ = std::move(token);
+    loggedIn_ = true;
 }
 
 void FacebookLocalClient::LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                                    LoginCallback callback) {
-    calls_.push_back({"LogIn", permissions, {}});
+    RecordedLogin("LogIn", permissions, std::move(callback));
+}
+
+void FacebookLocalClient::LogInWithPublishPermissions(const std::vector<std::string>& permissions,
+                                                      LoginCallback callback) {
+    RecordedLogin("LogInWithPublish", permissions, std::move(callback));
+}
+
+void FacebookLocalClient::RecordedLogin(const char* name, const std::vector<std::string>& permissions,
+                                        LoginCallback callback) {
+    calls_.push_back({name, permissions, {}});
     Deliver(std::move(callback), AnswerLogin(permissions));
 }
 
@@ -28,8 +57,7 @@ FacebookLoginResult FacebookLocalClient::AnswerLogin(const std::vector<std::stri
             result.Error = loginError_;
             break;
         case LoginAnswer::Grant:
-            loggedIn_ = true;
-            grantedPermissions_ = permissions;
+            SetToken({account_.token, account_.id, permissions, Clock::UtcNow() + kTokenLifetime});
             result.AccessToken = CurrentAccessToken();
             break;
     }
@@ -40,27 +68,32 @@ std::string FacebookLocalClient::LogOut() {
     calls_.push_back({"LogOut", {}, {}});
     if (!logOutError_.empty()) return logOutError_;
     loggedIn_ = false;
-    grantedPermissions_.clear();
+    token_ = {};
     return {};
 }
 
 void FacebookLocalClient::API(const std::string& query, FacebookHttpMethod method, GraphCallback callback,
                               const std::map<std::string, std::string>& formData) {
     calls_.push_back({"API", {query, method == FacebookHttpMethod::Post ? "POST" : "GET"}, formData});
-    Deliver(std::move(callback), AnswerGraph(query));
+    FacebookGraphResult result = AnswerGraph(query);
+    const nlohmann::json parsed = nlohmann::json::parse(result.RawResult, nullptr, false);
+    if (parsed.is_object()) result.ResultDictionary = parsed;
+    Deliver(std::move(callback), std::move(result));
 }
 
 FacebookGraphResult FacebookLocalClient::AnswerGraph(const std::string& query) const {
     if (!loggedIn_) return {"not logged in to Facebook", ""};
     const auto scripted = graphReplies_.find(query);
     if (scripted != graphReplies_.end()) return scripted->second;
-    if (query == kMeQuery) return MeReply();
+    if (query == kMeQuery || query == kProfileQuery) return MeReply(query == kProfileQuery);
     return {"no graph reply for " + query, ""};
 }
 
-FacebookGraphResult FacebookLocalClient::MeReply() const {
+FacebookGraphResult FacebookLocalClient::MeReply(bool withPicture) const {
     nlohmann::ordered_json me{{"id", account_.id}, {"name", account_.name}};
     if (!account_.email.empty()) me["email"] = account_.email;
+    if (withPicture)
+        me["picture"] = {{"data", {{"url", "https://graph.facebook.test/" + account_.id + "/picture"}}}};
     return {"", me.dump()};
 }
 
@@ -90,13 +123,6 @@ std::vector<std::string> FacebookLocalClient::CallNames() const {
     std::vector<std::string> names;
     for (const FacebookCall& call : calls_) names.push_back(call.name);
     return names;
-}
-
-void FacebookLocalClient::Post(std::function<void()> action) {
-    Engine::Current().AddPollerUntil([action = std::move(action)] {
-        action();
-        return true;
-    });
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ struct FacebookAccessToken {
     std::string TokenString;
     std::string UserId;
     std::vector<std::string> Permissions;
+    // When the token stops being valid (UTC).
+    std::chrono::system_clock::time_point ExpirationTime;
 };
 
 // How a login ended: cancelled by the player, failed (Error non-empty), or granted with a token.
@@ -23,10 +27,13 @@ struct FacebookLoginResult {
     std::optional<FacebookAccessToken> AccessToken;
 };
 
-// A graph reply: the raw JSON text, or why it failed (Error non-empty).
+// A graph reply: the raw JSON text and, when it is an object, that object; or why it failed (Error
+// non-empty); or the player cancelled it.
 struct FacebookGraphResult {
     std::string Error;
     std::string RawResult;
+    bool Cancelled = false;
+    nlohmann::json ResultDictionary = nlohmann::json::object();
 };
 
 // How a dialog (app request, feed share) ended.
@@ -49,9 +56,17 @@ struct FacebookFeedShare {
 
 // One call the Facebook client received, as recorded by the local client.
 struct FacebookCall {
-    std::string name;                             // "LogIn", "LogOut", "API", "AppRequest", "FeedShare"
+    // "Init", "ActivateApp", "LogIn", "LogInWithPublish", "LogOut", "API", "AppRequest", "FeedShare"
+    std::string name;
     std::vector<std::string> arguments;           // permissions, query and method, message, share texts
     std::map<std::string, std::string> formData;  // graph POST form data
+};
+
+// One app event as logged.
+struct FacebookAppEvent {
+    std::string name;
+    std::optional<float> value;
+    std::map<std::string, std::string> parameters;
 };
 
 }  // namespace engine
