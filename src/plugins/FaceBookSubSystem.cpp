@@ -9,6 +9,7 @@
 #include "net/account/AccountManager.h"
 #include "net/api/APIManager.h"
 #include "net/ui/UISeam.h"
+#include "ui/common/Global.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -107,4 +108,23 @@ void FaceBookSubSystem::OnUnbindAnswered(bool success) {
     }
     _onLogout.Raise(success);
     LogGameOut();
+}
+
+void FaceBookSubSystem::ToGlobal() {
+    GlobalSystem<FaceBookSubSystem>::ToGlobal();
+    GlobalHooks& hooks = Global::Hooks();
+    hooks.registerFacebookLogin = [](const void* owner, std::function<void(bool success)> listener) {
+        if (!Instance) return;
+        auto& tokens = Instance->_uiLoginListeners;
+        if (const auto earlier = tokens.find(owner); earlier != tokens.end()) Instance->UnRegisterLogin(earlier->second);
+        tokens[owner] = Instance->RegisterLogin(std::move(listener));
+    };
+    hooks.unRegisterFacebookLogin = [](const void* owner) {
+        if (!Instance) return;
+        auto& tokens = Instance->_uiLoginListeners;
+        if (const auto entry = tokens.find(owner); entry != tokens.end()) {
+            Instance->UnRegisterLogin(entry->second);
+            tokens.erase(entry);
+        }
+    };
 }

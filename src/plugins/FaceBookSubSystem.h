@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "framework/GlobalSystem.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/TypeName.h"
@@ -30,6 +32,10 @@ public:
     // True while a bind is in flight and nobody read it yet; reading clears it.
     bool BindingMark();
 
+    // Also fills the UI's login-listener hooks, which hold one listener per owner (windows sit below
+    // this layer and register through them).
+    void ToGlobal() override;
+
 private:
     void BindAttempt();
     void OnBindAnswered(bool success);
@@ -42,6 +48,8 @@ private:
     OnLogin _onLogin;
     OnLogout _onLogout;
     bool _bindingMark = false;
+    // The login listeners registered through the UI's hooks, by owner.
+    std::unordered_map<const void*, engine::EventToken> _uiLoginListeners;
 };
 
 ENGINE_TYPE_NAME(FaceBookSubSystem, "FaceBookSubSystem")

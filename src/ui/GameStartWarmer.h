@@ -9,8 +9,6 @@
 // goes on without a loading screen. Main thread only.
 class GameStartWarmer : public SubSystem, public IStart {
 public:
-    static constexpr const char* kLoadingScreenPath = "UI/UIGameLoad";
-
     void Start() override;
 };
 

@@ -22,9 +22,9 @@ testsupport::LoopbackReply ToLoopback(localserver::ServerReply reply) {
 
 }  // namespace
 
-LocalServerFixture::LocalServerFixture()
+LocalServerSession::LocalServerSession(const std::filesystem::path& dataFolder)
     : secret_(NewSecret()),
-      server_(std::make_unique<localserver::LocalGameServer>(secret_, DataFolder() / "localserver.sqlite")) {
+      server_(std::make_unique<localserver::LocalGameServer>(secret_, dataFolder / "localserver.sqlite")) {
     server_->SetRecording(true);
     for (const std::string& path : localserver::LocalGameServer::Paths()) {
         transport_.OnPost(path, [server = server_.get()](const testsupport::RecordedRequest& request) {
@@ -42,24 +42,24 @@ LocalServerFixture::LocalServerFixture()
     };
 }
 
-LocalServerFixture::~LocalServerFixture() {
+LocalServerSession::~LocalServerSession() {
     transport_.Stop();
     MirelSDK::APIEnvironment::Reset();
 }
 
-void LocalServerFixture::DelayReplies(const std::string& requestType, std::chrono::milliseconds delay) {
+void LocalServerSession::DelayReplies(const std::string& requestType, std::chrono::milliseconds delay) {
     testsupport::LoopbackFaults faults;
     faults.delay = delay;
     transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
 }
 
-void LocalServerFixture::DropConnections(const std::string& requestType) {
+void LocalServerSession::DropConnections(const std::string& requestType) {
     testsupport::LoopbackFaults faults;
     faults.dropBeforeReply = true;
     transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
 }
 
-localserver::IssuedTokens LocalServerFixture::SeedLogin(const std::string& deviceId) {
+localserver::IssuedTokens LocalServerSession::SeedLogin(const std::string& deviceId) {
     localserver::IssuedTokens tokens = Server().IssueTokens(deviceId);
     engine::SecureStore::Set(MirelSDK::AccountManager::kTokenKey, tokens.token);
     engine::SecureStore::Set(MirelSDK::AccountManager::kRefreshTokenKey, tokens.refreshToken);

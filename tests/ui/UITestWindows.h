@@ -75,7 +75,6 @@ HD_TEST_WINDOW(UITestShop)
 // The screens and popup windows that the popup queue and the UI subsystem open or look for.
 HD_TEST_WINDOW(UIChapterSelect)
 HD_TEST_WINDOW(UIRoomDetailedMsgPage)
-HD_TEST_WINDOW(UILogin)
 HD_TEST_WINDOW(UICongratsPanel)
 HD_TEST_POPUP(UILevelUp)
 HD_TEST_POPUP(UIDailyAward)

@@ -11,6 +11,7 @@
 #include "platform/engine/Lifecycle.h"
 #include "ui/UIGameLoadOnLoginOver.h"
 #include "ui/UISubSystem.h"
+#include "ui/loading/UILoginController.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 class UISubSystemTest : public UIWindowsFixture {
 protected:
     UISubSystemTest() {
-        for (const char* name : {"UILogin", "UICongratsPanel", "UITestA", "UITestB"}) AddWindow(name);
+        for (const char* name : {"UICongratsPanel", "UITestA", "UITestB"}) AddWindow(name);
         ReadyWindows();
         GameLayer::UseTables({});  // the shipped tables, over the bundles' loader
         infos.ToGlobal();
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(UISubSystemTest, TheLoginWindowOpensOnceTheResourcesAreReady) {
     ui.OnGameResReady();
-    const auto login = Manager().GetUIWindow<RecordingWindow>("UILogin");
+    const auto login = Manager().GetUIWindow<UILoginController>("UILogin");
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->mIsOpen);
     EXPECT_EQ(login->uiWindowLayer, UIWindowLayer::None);
@@ -82,7 +83,7 @@ TEST_F(UISubSystemTest, OnlyACommitOfTheCurrentRoomOpensTheCommitResultPanel) {
 TEST_F(UISubSystemTest, ALogoutDuringThePostLoginLoadingLeavesOnlyTheLoginWindow) {
     Open("UITestA", UIWindowLayer::MainTopBar);
     Open("UITestB", UIWindowLayer::MainBottomBar);
-    Open("UILogin", UIWindowLayer::None)->CloseWindowWithinUIMgr(false);
+    Open<UILoginController>("UILogin", UIWindowLayer::None)->CloseWindowWithinUIMgr(false);
     const auto loading = engine::SceneObject::Create("UIGameLoad(Clone)");
     loading->GetTransform()->SetParent(RootTransform(), false);
     loading->AddComponent<UIGameLoadOnLoginOver>();
@@ -93,7 +94,7 @@ TEST_F(UISubSystemTest, ALogoutDuringThePostLoginLoadingLeavesOnlyTheLoginWindow
     EXPECT_FALSE(loading);
     EXPECT_EQ(CachedWindows(), (std::vector<std::string>{"UILogin"}));
     EXPECT_EQ(ChildOrder(), (std::vector<std::string>{"UILogin(Clone)"}));
-    EXPECT_TRUE(Manager().GetUIWindow<RecordingWindow>("UILogin")->mIsOpen);
+    EXPECT_TRUE(Manager().GetUIWindow<UILoginController>("UILogin")->mIsOpen);
 }
 
 }  // namespace

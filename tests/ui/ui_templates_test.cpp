@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/api/APIEnvironment.h"
 #include "platform/assets/Template.h"
 #include "support/UIFixture.h"
 #include "ui/common/Global.h"
@@ -11,7 +12,14 @@ namespace {
 
 class ShippedTemplatesTest : public UIFixture {
 protected:
-    ShippedTemplatesTest() { Ready(); }
+    // The login window reaches the account layer, whose request pipeline needs a server (none listens).
+    ShippedTemplatesTest() {
+        MirelSDK::APIEnvironment::Server = [] {
+            return MirelSDK::APIEnvironment::ServerSettings{"http://127.0.0.1:9", "templates", 15};
+        };
+        Ready();
+    }
+    ~ShippedTemplatesTest() override { MirelSDK::APIEnvironment::Reset(); }
 };
 
 // Every child path a shipped window's controller looks up exists in its template, and opening each
@@ -33,6 +41,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
          {"BtnSure", "BtnSure/Text", "BtnAds", "BtnAds/Text", "BtnAds/Image", "BtnClose", "RewardSimple",
           "RewardSimple/IconImage", "RewardSimple/Amount", "RewardFurniture", "RewardFurniture/IconImage", "TxtTitle",
           "TxtContent"}},
+        {"UILogin", {"BtnPlaygame", "BtnPlaygame/BtnPlaygameTxt", "BtnFb", "BtnFb/BtnPlaygameTxt"}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black",      "ui_shop_iap_icon_gem_1",  "ui_shop_iap_icon_gem_2",
                                             "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "app/ClientStartup.h"
@@ -14,6 +15,8 @@
 #include "app/main/EmbeddedGameServer.h"
 #include "net/api/APIEnvironment.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/LocalNativeBridge.h"
+#include "platform/ui/Input.h"
 
 namespace {
 
@@ -73,6 +76,22 @@ std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string
     return server;
 }
 
+// The executable's privacy dialog agrees, one frame after it is shown, by a message to its receiver.
+void AgreeToPrivacyDialogs(engine::Engine& engine) {
+    auto bridge = std::make_shared<engine::LocalNativeBridge>();
+    bridge->SetScript("popupPrivacy", [&engine](const engine::NativeCall& call) {
+        const std::string receiver = std::get<std::string>(call.args.at(6));
+        const int shownAt = engine::Time::frameCount();
+        engine.AddPollerUntil([receiver, shownAt] {
+            if (engine::Time::frameCount() <= shownAt) return false;
+            engine::Input::SendMessage(receiver, "OnPrivacyAccepted", "");
+            return true;
+        });
+        return engine::NativeValue{};
+    });
+    engine::NativeBridge::SetCurrent(std::move(bridge));
+}
+
 void StopAfterFrames(engine::Engine& engine, int frames) {
     engine.AddPoller([&engine, frames] {
         if (engine::Time::frameCount() >= frames) {
@@ -100,6 +119,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     InstallQuitSignals();
+    AgreeToPrivacyDialogs(engine);
     engine::Log::Info("homedeco: starting, data folder " + engine::Application::PersistentDataPath());
     if (!ClientStartup::Prepare(options.contentFolder)) {
         engine::Log::Info("homedeco: required settings missing, exiting");

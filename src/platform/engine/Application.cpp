@@ -28,6 +28,7 @@ struct Facts {
     RuntimePlatform platform = RuntimePlatform::Android;
     std::atomic<bool> focused{true};
     Application::ExitHandler exitHandler;
+    std::vector<std::string> openedURLs;
 };
 
 Facts& TheFacts() {
@@ -118,6 +119,20 @@ void Application::ExitProcess(int status) {
 
 void Application::SetExitHandler(ExitHandler handler) {
     Write(&Facts::exitHandler, std::move(handler));
+}
+
+void Application::OpenURL(std::string url) {
+    Facts& facts = TheFacts();
+    std::lock_guard lock(facts.mutex);
+    facts.openedURLs.push_back(std::move(url));
+}
+
+std::vector<std::string> Application::OpenedURLs() {
+    return Read(&Facts::openedURLs);
+}
+
+void Application::ClearOpenedURLs() {
+    Write(&Facts::openedURLs, std::vector<std::string>{});
 }
 
 }  // namespace engine

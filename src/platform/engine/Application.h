@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +46,12 @@ public:
     using ExitHandler = std::function<void(int status)>;
     // An empty handler restores the real exit.
     static void SetExitHandler(ExitHandler handler);
+
+    // Opens `url` with the device's default handler. This machine has none: the address is recorded
+    // (OpenedURLs, oldest first, until ClearOpenedURLs) and nothing opens.
+    static void OpenURL(std::string url);
+    static std::vector<std::string> OpenedURLs();
+    static void ClearOpenedURLs();
 
 private:
     friend class Engine;

@@ -53,6 +53,10 @@ struct GlobalHooks {
     std::function<bool()> homeShowIsOwn;
     // UIDailyAwardController.Info: the daily bonus the daily-award window will show.
     std::function<void(std::shared_ptr<DailyBonusInfo> info)> dailyAwardInfo;
+    // FaceBookSubSystem.RegisterLogin and UnRegisterLogin: listeners of Facebook login and bind results,
+    // one per owner.
+    std::function<void(const void* owner, std::function<void(bool success)> listener)> registerFacebookLogin;
+    std::function<void(const void* owner)> unRegisterFacebookLogin;
     // The promotion packs, the piggy bank and the discount, for the popup rules.
     std::shared_ptr<PopupOffers> popupOffers;
 };

@@ -1,12 +1,17 @@
 #include "ui/loading/UILoadBase.h"
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "framework/text/Culture.h"
 #include "framework/text/DotNetFormat.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "ui/UIRoot.h"
+#include "platform/assets/BuiltinResources.h"
+#include "platform/assets/Template.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -22,6 +27,20 @@ engine::Ref<T> ChildComponent(const engine::Component& owner, const std::string&
 }
 
 }  // namespace
+
+engine::Ref<engine::SceneObject> UILoadBase::CreateScreen(const std::string& componentType) {
+    try {
+        const auto screen = engine::BuiltinResources::Load<engine::Template>(kScreenPath);
+        if (!screen) throw std::runtime_error(std::string("No built-in template ") + kScreenPath);
+        engine::Ref<engine::SceneObject> copy =
+            screen->Instantiate(UIRoot::Instance()->mRoot->GetTransform(), componentType);
+        if (!copy) throw std::runtime_error(std::string("Cannot build ") + kScreenPath);
+        return copy;
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+        return {};
+    }
+}
 
 void UILoadBase::SetFakeTotalTime(float seconds) { _fakeTotalTime = std::max(seconds, 1.0f); }
 

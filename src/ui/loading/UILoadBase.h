@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -15,6 +17,12 @@
 // frame time up to `FakeTotalTime` and drives nothing. Main thread only.
 class UILoadBase : public engine::Component {
 public:
+    static constexpr const char* kScreenPath = "UI/UIGameLoad";
+
+    // A fresh copy of the built-in screen "UI/UIGameLoad" under the UI root with the loading component
+    // registered as `componentType`; null (logged) when the template is missing or cannot be built.
+    static engine::Ref<engine::SceneObject> CreateScreen(const std::string& componentType);
+
     uint32_t SliderFullValue = 0;
 
     uint32_t LoadingProgress() const { return _loadingProgress; }
