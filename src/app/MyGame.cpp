@@ -21,6 +21,10 @@
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
 #include "monetisation/PromotionPackSubSystem.h"
+// Registers the monetisation windows' controllers, so that windows opened by name find them.
+#include "monetisation/ui/UILimitedTimeDiscountController.h"
+#include "monetisation/ui/UINoEnoughEnergyController.h"
+#include "monetisation/ui/UIShopController.h"
 #include "net/AccountSubSystem.h"
 #include "net/HeartBeatSubSystem.h"
 #include "net/NetworkSubSystem.h"

@@ -38,8 +38,12 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
           "RewardSimple/IconImage", "RewardSimple/Amount", "RewardFurniture", "RewardFurniture/IconImage", "TxtTitle",
           "TxtContent"}},
     };
-    const std::vector<std::string> pictures{"ui_public_pic_black"};
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size());
+    const std::vector<std::string> pictures{"ui_public_pic_black",      "ui_shop_iap_icon_gem_1",  "ui_shop_iap_icon_gem_2",
+                                            "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",
+                                            "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4"};
+    // Windows whose controllers live in higher layers are checked in those layers' tests.
+    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount", "UINoEnoughEnergy", "UIShop"};
+    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size() + checkedAbove.size());
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
     }

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameTestSupport.h"
+#include "game/player/UserUtils.h"
+#include "assets/LocaleConfigManager.h"
+#include "monetisation/ui/InHomeBottomBar.h"
+#include "monetisation/ui/UINoEnoughEnergyController.h"
+#include "monetisation/ui/UIShopController.h"
+#include "support/UIFixture.h"
+#include "ui/dialogs/UIMsgBoxController.h"
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+// The lobby's bottom bar as far as the dialog opens it: records its opening with the tab argument.
+class UILobbyBottomController : public UIWindowController {
+public:
+    void PrivateAwake() override {}
+    void OnOpenWindow(const UIWindowArgs& objs) override {
+        const int* tab = objs.Get<int>(0);
+        if (g_calls) g_calls->push_back("lobby bottom " + std::to_string(tab ? *tab : -1));
+    }
+};
+
+struct RecordingBar : InHomeBottomBar {
+    void TryBuyItemOneByOne() override { g_calls->push_back("resume"); }
+    void GiveUp() override { g_calls->push_back("give up"); }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(UILobbyBottomController, "UILobbyBottomController")
+
+namespace {
+
+// The shipped dialog over the shipped tables (EnergyValue 3), a player with a set gem balance and a
+// stand-in decorating screen bar; no game server answers, so every exchange fails.
+class NoEnoughEnergyDialogTest : public UIFixture {
+protected:
+    NoEnoughEnergyDialogTest() {
+        Write("UI/Test/UILobbyBottom.json", R"({"kind":"template","root":{"name":"UILobbyBottom"}})");
+        Ready();
+        GlobalData::g_pathFile.DicPathFileOther["UILobbyBottom"] = "UI/Test/UILobbyBottom";
+        GameLayer::UseTables({});
+        EXPECT_TRUE(LocaleConfigManager::Registered().InitLocaleConfig());
+        g_calls = &calls;
+    }
+    ~NoEnoughEnergyDialogTest() override {
+        InHomeBottomBar::Fill(nullptr);
+        g_calls = nullptr;
+    }
+
+    void SetGems(uint32_t gems) {
+        auto bag = std::make_shared<Bag>();
+        bag->set_gem(gems);
+        game.User().OnBagReceived(bag);
+    }
+    static engine::Ref<UINoEnoughEnergyController> Dialog() {
+        return Manager().GetOpenedWindow<UINoEnoughEnergyController>();
+    }
+    static engine::Ref<UIMsgBoxController> Box() { return Manager().GetOpenedWindow<UIMsgBoxController>(); }
+    // Opens the dialog for a commit costing 12 energy with 5 left: 7 missing, 21 gems.
+    void OpenForMissingEnergy() {
+        UINoEnoughEnergyController::Popup(static_cast<uint64_t>(UserUtils::Enegy2Gem(12 - 5)));
+        ASSERT_TRUE(Dialog());
+    }
+
+    GameLayer game;
+    RecordingBar bar;
+    std::vector<std::string> calls;
+};
+
+TEST_F(NoEnoughEnergyDialogTest, ShowsThePriceAndBuysOnlyWithEnoughGems) {
+    OpenForMissingEnergy();
+    EXPECT_EQ(Dialog()->uiWindowLayer, UIWindowLayer::Tips);
+    EXPECT_EQ(Dialog()->_needGem, 21);
+    EXPECT_EQ(TextAt(Dialog()->GetSceneObject(), "Txt"), "Not enough energy. Use 21 gems instead?");
+
+    // 20 gems: the shortage box, whose OK opens the gem page; the dialog closes at once.
+    SetGems(20);
+    Click(Dialog()->GetSceneObject(), "BtnBuy");
+    Frames(1);
+    EXPECT_FALSE(Dialog());
+    ASSERT_TRUE(Box());
+    EXPECT_EQ(TextAt(Box()->GetSceneObject(), "TxtContent"), "Not enough gems.");
+    Click(Box()->GetSceneObject(), "BtnSure");
+    const engine::Ref<UIShopController> shop = Manager().GetOpenedWindow<UIShopController>();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->_goGemPage->ActiveSelf());
+    EXPECT_FALSE(shop->_onCancel);
+    shop->CloseWindowWithinUIMgr(true);
+
+    // 21 gems: the exchange goes out and the dialog closes before any reply; a failed exchange does
+    // not resume the commit.
+    InHomeBottomBar::Fill(&bar);
+    SetGems(21);
+    OpenForMissingEnergy();
+    Click(Dialog()->GetSceneObject(), "BtnBuy");
+    EXPECT_FALSE(Dialog());
+    Frames(5);
+    EXPECT_FALSE(Box());
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(NoEnoughEnergyDialogTest, RatingLeavesTheRoomBeforeTheVotingTabOpens) {
+    InHomeBottomBar::Fill(&bar);
+    OpenForMissingEnergy();
+    Click(Dialog()->GetSceneObject(), "BtnRating");
+    EXPECT_EQ(calls, (std::vector<std::string>{"give up", "lobby bottom 1"}));
+    EXPECT_FALSE(Dialog());
+
+    // Away from the decorating screen only the tab opens; the close button just closes.
+    calls.clear();
+    InHomeBottomBar::Fill(nullptr);
+    Frames(1);
+    OpenForMissingEnergy();
+    Click(Dialog()->GetSceneObject(), "BtnRating");
+    EXPECT_EQ(calls, (std::vector<std::string>{"lobby bottom 1"}));
+    Frames(1);
+    OpenForMissingEnergy();
+    Click(Dialog()->GetSceneObject(), "BtnClose");
+    Frames(1);
+    EXPECT_FALSE(Dialog());
+}
+
+TEST_F(NoEnoughEnergyDialogTest, WithoutTheMixTableThePriceIsZero) {
+    GameLayer::UseTables({{"mixconfig", "[]"}});
+    OpenForMissingEnergy();
+    EXPECT_EQ(Dialog()->_needGem, 0);
+}
+
+}  // namespace
