@@ -3,14 +3,18 @@
 #include "framework/DebugUtil.h"
 #include "game/RoomManager.h"
 #include "platform/engine/Lifecycle.h"
+#include "ui/RedSpotSystem.h"
 #include "ui/UIGameLoadOnLoginOver.h"
 #include "ui/common/WindowGameUI.h"
+#include "ui/lobby/UILobbyTopController.h"
 #include "ui/lobby/UIPublicRewardPanelController.h"
 #include "ui/window/UIManager.h"
 
 void UISubSystem::Init() {
     WindowGameUI::Install();
     UIPublicRewardPanelController::InstallHooks();
+    UILobbyTopController::InstallHooks();
+    RedSpotSystem::InstallHooks();
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) {
         _roomCommitToken = rooms->AddOnRoomCommit([this] { OnRoomCommit(); });
     }
@@ -18,6 +22,8 @@ void UISubSystem::Init() {
 
 void UISubSystem::Release() {
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) rooms->RemoveOnRoomCommit(_roomCommitToken);
+    RedSpotSystem::UninstallHooks();
+    UILobbyTopController::UninstallHooks();
     UIPublicRewardPanelController::UninstallHooks();
     WindowGameUI::Uninstall();
 }

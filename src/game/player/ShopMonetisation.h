@@ -16,6 +16,8 @@ public:
 
     // UIShopController.PopupGem: the shop's gem page; onCancel runs when the player leaves it.
     virtual void PopupGem(int32_t currentRoomId, std::function<void()> onCancel) = 0;
+    // UIShopController.PopupCash: the shop's cash and energy page.
+    virtual void PopupCash(int32_t currentRoomId) = 0;
     // AdsSubsystem.OnLackResAndNotWannaBuy: may offer the item for a rewarded ad.
     virtual void OnLackResAndNotWannaBuy(const std::shared_ptr<Goods>& goods, int32_t currentRoomId,
                                          int32_t nodeId) = 0;

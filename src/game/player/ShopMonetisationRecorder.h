@@ -19,6 +19,7 @@ public:
     void PopupGem(int32_t currentRoomId, std::function<void()> onCancel) override {
         gemPages.push_back({currentRoomId, std::move(onCancel)});
     }
+    void PopupCash(int32_t currentRoomId) override { cashPages.push_back(currentRoomId); }
     void OnLackResAndNotWannaBuy(const std::shared_ptr<Goods>& goods, int32_t currentRoomId,
                                  int32_t nodeId) override {
         lackCalls.push_back({goods, currentRoomId, nodeId});
@@ -28,6 +29,7 @@ public:
     void Clear() { *this = ShopMonetisationRecorder(); }
 
     std::vector<std::pair<int32_t, std::function<void()>>> gemPages;
+    std::vector<int32_t> cashPages;
     std::vector<LackCall> lackCalls;
     std::vector<int32_t> boughtItems;
 };
