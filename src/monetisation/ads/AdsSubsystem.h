@@ -89,8 +89,9 @@ public:
     // More copies after a purchase.
     void OnBuyItemSuccess(int32_t itemId) override;
     void GetVideoRewardFinished(const std::any& success, int32_t itemId);
-    // The shop window's gem page.
+    // The shop window's gem page, and its cash and energy page.
     void PopupGem(int32_t currentRoomId, std::function<void()> onCancel) override;
+    void PopupCash(int32_t currentRoomId) override;
 
     // Where the reward flows show themselves: the offer and result windows, and the furniture store's
     // owned count (nothing until the store screen fills it). Tests replace them.

@@ -163,3 +163,7 @@ void AdsSubsystem::GetVideoRewardFinished(const std::any& success, int32_t itemI
 void AdsSubsystem::PopupGem(int32_t currentRoomId, std::function<void()> onCancel) {
     UIShopController::PopupGem(currentRoomId, std::move(onCancel));
 }
+
+void AdsSubsystem::PopupCash(int32_t currentRoomId) {
+    UIShopController::PopupCash(currentRoomId);
+}
