@@ -47,11 +47,7 @@ TEST_F(RewardWindowsTest, TheTemplatesCarryEveryChildTheControllersLookUp) {
           "TargetPropImage"}},
     };
     for (const Case& c : cases) {
-        const auto source = Global::LoadRes<engine::Template>(c.window);
-        ASSERT_TRUE(source) << c.window;
-        const auto copy = source->Instantiate();
-        for (const std::string& path : c.paths) EXPECT_TRUE(copy->GetTransform()->Find(path)) << c.window << "/" << path;
-        engine::DestroyImmediate(copy);
+        ExpectTemplateHolds(c.window, c.paths);
     }
     UIPublicGetRewardByAdsController::Open(P::OnInHomeItemShort, 100, "T", "C", "", "B", nullptr);
     UIPublicGetRewardByAdsPlusTimeController::Open(100, true, true, "T", "C");

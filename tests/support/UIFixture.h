@@ -16,7 +16,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Lifecycle.h"
 #include "ui/BackEventManager.h"
+#include "ui/common/Global.h"
 #include "ui/UIRoot.h"
 #include "ui/window/UIManager.h"
 
@@ -26,6 +29,15 @@
 // the first window opens. The process exit is intercepted: Exits() lists the statuses asked for.
 class UIFixture : public ResourcesFixture {
 protected:
+    // Builds the shipped window template `window` and expects every child path in `paths` under it.
+    static void ExpectTemplateHolds(const std::string& window, const std::vector<std::string>& paths) {
+        const auto source = Global::LoadRes<engine::Template>(window);
+        ASSERT_TRUE(source) << window;
+        const auto copy = source->Instantiate();
+        for (const std::string& path : paths) EXPECT_TRUE(copy->GetTransform()->Find(path)) << window << "/" << path;
+        engine::DestroyImmediate(copy);
+    }
+
     UIFixture() {
         std::filesystem::create_directories(Content());
         std::filesystem::copy(SourceDir() / "content/UI", Content() / "UI", std::filesystem::copy_options::recursive);

@@ -58,11 +58,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
     }
     for (const Case& c : cases) {
-        const auto source = Global::LoadRes<engine::Template>(c.window);
-        ASSERT_TRUE(source) << c.window;
-        const auto copy = source->Instantiate();
-        for (const std::string& path : c.paths) EXPECT_TRUE(copy->GetTransform()->Find(path)) << c.window << "/" << path;
-        engine::DestroyImmediate(copy);
+        ExpectTemplateHolds(c.window, c.paths);
 
         ASSERT_TRUE(Manager().OpenWindow(c.window, UIWindowType::PopupTip, UIWindowLayer::Tips)) << c.window;
     }
