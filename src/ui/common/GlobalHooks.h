@@ -57,6 +57,11 @@ struct GlobalHooks {
     // one per owner.
     std::function<void(const void* owner, std::function<void(bool success)> listener)> registerFacebookLogin;
     std::function<void(const void* owner)> unRegisterFacebookLogin;
+    // PromotionPackSubSystem.C2SGetConfigs: asks the server for the promotion bundles; the post-login load
+    // does not wait for the reply.
+    Callback promotionPackGetConfigs;
+    // NewActivitySystem.UpDate: the activities' per-frame step, run by the post-login screen.
+    Callback newActivityUpDate;
     // The promotion packs, the piggy bank and the discount, for the popup rules.
     std::shared_ptr<PopupOffers> popupOffers;
 };
