@@ -33,7 +33,8 @@ public:
 
     FixtureModels() {
         ModelLoaderHook::Install([this](const std::string& path, ModelLoaderHook::Report report,
-                                        ModelLoaderHook::ProgressFunction progress, bool, const std::string&) {
+                                        ModelLoaderHook::ProgressFunction progress, bool,
+                                        const std::string&) {
             requests.push_back(path);
             lastProgress = progress;
             const std::string file = std::filesystem::path(path).stem().string();
@@ -84,7 +85,8 @@ protected:
     public:
         using LOADSTATE = RoomLoadingSystem::LOADSTATE;
 
-        explicit BarListener(int32_t roomId) : bar(RoomLoadManager::Instance().GetOrAdd(static_cast<uint32_t>(roomId))) {
+        explicit BarListener(int32_t roomId)
+            : bar(RoomLoadManager::Instance().GetOrAdd(static_cast<uint32_t>(roomId))) {
             stateToken_ = bar.delegateLoadState.Add([this](LOADSTATE state) { states.push_back(state); });
             finishToken_ = bar.LoadFinish.Add([this] { ++finished; });
         }
@@ -105,7 +107,8 @@ protected:
     };
     // Updates the bar until it shows Loaded; LoadFinish comes 0.2 s later, not before.
     void ExpectLoadedThenFinished(const BarListener& listener) {
-        for (int update = 0; update < 40 && listener.bar.LoadState() != BarListener::LOADSTATE::Loaded; ++update)
+        for (int update = 0; update < 40 && listener.bar.LoadState() != BarListener::LOADSTATE::Loaded;
+             ++update)
             RoomLoadManager::Instance().Update();
         EXPECT_EQ(listener.bar.LoadState(), BarListener::LOADSTATE::Loaded);
         Frames(5, 0.03f);
@@ -117,7 +120,8 @@ protected:
     // The node sets of the notifications of the next frame.
     std::vector<std::set<int32_t>> NextNotifications() {
         std::vector<std::set<int32_t>> seen;
-        const auto token = room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
+        const auto token =
+            room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
         room.Update(kFrameTime);
         room.RemoveOnNodesChange(token);
         return seen;
@@ -140,7 +144,8 @@ protected:
 // Room 12 of the fixture models, its data filed in the client's caches: node 1 at the room's bone
 // "node_table", node 2 on the table's bone "table_top", node 3 at "node_stool" pushed by node 1, and two
 // more root nodes 4 and 5; items 100 (the table, 50 cash) and 200 (the vase, 7 in currency 1001). Room
-// 13 is like room 12; room 101 is the first tutorial room.
+// 13 is like room 12; room 101 is the first tutorial room. Node 1 of room 12 recommends the ids of
+// `node1Recmd` (none unless told).
 class RoomTest : public RoomModelTest {
 protected:
     static constexpr int32_t kRoom = 12;
@@ -149,13 +154,14 @@ protected:
     static constexpr int32_t kTable = 100;
     static constexpr int32_t kVase = 200;
 
-    RoomTest() {
+    explicit RoomTest(const std::string& node1Recmd = {}) {
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) rooms->push_back(RoomRecord(id));
         CachedDataRoomList::Instance().SetListRoomData<CListRoom>(rooms);
         CacheItem(kTable, "item_table", "1002", 50);
         CacheItem(kVase, "item_vase", "1001", 7);
-        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) FileNodes(id);
+        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom})
+            FileNodes(id, id == kRoom ? node1Recmd : "");
     }
 
     static std::shared_ptr<Room> RoomRecord(int32_t id, const std::string& camera = "0,1.6,-3;10,0,0") {
@@ -166,7 +172,8 @@ protected:
         return record;
     }
 
-    static void CacheItem(int32_t id, const std::string& model, const std::string& priceType, uint32_t price) {
+    static void CacheItem(int32_t id, const std::string& model, const std::string& priceType,
+                          uint32_t price) {
         auto item = std::make_shared<Item>();
         item->set_item_id(static_cast<uint32_t>(id));
         item->set_resource_full_url("models/" + model + ".ab");
@@ -182,6 +189,7 @@ protected:
         uint32_t after = 0;
         uint32_t effect = 0;
         uint32_t type = 1;
+        std::string recmd{};
     };
     static RoomManager::RoomNodeList Nodes(int32_t roomId, const std::vector<NodeRow>& rows) {
         auto list = std::make_shared<google::protobuf::RepeatedPtrField<RoomNode>>();
@@ -193,11 +201,12 @@ protected:
             node.set_node_after_id(row.after);
             node.set_node_effect_id(row.effect);
             node.set_node_type(row.type);
+            node.set_recmd_item(row.recmd);
         }
         return list;
     }
-    void FileNodes(int32_t roomId) {
-        room.S2C_OnRoomNodeCfg(Nodes(roomId, {{1, "node_table"},
+    void FileNodes(int32_t roomId, const std::string& node1Recmd = {}) {
+        room.S2C_OnRoomNodeCfg(Nodes(roomId, {{1, "node_table", 0, 0, 1, node1Recmd},
                                               {2, "table_top", 1, 0, 2},
                                               {3, "node_stool", 0, 1, 2},
                                               {4, "node_table"},
