@@ -33,8 +33,7 @@ public:
 
     FixtureModels() {
         ModelLoaderHook::Install([this](const std::string& path, ModelLoaderHook::Report report,
-                                        ModelLoaderHook::ProgressFunction progress, bool,
-                                        const std::string&) {
+                                        ModelLoaderHook::ProgressFunction progress, bool, const std::string&) {
             requests.push_back(path);
             lastProgress = progress;
             const std::string file = std::filesystem::path(path).stem().string();
@@ -85,8 +84,7 @@ protected:
     public:
         using LOADSTATE = RoomLoadingSystem::LOADSTATE;
 
-        explicit BarListener(int32_t roomId)
-            : bar(RoomLoadManager::Instance().GetOrAdd(static_cast<uint32_t>(roomId))) {
+        explicit BarListener(int32_t roomId) : bar(RoomLoadManager::Instance().GetOrAdd(static_cast<uint32_t>(roomId))) {
             stateToken_ = bar.delegateLoadState.Add([this](LOADSTATE state) { states.push_back(state); });
             finishToken_ = bar.LoadFinish.Add([this] { ++finished; });
         }
@@ -107,8 +105,7 @@ protected:
     };
     // Updates the bar until it shows Loaded; LoadFinish comes 0.2 s later, not before.
     void ExpectLoadedThenFinished(const BarListener& listener) {
-        for (int update = 0; update < 40 && listener.bar.LoadState() != BarListener::LOADSTATE::Loaded;
-             ++update)
+        for (int update = 0; update < 40 && listener.bar.LoadState() != BarListener::LOADSTATE::Loaded; ++update)
             RoomLoadManager::Instance().Update();
         EXPECT_EQ(listener.bar.LoadState(), BarListener::LOADSTATE::Loaded);
         Frames(5, 0.03f);
@@ -120,8 +117,7 @@ protected:
     // The node sets of the notifications of the next frame.
     std::vector<std::set<int32_t>> NextNotifications() {
         std::vector<std::set<int32_t>> seen;
-        const auto token =
-            room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
+        const auto token = room.AddOnNodesChange([&](const std::set<int32_t>& nodes) { seen.push_back(nodes); });
         room.Update(kFrameTime);
         room.RemoveOnNodesChange(token);
         return seen;
@@ -160,8 +156,7 @@ protected:
         CachedDataRoomList::Instance().SetListRoomData<CListRoom>(rooms);
         CacheItem(kTable, "item_table", "1002", 50);
         CacheItem(kVase, "item_vase", "1001", 7);
-        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom})
-            FileNodes(id, id == kRoom ? node1Recmd : "");
+        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) FileNodes(id, id == kRoom ? node1Recmd : "");
     }
 
     static std::shared_ptr<Room> RoomRecord(int32_t id, const std::string& camera = "0,1.6,-3;10,0,0") {
@@ -172,8 +167,7 @@ protected:
         return record;
     }
 
-    static void CacheItem(int32_t id, const std::string& model, const std::string& priceType,
-                          uint32_t price) {
+    static void CacheItem(int32_t id, const std::string& model, const std::string& priceType, uint32_t price) {
         auto item = std::make_shared<Item>();
         item->set_item_id(static_cast<uint32_t>(id));
         item->set_resource_full_url("models/" + model + ".ab");
