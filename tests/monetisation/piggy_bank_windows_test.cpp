@@ -10,6 +10,7 @@
 #include "monetisation/activities/NewActivityPigBank.h"
 #include "monetisation/activities/NewActivitySystem.h"
 #include "monetisation/activities/PigBankCommit.h"
+#include "monetisation/activities/PigBankRoomList.h"
 #include "monetisation/activities/UIPigBtn.h"
 #include "monetisation/activities/UIPiggyBankHelpController.h"
 #include "monetisation/activities/UIPiggyBankMainController.h"
@@ -332,6 +333,43 @@ TEST_F(PiggyBankWindowsTest, TheNoticeShowsTheLocalDatesAndTheHelpAndRewardWindo
     bank->ActivityState = State::Show;
     PigBankCommit::OpenRewardWindow();
     EXPECT_FALSE(Window<UIPiggyBankRewardController>("UIPiggyBankReward")) << "no reward window in the show phase";
+}
+
+TEST_F(PiggyBankWindowsTest, TheRoomListTabsButtonFollowsTheActivitysPhases) {
+    for (const uint32_t value : {300u, 100u}) {
+        NewActivitySystem::ResetInstance();
+        const auto tab =
+            Manager().OpenWindow("UIChapterSelect", UIWindowType::PopupTip, UIWindowLayer::Normal)->GetSceneObject();
+        NewActivitySystem::Instance().CreateActivity(nullptr);
+        PigBankRoomList::Listen(tab);
+        EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab));
+        ReadyIn(State::Activity, value);
+        Frames(1);
+        ASSERT_TRUE(PigBankRoomList::PigBtnOf(tab)) << "ready makes the button";
+        EXPECT_EQ(PigBankRoomList::SetPigIcon(tab->GetTransform()->Find("ActivitiesButtonGroup")->GetSceneObject()),
+                  PigBankRoomList::PigBtnOf(tab)->GetSceneObject())
+            << "one button only";
+
+        engine::Clock::Advance(std::chrono::hours(1));
+        Frames(2);
+        if (value == 100) {
+            EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab)) << "a bank that cannot be bought leaves at its end";
+            Manager().CloseWindow("UIChapterSelect", true);
+            Frames(1);
+            continue;
+        }
+        ASSERT_TRUE(PigBankRoomList::PigBtnOf(tab));
+        EXPECT_TRUE(Shown(PigBankRoomList::PigBtnOf(tab)->GetSceneObject(), "OtherContent/TimerState"));
+
+        engine::Clock::Advance(std::chrono::hours(2));
+        Frames(2);
+        EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab));
+        ASSERT_TRUE(Main());
+        EXPECT_EQ(Main()->_biType, UIPiggyBankMainController::BiType::Remind);
+        Click(Main()->GetSceneObject(), "UIPiggyBankMain/TitleGroup/CloseButton");
+        Manager().CloseWindow("UIChapterSelect", true);
+        Frames(1);
+    }
 }
 
 }  // namespace
