@@ -54,8 +54,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_public_icon_show_cash_128", "ui_public_icon_show_gem_128",
                                             "ui_public_icon_show_energy_128"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
-    // The bottom bar opens its tab windows, which come from other screens; its own test checks it.
-    const std::vector<std::string> checkedInOwnTest{"UILobbyBottom"};
+    // The bottom bar opens its tab windows, which come from other screens, and the daily award needs its
+    // state; their own tests check them.
+    const std::vector<std::string> checkedInOwnTest{"UILobbyBottom", "UIDailyAward"};
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount", "UINoEnoughEnergy", "UIShop",
                                                  "UIPublicGetRewardByAds", "UIPublicGetRewardByAdsPlusTime"};
