@@ -7,8 +7,10 @@
 #include "game/GameTestSupport.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
+#include "monetisation/ads/AdsSubsystem.h"
 #include "monetisation/ui/UIShopController.h"
 #include "net/ui/UISeam.h"
+#include "platform/ui/Button.h"
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 
@@ -145,6 +147,42 @@ TEST_F(ShopWindowTest, TheCashPageListsCashAndEnergyAndSendsShortPlayersToTheGem
     Frames(1);
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(Shop());
+}
+
+}  // namespace
+
+namespace {
+
+// The video row's visible clones below its hidden template.
+std::vector<engine::Ref<engine::SceneObject>> VideoRows(const engine::Ref<UIShopController>& shop) {
+    std::vector<engine::Ref<engine::SceneObject>> rows;
+    const engine::Ref<engine::Transform> list = shop->_goAdsItemTemp->GetTransform()->Parent();
+    for (int index = 0; index < list->ChildCount(); ++index) {
+        const engine::Ref<engine::SceneObject> row = list->GetChild(index)->GetSceneObject();
+        if (row->ActiveSelf()) rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ShopWindowTest, TheVideoRowComesWithAnAdConfigurationAndIsOffOrOnAsDecidedWhenBuilt) {
+    UIShopController::PopupGem(0);
+    ASSERT_TRUE(Shop());
+    EXPECT_TRUE(VideoRows(Shop()).empty()) << "no ad policy, no row";
+    Shop()->CloseWindowWithinUIMgr(true);
+    Frames(1);
+
+    AdsSubsystem ads;  // no ads core: no video is loaded
+    ads.ToGlobal();
+    ads.OnGameResReady();
+    ads.Open = true;
+    UIShopController::PopupGem(0);
+    ASSERT_TRUE(Shop());
+    const auto rows = VideoRows(Shop());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TextAt(rows[0], "CashGroup/NumberText_Old"), "100") << "the configured reward as a bare number";
+    EXPECT_FALSE(rows[0]->GetTransform()->Find("FreeButton")->GetSceneObject()->GetComponent<engine::Button>()->Interactable());
+    Shop()->CloseWindowWithinUIMgr(true);
+    Frames(1);
 }
 
 }  // namespace

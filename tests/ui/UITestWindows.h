@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/GlobalData.h"
+#include "game/cache/CachedEmail.h"
 #include "net/save/StorageCommon.h"
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
@@ -121,6 +123,16 @@ protected:
     }
     static std::shared_ptr<MirelSDK::StorageCommon> Account() {
         return MirelSDK::StorageManager::Instance()->GetStorage<MirelSDK::StorageCommon>();
+    }
+
+    // The mail cache holding mails with these ids, in order.
+    static void CacheMails(const std::vector<std::string>& ids) {
+        std::vector<std::shared_ptr<Mail>> mails;
+        for (const std::string& id : ids) {
+            mails.push_back(std::make_shared<Mail>());
+            mails.back()->set_mail_id(id);
+        }
+        CachedEmail::Instance().RefreshData(mails);
     }
 
     template <class T = RecordingWindow>

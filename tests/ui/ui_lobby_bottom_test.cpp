@@ -94,14 +94,6 @@ protected:
             },
             120, 0.25f);
     }
-    static void CacheMails(const std::vector<std::string>& ids) {
-        std::vector<std::shared_ptr<Mail>> mails;
-        for (const std::string& id : ids) {
-            mails.push_back(std::make_shared<Mail>());
-            mails.back()->set_mail_id(id);
-        }
-        CachedEmail::Instance().RefreshData(mails);
-    }
 
     LocalServerSession session;
     RedSpotSystem badges;

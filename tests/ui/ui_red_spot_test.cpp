@@ -32,14 +32,6 @@ protected:
     static void SetState(const std::string& mailId, int32_t state) {
         MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->MailData().MailState().Set(mailId, state);
     }
-    static void CacheMails(const std::vector<std::string>& ids) {
-        std::vector<std::shared_ptr<Mail>> mails;
-        for (const std::string& id : ids) {
-            mails.push_back(std::make_shared<Mail>());
-            mails.back()->set_mail_id(id);
-        }
-        CachedEmail::Instance().RefreshData(mails);
-    }
 
     RedSpotSystem badges;
     std::vector<bool> told;

@@ -10,11 +10,14 @@
 #include "framework/text/Culture.h"
 #include "framework/text/DotNetFormat.h"
 #include "framework/utils/AwardItem.h"
+#include "framework/utils/StringUtils.h"
 #include "game/commands/ServerCMD.h"
 #include "game/player/UserData.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
+#include "monetisation/ads/AdsSubsystem.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Button.h"
 #include "ui/common/Global.h"
 #include "ui/common/UIUtils.h"
 #include "ui/window/UIManager.h"
@@ -161,7 +164,40 @@ void UIShopController::OnOpenWindow(const UIWindowArgs& objs) {
 
 void UIShopController::_SetData() {
     AddGemRows();
+    AddVideoRow();
     AddCashAndEnergyRows();
+}
+
+void UIShopController::AddVideoRow() {
+    AdsSubsystem* ads = AdsSubsystem::Instance;
+    if (!_goAdsItemTemp || !ads || !ads->GetAdsConfig()) return;
+    const engine::Ref<engine::SceneObject> row = CloneUnderParent(_goAdsItemTemp);
+    row->SetActive(true);
+    _adsItem = std::make_unique<UIAwardItem>(row, "CashGroup/CashImage", "", "CashGroup/NumberText_Old");
+    _adsItem->SetAward(StringUtils::StringToAward(ads->GetAdsConfig()->VAdsShopRewards),
+                       UIAwardItem::ValueTextFormat::OnlyNumber, false);
+    const bool available = ads->CanShowRewardVideo(GamePosition::InShopWatchAds) && ads->GetRewardBufferCount() > 0;
+    const engine::Ref<engine::SceneObject> button = BindEvent("FreeButton", [available](auto) {
+        OnVideoClick(available);
+    }, row);
+    if (const auto clickable = button ? button->GetComponent<engine::Button>() : nullptr)
+        clickable->SetInteractable(available);
+}
+
+void UIShopController::OnVideoClick(bool available) {
+    if (!available) {
+        Global::ShowMsgBox("&key.UI_POPUP_NOADS_Title", "&key.UI_POPUP_NOADS_Content", "&key.UI_BUTTON_Continue");
+        return;
+    }
+    AdsSubsystem* ads = AdsSubsystem::Instance;
+    const bool started = ads && ads->TryShowRewardedVideo(GamePosition::InShopWatchAds, [] {
+        if (AdsSubsystem::Instance) AdsSubsystem::Instance->GetWatchVideoServerReward(GamePosition::InShopWatchAds);
+    });
+    if (!started) Global::ShowHint("&key.UI_POPUP_NOADS_Content");
+}
+
+void UIShopController::OnDestroy() {
+    if (_adsItem) _adsItem->Dispose();
 }
 
 void UIShopController::AddGemRows() {

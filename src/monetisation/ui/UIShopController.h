@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "assets/tables/rows/TableGame_Shop.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "ui/lobby/UIAwardItem.h"
 #include "ui/window/UIWindowController.h"
 
 // The shop window "UIShop" (popup tip, layer Tips) with two pages: gem packs bought with real money
@@ -68,6 +70,8 @@ public:
     engine::Ref<engine::Toggle> _toggleCash;
     static inline int _popUpRoomId = 0;
     Action _onCancel;
+    // The video row; none without an ad configuration.
+    std::unique_ptr<UIAwardItem> _adsItem;
 
     // The shop on its gem page; `onCancel` replaces the close action.
     static void PopupGem(int currentRoomId, Action onCancel = nullptr);
@@ -80,6 +84,9 @@ public:
     void PrivateAwake() override;
     void OnOpenWindow(const UIWindowArgs& objs) override;
 
+protected:
+    void OnDestroy() override;
+
 private:
     static engine::Ref<UIShopController> Open(int currentRoomId);
     static void ShowPage(const engine::Ref<engine::Toggle>& toggle, const engine::Ref<engine::SceneObject>& page,
@@ -88,6 +95,9 @@ private:
     void _SetData();
     void AddGemRows();
     void AddCashAndEnergyRows();
+    // The row granting the configured reward for a rewarded video, its availability fixed now.
+    void AddVideoRow();
+    static void OnVideoClick(bool available);
     // The gem purchase of a cash or energy offer, after the player confirms it.
     static void BuyWithGems(const TableGame_Shop& row);
     static void OnConfirmedBuy(const TableGame_Shop& row, const std::string& successText);
