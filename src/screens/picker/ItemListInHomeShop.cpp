@@ -1,0 +1,16 @@
+#include "screens/picker/ItemListInHomeShop.h"
+
+ItemListInHomeShop::ItemListInHomeShop(engine::Ref<engine::SceneObject> goodsSV, CellCallback itemClick)
+    : ItemListOf(std::move(goodsSV), std::move(itemClick), GOODSSHOWTYPE::GoodsInsideShop,
+                 &ManagerItemList::UIListInHomeShop, "Viewport/GridV/GoodsGridShop/" + TemplateName(),
+                 UIListBase::ListType::BagAndShop) {}
+
+void ItemListInHomeShop::SetList(uint32_t roomId, const GoodsList& listGoods,
+                                 const engine::Ref<engine::BoxCollider>& boxCollider, NowPag nowPag,
+                                 int32_t selectedNodeId, int32_t itemId) {
+    ItemListBase::SetList(roomId, listGoods, boxCollider, nowPag, selectedNodeId, itemId);
+    _roomId = roomId;
+    _boxCollider = boxCollider;
+    _selectedNodeId = selectedNodeId;
+    ShowEntries(true);
+}
