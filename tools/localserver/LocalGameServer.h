@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AccountService.h"
+#include "ActivityService.h"
 #include "BagService.h"
 #include "BiCollector.h"
 #include "DebugService.h"
@@ -125,6 +126,7 @@ public:
     BiCollector& Bi() { return _bi; }
     BagService& Bags() { return _bags; }
     ShopPurchaseService& ShopPurchases() { return _shopPurchases; }
+    ActivityService& Activities() { return _activities; }
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
     VoteService& Votes() { return _votes; }
@@ -154,6 +156,7 @@ private:
     BiCollector _bi;
     PlayerDocuments _documents;
     BagService _bags;
+    ActivityService _activities;
     ShopPurchaseService _shopPurchases;
     RoomService _rooms;
     MailService _mails;

@@ -19,13 +19,16 @@ struct ShopPack {
     std::string_view productId;
     uint32_t gems;
 };
-constexpr std::array<ShopPack, 6> kShopPacks{{
+constexpr std::array<ShopPack, 9> kShopPacks{{
     {1, "com.mirelworks.homedeco.gem1", 60},
     {2, "com.mirelworks.homedeco.gem2", 330},
     {3, "com.mirelworks.homedeco.gem3", 700},
     {4, "com.mirelworks.homedeco.gem4", 1500},
     {5, "com.mirelworks.homedeco.level1", 300},
     {6, "com.mirelworks.homedeco.time1", 700},
+    {7, "com.mirelworks.homedeco.piggy1", 0},
+    {8, "com.mirelworks.homedeco.piggy2", 0},
+    {9, "com.mirelworks.homedeco.piggy3", 0},
 }};
 
 const ShopPack* FindPack(std::string_view productId) {
@@ -37,8 +40,8 @@ const ShopPack* FindPack(std::string_view productId) {
 
 }  // namespace
 
-ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags)
-    : _payments(payments), _bags(bags) {}
+ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags, ActivityService& activities)
+    : _payments(payments), _bags(bags), _activities(activities) {}
 
 void ShopPurchaseService::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CClaimIapProduct", [this](const HandlerCall& call) { return ClaimIapProduct(call); });
@@ -84,7 +87,8 @@ HandlerOutcome ShopPurchaseService::ClaimIapProduct(const HandlerCall& call) {
         Reward& gems = *rewards.Add();
         gems.set_reward_type(CUR);
         gems.set_reward_id(kGemId);
-        gems.set_reward_num(pack->gems + SaleBonus(pack->shopId, call.nowMs));
+        const std::optional<uint32_t> bank = _activities.TakeBank(player, pack->shopId, call.nowMs);
+        gems.set_reward_num(bank ? *bank : pack->gems + SaleBonus(pack->shopId, call.nowMs));
         _bags.Grant(player, rewards);
     }
     auto reply = std::make_shared<SClaimIapProduct>();

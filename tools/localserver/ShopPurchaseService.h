@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "ActivityService.h"
 #include "BagService.h"
 #include "PaymentService.h"
 #include "ServerHandler.h"
@@ -13,11 +14,11 @@ namespace localserver {
 // The credit of store purchases ("/api/home/shop/iap") and the limited-time shop sale
 // ("/api/home/shop/sale_activity"). A claim credits a transaction the payment service verified or
 // fulfilled for the player, once: the gems of its product's shop pack plus the running sale's bonus for
-// that pack; a repeat answers the current bag and credits nothing; any other transaction is refused. The
+// that pack, or for a pack the current activity sells the activity bank's value (the bank emptied); a repeat answers the current bag and credits nothing; any other transaction is refused. The
 // sale is a day around the request unless a test scripts one. Thread-safe.
 class ShopPurchaseService {
 public:
-    ShopPurchaseService(PaymentService& payments, BagService& bags);
+    ShopPurchaseService(PaymentService& payments, BagService& bags, ActivityService& activities);
 
     void AddHandlers(HandlerTable& handlers);
 
@@ -33,6 +34,7 @@ private:
 
     PaymentService& _payments;
     BagService& _bags;
+    ActivityService& _activities;
     std::mutex _mutex;
     std::optional<SGetShopSale> _sale;
 };
