@@ -19,7 +19,7 @@
 namespace {
 
 // The design show page and the profile over test templates with the shipped cell, and four catalogue
-// items: 401 ("new", owned twice), 402 ("prize", not owned), 403 (level 99), 404 (owned once). The buy
+// items of type 4 (the catalogue outlives the tests): 401 ("new", owned twice), 402 ("prize", not owned), 403 (level 99), 404 (owned once). The buy
 // and information dialogs record their requests.
 class ItemCellTest : public UIFixture {
 protected:
@@ -34,10 +34,10 @@ protected:
         GlobalData::g_pathFile.DicPathFileOther[UIPersonalController::kWindowName] = "UI/Test/UIPersonal";
         UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
         UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
-        for (const PickerItem& row : std::vector<PickerItem>{{.id = kNew, .price = 25, .label = "new"},
-                                                             {.id = kPrize, .label = "prize"},
-                                                             {.id = kLocked, .level = 99},
-                                                             {.id = kOnce}})
+        for (const PickerItem& row : std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
+                                                             {.id = kPrize, .type = 4, .label = "prize"},
+                                                             {.id = kLocked, .level = 99, .type = 4},
+                                                             {.id = kOnce, .type = 4}})
             CachedItemData::Instance().CacheGoods(row.id, MakeGoods(row));
         Own({{"401", 2}, {"404", 1}});
     }

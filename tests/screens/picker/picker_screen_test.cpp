@@ -88,7 +88,9 @@ TEST_F(PickerScreenTest, TheInstalledItemIsScrolledToAndSelectedInItsSection) {
         EXPECT_EQ(selected && selected->ShowType() == GOODSSHOWTYPE::GoodsInsideBag, c.inOwn) << c.installed;
         EXPECT_EQ(selected && selected->ShowType() == GOODSSHOWTYPE::GoodsInsideShop, c.inShop)
             << c.installed;
-        if (selected) EXPECT_EQ(selected->itemData.goods->itemID(), c.installed);
+        if (selected) {
+            EXPECT_EQ(selected->itemData.goods->itemID(), c.installed);
+        }
         EXPECT_EQ(picker._itemId, c.installed);
         room.RemoveItem(kNode);
         Manager().CloseWindow(UIInHomeBottomController::kWindowName, true);
