@@ -13,19 +13,27 @@
 #include "game/RoomManager.h"
 #include "game/cache/CachedDataRoomList.h"
 #include "game/room/TempUseItemData.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageDomora.h"
+#include "net/save/StorageManager.h"
+#include "platform/crypto/Bytes.h"
 #include "platform/engine/Camera.h"
+#include "platform/json/Json.h"
 #include "platform/ui/EventSystem.h"
 #include "screens/decorate/UIInHomeBottomController.h"
 #include "screens/store/UIBoxItemInformationController.h"
 #include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "screens/store/UIGameStoreController.h"
 #include "support/UIFixture.h"
+#include "ui/GuideSyetem.h"
 
 // The decorating screen and the store over test templates of the picker with the shipped cell, room 12
 // of the fixture models loaded (node 1 takes item type 3, its box 1 × 0.6 × 1, and recommends E), the
 // six items A to F of type 3 cached: A and B owned once and twice, C above the player's level, D too big
 // for node 1, E recommended, F plain. Rooms 101 and 102 are the tutorial rooms, whose items are E, A and
-// an unknown id. The buy and information dialogs record their requests. No game server answers.
+// an unknown id. The guide is published on a saved game and knows no guide until it reads its table,
+// which holds only the picker's guides 8120, 8125 and 8130. The buy and information dialogs record their
+// requests. No game server answers.
 class PickerScreenTest : public UIFixture, public PickerCatalogue {
 protected:
     static constexpr uint32_t kRoom = 12, kGuideRoom = 101, kGuideRoom2 = 102;
@@ -33,9 +41,11 @@ protected:
     PickerScreenTest() {
         Write("UI/Test/UIInHomeBottom.json", PickerWindows::InHomeBottom());
         Write("UI/Test/UIGameStore.json", PickerWindows::GameStore());
+        UseSave();
         Ready();
         GameLayer::UseTables(
-            {{"newuser", R"([{"id": 1, "Guide_Room": "101,102", "Guide_Item": "305,301,9999"}])"}});
+            {{"newuser", R"([{"id": 1, "Guide_Room": "101,102", "Guide_Item": "305,301,9999"}])"},
+             {"guide", kGuideTable}});
         GlobalData::g_pathFile.DicPathFileOther[UIInHomeBottomController::kWindowName] =
             "UI/Test/UIInHomeBottom";
         GlobalData::g_pathFile.DicPathFileOther[UIGameStoreController::kWindowName] = "UI/Test/UIGameStore";
@@ -60,11 +70,32 @@ protected:
         CachedDataRoomList::Instance().SetListRoomData<CListRoom>(rooms);
         Cache();
         Own({{std::to_string(kA), 1}, {std::to_string(kB), 2}});
+        guide.ToGlobal();
     }
     ~PickerScreenTest() override {
         UIBoxItemInformationController::Recorder() = {};
         UIBoxItemToBuyNoticeController::Recorder() = {};
         room.Release();
+        guide.Release();
+    }
+
+    static constexpr const char* kGuideTable = R"([
+      {"id": 8120, "DesTxt": "Guide_Txt_8120", "DesDirection": 2, "DesOffset": "0,-120", "TapCircle": 0, "StepId": 3},
+      {"id": 8125, "DesTxt": "Guide_Txt_8125", "DesDirection": 2, "DesOffset": "0,-120", "TapCircle": 0, "StepId": 3},
+      {"id": 8130, "DesTxt": "Guide_Txt_8130", "DesDirection": 2, "DesOffset": "0,-120", "TapCircle": 0, "StepId": 3}
+    ])";
+
+    // The save with its two records, its cipher keys taken from the shipped build settings.
+    void UseSave() {
+        const auto shipped =
+            engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json")
+                .value();
+        auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
+        settings["EncryptDecryptKey"] = "resources-test-k";
+        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
+        ForgetSettings();
+        MirelSDK::StorageManager::Instance()->Init(
+            {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
     }
 
     void FileNodes(uint32_t roomId) {
@@ -116,6 +147,7 @@ protected:
     }
 
     GameLayer game;
+    GuideSyetem guide;
     GameplayInfoManager infos;
     RoomManager room;
     FixtureModels models;

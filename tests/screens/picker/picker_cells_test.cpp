@@ -19,8 +19,8 @@
 namespace {
 
 // The design show page and the profile over test templates with the shipped cell, and four catalogue
-// items of type 4 (the catalogue outlives the tests): 401 ("new", owned twice), 402 ("prize", not owned), 403 (level 99), 404 (owned once). The buy
-// and information dialogs record their requests.
+// items of type 4 (the catalogue outlives the tests): 401 ("new", owned twice), 402 ("prize", not owned), 403
+// (level 99), 404 (owned once). The buy and information dialogs record their requests.
 class ItemCellTest : public UIFixture {
 protected:
     static constexpr int32_t kNew = 401, kPrize = 402, kLocked = 403, kOnce = 404;
@@ -34,10 +34,11 @@ protected:
         GlobalData::g_pathFile.DicPathFileOther[UIPersonalController::kWindowName] = "UI/Test/UIPersonal";
         UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
         UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
-        for (const PickerItem& row : std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
-                                                             {.id = kPrize, .type = 4, .label = "prize"},
-                                                             {.id = kLocked, .level = 99, .type = 4},
-                                                             {.id = kOnce, .type = 4}})
+        for (const PickerItem& row :
+             std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
+                                     {.id = kPrize, .type = 4, .label = "prize"},
+                                     {.id = kLocked, .level = 99, .type = 4},
+                                     {.id = kOnce, .type = 4}})
             CachedItemData::Instance().CacheGoods(row.id, MakeGoods(row));
         Own({{"401", 2}, {"404", 1}});
     }

@@ -221,4 +221,31 @@ TEST_F(PickerScreenTest, TheStoreSelectsItsFirstShopCellOneFrameAfterBuildingIt)
               selected->itemData.goods->itemID());
 }
 
+TEST_F(PickerScreenTest, BuildingAListOffersThePickersGuidesInTableOrder) {
+    guide.OnGameResReady();
+    PickNode();
+    EXPECT_EQ(guide.IsShowingGuideId(), 0);
+    Frames(1);
+    EXPECT_EQ(guide.IsShowingGuideId(), 8120);
+    EXPECT_FALSE(engine::EventSystem::InputEnabled());
+    Frames(1, 2.05f);
+    EXPECT_EQ(guide._listGuideId, (std::vector<int>{8120}));
+    EXPECT_EQ(guide.IsShowingGuideId(), 8125);
+    EXPECT_FALSE(engine::EventSystem::InputEnabled());
+    Frames(1, 2.05f);
+    EXPECT_TRUE(engine::EventSystem::InputEnabled());
+    EXPECT_EQ(guide.IsShowingGuideId(), 8130);
+}
+
+TEST_F(PickerScreenTest, TheSecondTutorialRoomsFirstShopPlacementShowsThePurchaseTipOnce) {
+    SetChangeShopOrBag& picker = PickNode(0, kGuideRoom2);
+    picker.BtnShop_Click(picker.BtnShop);
+    Frames(3);
+    const auto window = Manager().GetOpenedWindow<UIInHomeBottomController>();
+    EXPECT_FALSE(window->hasPopedGuideTips);
+    Tap(picker.itemListInHomeShop->GetItemBaseByGoodsId(kF));
+    EXPECT_TRUE(window->hasPopedGuideTips);
+    EXPECT_EQ(room.GetItem(kNode)->itemTId, kF);
+}
+
 }  // namespace
