@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "screens/decorate/UIInHomeBottomController.h"
 #include "screens/picker/FiltrateBar.h"
+#include "screens/picker/PickerScene.h"
 #include "screens/picker/SetChangeShopOrBag.h"
 #include "screens/store/UIGameStoreController.h"
 #include "ui/common/Global.h"
@@ -50,13 +51,8 @@ ConditionBar::ConditionBar(WHEREFORM wherFrom, engine::Ref<engine::SceneObject> 
                            engine::Ref<engine::SceneObject> bottomGridItem)
     : _searchCondition(std::move(searchCondition)),
       _bottomGridItem(std::move(bottomGridItem)),
-      _wherFrom(wherFrom) {
-    if (_searchCondition) {
-        const engine::Ref<engine::Transform> grid =
-            _searchCondition->GetTransform()->Find("ConditionsScrollView/ConditionsGrid");
-        if (grid) ConditionsGrid = grid->GetSceneObject();
-    }
-}
+      _wherFrom(wherFrom),
+      ConditionsGrid(PickerScene::Child(_searchCondition, "ConditionsScrollView/ConditionsGrid")) {}
 
 void ConditionBar::SetData(const SelectedMap* dicSelectedData) {
     _listTypeData.clear();
@@ -123,13 +119,11 @@ void ConditionBar::CreateChip(const TypeData& filter, int32_t typeId) {
         myHelp::CloneAndSetParent(_bottomGridItem, ConditionsGrid->GetTransform());
     chip->SetActive(true);
     chip->SetName(FiltrateBar::MainTypeName(filter.MainType()));
-    if (const auto remove = chip->GetTransform()->Find("BtnDelete")) {
-        if (const auto button = remove->GetSceneObject()->GetComponent<engine::Button>()) {
-            std::weak_ptr<bool> alive = _alive;
-            button->onClick.Add([this, alive, chip, typeId] {
-                if (!alive.expired()) BtnDelete_Click(chip, typeId);
-            });
-        }
+    if (const auto button = PickerScene::ChildComponent<engine::Button>(chip, "BtnDelete")) {
+        std::weak_ptr<bool> alive = _alive;
+        button->onClick.Add([this, alive, chip, typeId] {
+            if (!alive.expired()) BtnDelete_Click(chip, typeId);
+        });
     }
     if (filter.MainType() == ::MainType::Material)
         ShowValue<TableRoom_ItemMat>(chip, filter.SelectedData().ChildTypeId);

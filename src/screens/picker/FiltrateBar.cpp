@@ -12,26 +12,14 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "screens/picker/PickerScene.h"
 #include "ui/common/Global.h"
 
 namespace {
 
-engine::Ref<engine::SceneObject> Child(const engine::Ref<engine::SceneObject>& parent,
-                                       const std::string& path) {
-    if (!parent) return {};
-    const engine::Ref<engine::Transform> found = parent->GetTransform()->Find(path);
-    return found ? found->GetSceneObject() : engine::Ref<engine::SceneObject>();
-}
-
-template <class C>
-engine::Ref<C> ChildComponent(const engine::Ref<engine::SceneObject>& parent, const std::string& path) {
-    const engine::Ref<engine::SceneObject> child = Child(parent, path);
-    return child ? child->GetComponent<C>() : engine::Ref<C>();
-}
-
-void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using PickerScene::Child;
+using PickerScene::ChildComponent;
+using PickerScene::Show;
 
 std::string Localised(const std::string& key) {
     return LocaleConfigManager::Instance ? LocaleConfigManager::Instance->GetLocalizedString(key) : key;

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "screens/picker/ItemInHomeShop.h"
-#include "screens/picker/ItemListOf.h"
+#include "screens/picker/ItemListInHomeOf.h"
 
 // The item list of the decorating screen's Shop section.
-class ItemListInHomeShop : public ItemListOf<ItemInHomeShop> {
+class ItemListInHomeShop : public ItemListInHomeOf<ItemInHomeShop> {
 public:
-    ItemListInHomeShop(engine::Ref<engine::SceneObject> goodsSV, CellCallback itemClick);
-
-    void SetList(uint32_t roomId, const GoodsList& listGoods,
-                 const engine::Ref<engine::BoxCollider>& boxCollider, NowPag nowPag, int32_t selectedNodeId,
-                 int32_t itemId) override;
-
-    uint32_t _roomId = 0;
-    engine::Ref<engine::BoxCollider> _boxCollider;
-    int32_t _selectedNodeId = 0;
+    ItemListInHomeShop(engine::Ref<engine::SceneObject> goodsSV, CellCallback itemClick)
+        : ItemListInHomeOf(std::move(goodsSV), std::move(itemClick), GOODSSHOWTYPE::GoodsInsideShop,
+                           &ManagerItemList::UIListInHomeShop, "GoodsGridShop") {}
 };

@@ -9,10 +9,12 @@
 #include "framework/scene/myHelp.h"
 #include "game/player/CachedItemData.h"
 #include "game/player/UserData.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/picker/PickerScene.h"
 #include "ui/GuideSyetem.h"
 #include "ui/common/Global.h"
 #include "ui/widgets/FitGridHight.h"
@@ -28,17 +30,14 @@ void DisposeList(std::shared_ptr<List>& list) {
     list.reset();
 }
 
-void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 engine::Ref<engine::SceneObject> Child(const engine::Ref<engine::SceneObject>& parent,
                                        const std::string& path) {
-    if (!parent) return {};
-    const engine::Ref<engine::Transform> found = parent->GetTransform()->Find(path);
-    if (!found) engine::Log::Error("SetChangeShopOrBag, missing " + path);
-    return found ? found->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    const engine::Ref<engine::SceneObject> found = PickerScene::Child(parent, path);
+    if (parent && !found) engine::Log::Error("SetChangeShopOrBag, missing " + path);
+    return found;
 }
+
+using PickerScene::Show;
 
 }  // namespace
 
