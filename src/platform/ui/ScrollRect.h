@@ -40,6 +40,9 @@ public:
     float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
     void SetVerticalNormalizedPosition(float value);
 
+    // Stops any scrolling in progress. The stand-in has no inertia: the content moves only when told.
+    void StopMovement() {}
+
     std::shared_ptr<Component> Clone() const override { return std::make_shared<ScrollRect>(*this); }
     void RemapRefs(const RefRemap& remap) override;
 

@@ -47,10 +47,25 @@ public:
     // Removes the first filter of the attribute.
     void RemoveTypeDataFromeList(::MainType mainType);
 
+    // Rebuilds the chips of the filters in force, then the picker's sections.
+    void RefreshFiltrateData(int32_t typeId);
+    // The owned and the whole catalogue items of the type, filtered, become the picker's sections.
+    void SetGoodsGrid(int32_t typeId);
+    // The picker of the open host window rebuilds its two sections.
+    void SetGridItems(const GoodsList& own, const GoodsList& shop);
+    // A chip's delete button: that attribute's filter goes and the sections are rebuilt.
+    void BtnDelete_Click(const engine::Ref<engine::SceneObject>& chip, int32_t typeId);
+    // The chip bar is shown while a filter is in force.
+    void SetHideOrShow();
+
     const std::vector<TypeData>& ListTypeData() const { return _listTypeData; }
 
 private:
     static bool Passes(const Goods& goods, const TypeData& filter);
+    void CreateChip(const TypeData& filter, int32_t typeId);
+    bool HasChips() const;
+
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
     engine::Ref<engine::SceneObject> _searchCondition;
     engine::Ref<engine::SceneObject> _bottomGridItem;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "analytics/BIGameEvent.h"
+#include "analytics/BIRoomAction.h"
 #include "assets/CustomDownloadSubsystem.h"
 #include "assets/NewDecoAssetManager.h"
 #include "assets/bundles/FilePathTools.h"
@@ -16,18 +17,23 @@
 #include "framework/text/StringSplit.h"
 #include "framework/utils/StringUtils.h"
 #include "game/RoomManager.h"
+#include "game/player/CachedItemData.h"
 #include "game/player/ShopInterface.h"
 #include "game/player/UserData.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Transform.h"
+#include "screens/decorate/UIInHomeBottomController.h"
 #include "screens/picker/ItemListBase.h"
 #include "screens/picker/ManagerItemList.h"
+#include "screens/picker/SetChangeShopOrBag.h"
 #include "screens/store/UIBoxItemInformationController.h"
 #include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "ui/GuideSyetem.h"
 #include "ui/common/Global.h"
+#include "ui/dialogs/UIPublicTextFlyController.h"
+#include "ui/window/UIManager.h"
 
 namespace {
 
@@ -78,6 +84,54 @@ bool ItemBase::IsOverSize(const Goods& goods, const engine::Ref<engine::BoxColli
 std::string ItemBase::UrlHead() {
     return FilePathTools::AssetBundleDownloadPath() + "/" + AssetConfigController::Instance().RootVersion +
            "/";
+}
+
+void ItemBase::SetGoodsInRoom(ItemBase&, int32_t itemId, bool needAdd, int32_t nodeId) {
+    if (!needAdd || !UIManager::Instance()->GetOpenedWindow<UIInHomeBottomController>()) return;
+    if (RoomManager::Instance == nullptr) return;
+    RoomManager& room = *RoomManager::Instance;
+    const auto roomId = static_cast<int32_t>(room.GetCurrentRoomId());
+    const std::shared_ptr<Goods> goods = CachedItemData::Instance().GetGoodsById(itemId);
+    const bool inBag = UserData::Instance && UserData::Instance->GetAllGoods().Contains(itemId);
+    const int32_t owned = UserData::Instance ? UserData::Instance->GetItemOwnedCount(itemId) : 0;
+    BIRoomAction::SetData(BiEventHome::ROOM_SET_DECOR, roomId, BIBase::GetRoomEnterIndex(roomId), itemId,
+                          inBag ? "own" : "shop", goods ? static_cast<int32_t>(goods->itemPrice()) : 0, owned,
+                          room.GetCurrentRoomValue(true),
+                          room.GetNodeCount(RoomManager::NodeType::NECESSARY, true),
+                          room.GetNodeCount(RoomManager::NodeType::OPTIONAL, true), true);
+    room.AddItem(nodeId, itemId);
+}
+
+bool ItemBase::PlaceUnlessInstalled() {
+    const engine::Ref<UIInHomeBottomController> host =
+        UIManager::Instance()->GetOpenedWindow<UIInHomeBottomController>();
+    if (!host || !host->_setChangeShopOrBag || !InUse()) return false;
+    SetChangeShopOrBag& picker = *host->_setChangeShopOrBag;
+    const int32_t itemId = itemData.goods->itemID();
+    if (picker._itemId != 0 && picker._itemId == itemId) return false;
+    picker._itemId = itemId;
+    SetGoodsInRoom(*this, itemId, true, itemData.selectedNodeId);
+    return true;
+}
+
+bool ItemBase::RefuseIfTooBig() const {
+    if (!InUse() || !IsOverSize(*itemData.goods, itemData.boxCollider)) return false;
+    UIPublicTextFlyController::Popup("&key.UI_ITEM_POPUP_TOOLARGE_Content");
+    return true;
+}
+
+void ItemBase::ShowFreeCount() {
+    if (!InUse()) return;
+    _goodsCount = FreeCount();
+    SetTxtAmount(_goodsCount);
+    SetObjAmountShow(OwnedCount() > 0);
+}
+
+void ItemBase::ShowOwnedCount(bool always) {
+    if (!InUse()) return;
+    _goodsCount = OwnedCount();
+    SetTxtAmount(_goodsCount);
+    SetObjAmountShow(always || _goodsCount > 0);
 }
 
 // Selection.

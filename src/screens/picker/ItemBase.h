@@ -63,6 +63,9 @@ public:
     static bool IsOverSize(const Goods& goods, const engine::Ref<engine::BoxCollider>& boxCollider);
     // The resource server base of thumbnails: download path, "/", root resource version, "/".
     static std::string UrlHead();
+    // While the decorating screen is open and needAdd holds: reports the room action with the values of
+    // before, then places the item on the node (a preview when it is not owned).
+    static void SetGoodsInRoom(ItemBase& cell, int32_t itemId, bool needAdd, int32_t nodeId);
 
     // The tap on "BtnBg": selects this cell unless it is the selected one.
     void Goods_Click();
@@ -100,6 +103,15 @@ protected:
     virtual int32_t ExecuteCount() const { return OwnedCount(); }
 
     int32_t OwnedCount() const;
+    // Badge text the free count, badge shown while the player owns the item.
+    void ShowFreeCount();
+    // Badge text the owned count, badge shown always or only while the player owns the item.
+    void ShowOwnedCount(bool always);
+    // The decorating screen's click on an item that fits: when the item is not the one on the node, it
+    // becomes the picker's item and is placed. Whether it was placed.
+    bool PlaceUnlessInstalled();
+    // The too-big hint when the item does not fit the entry's node; whether it does not.
+    bool RefuseIfTooBig() const;
     // The owned count minus the nodes of the current room holding the item, at least 0.
     int32_t FreeCount() const;
     // The analytics position the information box reports.

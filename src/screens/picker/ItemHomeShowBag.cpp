@@ -4,10 +4,7 @@
 #include "ui/window/UIManager.h"
 
 void ItemHomeShowBag::RefreshGoodsShowData(const std::vector<int32_t>*) {
-    if (!InUse()) return;
-    _goodsCount = OwnedCount();
-    SetTxtAmount(_goodsCount);
-    SetObjAmountShow(_goodsCount > 0);
+    ShowOwnedCount(false);
 }
 
 void ItemHomeShowBag::OnGoodsClick(ItemBase& itemBase) {

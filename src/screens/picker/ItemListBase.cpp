@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "framework/DebugUtil.h"
+#include "framework/RoutineManager.h"
 #include "screens/picker/ItemBase.h"
 #include "screens/picker/ItemListSort.h"
 #include "screens/picker/ManagerItemList.h"

@@ -8,6 +8,7 @@
 #include "game/player/Goods.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/RoutineHandle.h"
 #include "platform/engine/SceneObject.h"
 #include "screens/picker/GOODSSHOWTYPE.h"
 #include "screens/picker/ItemData.h"
@@ -30,7 +31,8 @@ public:
                          const engine::Ref<engine::BoxCollider>& boxCollider, NowPag nowPag,
                          int32_t selectedNodeId, int32_t itemId);
     virtual void UpData() {}
-    // Forgets the selected cell and disposes the virtual list of the kind.
+    // Forgets the selected cell, stops the routine started for this list and disposes the virtual list
+    // of the kind.
     virtual void Dispose();
 
     // Selects the cell (unless its object is the one selected last), then runs ItemClick.
@@ -40,6 +42,14 @@ public:
     std::shared_ptr<ItemBase> GetItemBaseByGoodsId(int32_t goodsId) const;
     void AddItemToListItemBase(ItemBase& itemBase);
     void RemoveItemFromListItemBase(ItemBase& itemBase);
+
+    // The routine that works on this list on its owner's behalf; it ends with the list.
+    void HoldRoutine(engine::RoutineHandle routine) { _routine = routine; }
+    engine::RoutineHandle Routine() const { return _routine; }
+    // The virtual list's scroll to the entry's row, `upSpace` above it.
+    virtual void ScrollTo(int index, float upSpace) = 0;
+    // Every cell in use runs its execute step, and the virtual list forgets its selected cell.
+    virtual void ClearSelection() = 0;
 
     GOODSSHOWTYPE ShowType() const { return _goodsShowType; }
     const std::vector<ItemData>& ListItemData() const { return listItemData; }
@@ -58,4 +68,5 @@ protected:
     engine::Ref<engine::SceneObject> _goodsSV;
     GOODSSHOWTYPE _goodsShowType;
     std::string _urlHead;
+    engine::RoutineHandle _routine;
 };

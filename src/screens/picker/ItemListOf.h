@@ -24,6 +24,17 @@ public:
         if (const std::shared_ptr<VirtualList> list = List()) list->Dispose();
     }
 
+    void ScrollTo(int index, float upSpace) override {
+        if (const std::shared_ptr<VirtualList> list = List()) list->ScrollTo(index, upSpace);
+    }
+    void ClearSelection() override {
+        const std::shared_ptr<VirtualList> list = List();
+        if (!list) return;
+        list->AllItemsExecute();
+        list->ResetCurrentSelect();
+        _nowSelectGoodsObj = {};
+    }
+
     std::shared_ptr<VirtualList> List() const { return (*ManagerItemList::Instance()).*_field; }
 
 protected:

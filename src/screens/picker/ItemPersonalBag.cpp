@@ -4,10 +4,7 @@
 #include "ui/window/UIManager.h"
 
 void ItemPersonalBag::RefreshGoodsShowData(const std::vector<int32_t>*) {
-    if (!InUse()) return;
-    _goodsCount = OwnedCount();
-    SetTxtAmount(_goodsCount);
-    SetObjAmountShow(true);
+    ShowOwnedCount(true);
 }
 
 void ItemPersonalBag::OnGoodsClick(ItemBase& itemBase) {

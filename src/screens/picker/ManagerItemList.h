@@ -10,6 +10,10 @@
 #include "ui/list/UIList.h"
 
 class ItemBase;
+class ItemInHomeBag;
+class ItemInHomeShop;
+class ItemOutHomeBag;
+class ItemOutHomeShop;
 class ItemHomeShowBag;
 class ItemPersonalBag;
 
@@ -17,12 +21,16 @@ class ItemPersonalBag;
 // Lives for the whole run. Main thread only.
 class ManagerItemList : public MirelSDK::Manager<ManagerItemList> {
 public:
+    std::shared_ptr<UIList<ItemInHomeBag, ItemData>> UIListInHomeBag;
+    std::shared_ptr<UIList<ItemInHomeShop, ItemData>> UIListInHomeShop;
+    std::shared_ptr<UIList<ItemOutHomeBag, ItemData>> UIListOutHomeBag;
+    std::shared_ptr<UIList<ItemOutHomeShop, ItemData>> UIListOutHomeShop;
     std::shared_ptr<UIList<ItemHomeShowBag, ItemData>> UIListHomeShowBag;
     std::shared_ptr<UIList<ItemPersonalBag, ItemData>> UIListPersonalBag;
     std::weak_ptr<ItemBase> NowSelectItem;
 
-    // The virtual list of the show type selects the cell's index; a show type without one is an
-    // argument error.
+    // The virtual list of the show type selects the cell's index; an unknown show type is an argument
+    // error.
     void SetSelect(GOODSSHOWTYPE showType, const ItemBase& itemBase);
     void UIListInHomeSelect(const ItemBase&) {}
 

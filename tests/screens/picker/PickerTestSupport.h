@@ -55,26 +55,33 @@ inline std::vector<int32_t> IdsOf(const std::vector<std::shared_ptr<Goods>>& goo
     return ids;
 }
 
-// Room 12 of the room tests, whose node 1 (box 1 × 0.6 × 1) takes item type 3, with six items of type 3
-// cached in the order A to F: A and B owned by the player (once and twice), C above the player's level,
-// D too big for node 1, E in node 1's `recmd_item` (which also names D and C), F plain. Room 13 recommends
-// nothing. Nothing is loaded until Load.
-class PickerRoomTest : public RoomTest {
-protected:
+// Six items of type 3 in the order A to F: A and B for the player to own, C above the player's level, D
+// too big for a box 1 × 0.6 × 1, E to be recommended, F plain; A, B, D and F have colour 2 or 3 and
+// materials 5 or 6.
+struct PickerCatalogue {
     static constexpr int32_t kA = 301, kB = 302, kC = 303, kD = 304, kE = 305, kF = 306;
     static constexpr int32_t kType = 3;
     static constexpr int32_t kNode = 1;
 
-    PickerRoomTest() : RoomTest("305,304,303") {
-        for (const PickerItem& row : Catalogue())
-            CachedItemData::Instance().CacheGoods(row.id, MakeGoods(row));
-        Own({{std::to_string(kA), 1}, {std::to_string(kB), 2}});
-    }
-
-    static std::vector<PickerItem> Catalogue() {
+    static std::vector<PickerItem> Rows() {
         return {{.id = kA, .color = 2, .material = 5}, {.id = kB, .color = 3, .material = 5},
                 {.id = kC, .level = 99, .color = 2},   {.id = kD, .size = "0.5,3,0.5", .color = 2},
                 {.id = kE, .size = "0.5,0.5,0.5"},     {.id = kF, .color = 2, .material = 6}};
+    }
+    static void Cache() {
+        for (const PickerItem& row : Rows()) CachedItemData::Instance().CacheGoods(row.id, MakeGoods(row));
+    }
+};
+
+// Room 12 of the room tests, whose node 1 (box 1 × 0.6 × 1) takes item type 3, with six items of type 3
+// cached in the order A to F: A and B owned by the player (once and twice), C above the player's level,
+// D too big for node 1, E in node 1's `recmd_item` (which also names D and C), F plain. Room 13 recommends
+// nothing. Nothing is loaded until Load.
+class PickerRoomTest : public RoomTest, public PickerCatalogue {
+protected:
+    PickerRoomTest() : RoomTest("305,304,303") {
+        Cache();
+        Own({{std::to_string(kA), 1}, {std::to_string(kB), 2}});
     }
 
     static std::shared_ptr<Goods> Cached(int32_t id) { return CachedItemData::Instance().GetGoodsById(id); }

@@ -8,6 +8,7 @@
 #include "PickerWindows.h"
 #include "framework/GlobalData.h"
 #include "game/GameTestSupport.h"
+#include "net/ui/UISeam.h"
 #include "platform/ui/EventSystem.h"
 #include "screens/homeshow/UIHomeShowController.h"
 #include "screens/personal/UIPersonalController.h"
@@ -19,8 +20,9 @@
 namespace {
 
 // The design show page and the profile over test templates with the shipped cell, and four catalogue
-// items: 401 ("new", owned twice), 402 ("prize", not owned), 403 (level 99), 404 (owned once). The buy
-// and information dialogs record their requests.
+// items of type 4 (the catalogue outlives the tests): 401 ("new", owned twice), 402 ("prize", in gems, not
+// owned), 403
+// (level 99), 404 (owned once). The buy and information dialogs record their requests.
 class ItemCellTest : public UIFixture {
 protected:
     static constexpr int32_t kNew = 401, kPrize = 402, kLocked = 403, kOnce = 404;
@@ -34,10 +36,11 @@ protected:
         GlobalData::g_pathFile.DicPathFileOther[UIPersonalController::kWindowName] = "UI/Test/UIPersonal";
         UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
         UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
-        for (const PickerItem& row : std::vector<PickerItem>{{.id = kNew, .price = 25, .label = "new"},
-                                                             {.id = kPrize, .label = "prize"},
-                                                             {.id = kLocked, .level = 99},
-                                                             {.id = kOnce}})
+        for (const PickerItem& row :
+             std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
+                                     {.id = kPrize, .type = 4, .priceType = "1003", .label = "prize"},
+                                     {.id = kLocked, .level = 99, .type = 4},
+                                     {.id = kOnce, .type = 4}})
             CachedItemData::Instance().CacheGoods(row.id, MakeGoods(row));
         Own({{"401", 2}, {"404", 1}});
     }
@@ -145,6 +148,11 @@ TEST_F(ItemCellTest, ATapSelectsOnceAndALockedDesignItemIsIgnored) {
     EXPECT_EQ((Texts{buys[0].title, buys[0].content, buys[0].txtBtn}),
               (Texts{"&key.UI_ROOMSHOP_ITEM_POPUP_Title", "&key.UI_ROOMSHOP_ITEM_POPUP_Info",
                      "&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"}));
+
+    // Confirming buys through the shop: a player without gems for a gem-priced item is told so.
+    buys[0].sureCall();
+    ASSERT_EQ(UISeam::Recorder().MsgBoxes().size(), 1u);
+    EXPECT_EQ(UISeam::Recorder().MsgBoxes()[0].content, "&key.UI_ITEM_BUY_FAILEDLACKGEM_Content");
 
     // Disposing the list forgets the selected cell and its live cells.
     window->ItemListHomeShowBag->Dispose();
