@@ -7,7 +7,7 @@
 #include "assets/settings/ConfigurationController.h"
 #include "assets/settings/SettingsAsset.h"
 #include "BundlePacker.h"
-#include "IAPManagerFixture.h"
+#include "IAPWindowsFixture.h"
 #include "assets/bundles/FilePathTools.h"
 #include "assets/resources/ResourcesManager.h"
 #include "framework/GlobalData.h"
@@ -387,36 +387,14 @@ TEST_F(PiggyBankWindowsTest, TheRoomListTabsButtonFollowsTheActivitysPhases) {
 // The main window's purchase end to end: the shipped windows over the local store and the local server's
 // default piggy activity (limits 500/1000/2000, purchase limits 300/600/1200, shop rows 7, 8, 9), the
 // purchase entry started as the loading screen starts it, and the stand-in room-list tab with its button.
-class PiggyBankPurchaseTest : public iaptest::IAPManagerTest {
+class PiggyBankPurchaseTest : public iaptest::IAPWindowsTest {
 protected:
-    PiggyBankPurchaseTest() {
+    PiggyBankPurchaseTest()
+        : IAPWindowsTest({{"Test/Lobby/UIChapterSelect.json",
+                           R"({"kind":"template","root":{"name":"UIChapterSelect","components":[],)"
+                           R"("children":[{"name":"ActivitiesButtonGroup","components":[]}]}})"}}) {
         Server().SetClock([] { return MirelSDK::APIEnvironment::CurrentTimeMillis(); });
-        Write("Test/Lobby/UIChapterSelect.json",
-              R"({"kind":"template","root":{"name":"UIChapterSelect","components":[],)"
-              R"("children":[{"name":"ActivitiesButtonGroup","components":[]}]}})");
-        bundlepack::BundlePacker::Pack({SourceDir() / "content", FilePathTools::DownloadFolder(),
-                                        {"builtin", "configs", "models", "streaming"}});
-        bundlepack::BundlePacker::Pack({DataFolder() / "extra", FilePathTools::DownloadFolder(), {}});
-        EXPECT_TRUE(GlobalData::g_pathFile.LoadPathFileOther(
-            (SourceDir() / "content/streaming" / PathFile::PathFileOtherName).string()));
         GlobalData::g_pathFile.DicPathFileOther["UIChapterSelect"] = "Test/Lobby/UIChapterSelect";
-        resources = engine::SceneObject::Create("SDK host")->AddComponent<MirelSDK::ResourcesManager>();
-        routines.ToGlobal();
-        routines.Init();
-        back.ToGlobal();
-        back.Init();
-        GameLayer::UseTables({});
-        for (const TableShop& row : MirelSDK::TableManager::Instance()->GetTable<TableShop>()) {
-            engine::LocalStoreService::Offer offer;
-            offer.localizedPrice = row.price;
-            offer.localizedPriceString = "US$" + row.price;
-            store->SetOffer(row.product_id, offer);
-        }
-        manager = MirelSDK::IAPManager::Create();
-        Mirelkit::SDK::GetInstance().iapManager = manager;
-        iap.ToGlobal();
-        MirelSDK::TimerManager::Instance()->StartRoutine(iap.GameStartLoad(0, 1));
-        Frames(2);
         NewActivitySystem::ResetInstance();
         Global::Hooks().createUIAnimation = [this](auto icons, engine::Ref<engine::SceneObject> to, auto done) {
             flights.push_back({icons.size(), to, std::move(done)});
@@ -425,17 +403,8 @@ protected:
     ~PiggyBankPurchaseTest() override {
         Global::Hooks().createUIAnimation = nullptr;
         NewActivitySystem::ResetInstance();
-        Mirelkit::SDK::GetInstance().iapManager = nullptr;
-        GlobalData::g_pathFile.DicPathFileOther.clear();
-        IAPSubSystem::Instance = nullptr;
-        back.Release();
-        routines.Release();
-        engine::EventSystem::SetInputEnabled(true);
     }
 
-    void Write(const std::string& relative, const std::string& text) const {
-        engine::FileBytes::Write(DataFolder() / "extra" / relative, engine::crypto::AsBytes(text));
-    }
     // The server's bank of the default activity at `value`, fetched as the next bag.
     void ServerBank(uint32_t value) {
         Bag bag = Server().Bags().BagOf(player);
@@ -493,11 +462,6 @@ protected:
         std::function<void()> land;
     };
 
-    GameLayer game;
-    IAPSubSystem iap;
-    RoutineManager routines;
-    BackEventManager back;
-    engine::Ref<MirelSDK::ResourcesManager> resources;
     std::vector<Flight> flights;
 };
 
