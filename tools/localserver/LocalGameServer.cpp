@@ -74,7 +74,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _payments(_state),
       _documents(_state),
       _bags(_state, _documents),
-      _shopPurchases(_payments, _bags),
+      _shopPurchases(_payments, _bags, _promotionPacks),
       _rooms(_documents, _bags),
       _mails(_documents, _bags),
       _votes(_documents, _bags, _pictures),
@@ -90,6 +90,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _bi.AddHandlers(_handlers);
     _bags.AddHandlers(_handlers);
     _shopPurchases.AddHandlers(_handlers);
+    _promotionPacks.AddHandlers(_handlers);
     _rooms.AddHandlers(_handlers);
     _mails.AddHandlers(_handlers);
     _votes.AddHandlers(_handlers);
