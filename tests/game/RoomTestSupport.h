@@ -140,7 +140,8 @@ protected:
 // Room 12 of the fixture models, its data filed in the client's caches: node 1 at the room's bone
 // "node_table", node 2 on the table's bone "table_top", node 3 at "node_stool" pushed by node 1, and two
 // more root nodes 4 and 5; items 100 (the table, 50 cash) and 200 (the vase, 7 in currency 1001). Room
-// 13 is like room 12; room 101 is the first tutorial room.
+// 13 is like room 12; room 101 is the first tutorial room. Node 1 of room 12 recommends the ids of
+// `node1Recmd` (none unless told).
 class RoomTest : public RoomModelTest {
 protected:
     static constexpr int32_t kRoom = 12;
@@ -149,13 +150,13 @@ protected:
     static constexpr int32_t kTable = 100;
     static constexpr int32_t kVase = 200;
 
-    RoomTest() {
+    explicit RoomTest(const std::string& node1Recmd = {}) {
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) rooms->push_back(RoomRecord(id));
         CachedDataRoomList::Instance().SetListRoomData<CListRoom>(rooms);
         CacheItem(kTable, "item_table", "1002", 50);
         CacheItem(kVase, "item_vase", "1001", 7);
-        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) FileNodes(id);
+        for (const int32_t id : {kRoom, kSecondRoom, kGuideRoom}) FileNodes(id, id == kRoom ? node1Recmd : "");
     }
 
     static std::shared_ptr<Room> RoomRecord(int32_t id, const std::string& camera = "0,1.6,-3;10,0,0") {
@@ -182,6 +183,7 @@ protected:
         uint32_t after = 0;
         uint32_t effect = 0;
         uint32_t type = 1;
+        std::string recmd{};
     };
     static RoomManager::RoomNodeList Nodes(int32_t roomId, const std::vector<NodeRow>& rows) {
         auto list = std::make_shared<google::protobuf::RepeatedPtrField<RoomNode>>();
@@ -193,11 +195,12 @@ protected:
             node.set_node_after_id(row.after);
             node.set_node_effect_id(row.effect);
             node.set_node_type(row.type);
+            node.set_recmd_item(row.recmd);
         }
         return list;
     }
-    void FileNodes(int32_t roomId) {
-        room.S2C_OnRoomNodeCfg(Nodes(roomId, {{1, "node_table"},
+    void FileNodes(int32_t roomId, const std::string& node1Recmd = {}) {
+        room.S2C_OnRoomNodeCfg(Nodes(roomId, {{1, "node_table", 0, 0, 1, node1Recmd},
                                               {2, "table_top", 1, 0, 2},
                                               {3, "node_stool", 0, 1, 2},
                                               {4, "node_table"},
