@@ -16,6 +16,7 @@
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
 #include "game/GameLayerHooks.h"
+#include "monetisation/activities/NewActivitySystem.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
@@ -51,6 +52,7 @@ void ClientStartup::_InstallHooks() {
         std::make_shared<engine::AdsMediationLocalSdk>(engine::AdsMediationLocalSdk::ExecutableTimings()));
     engine::StoreService::SetCurrent(ExecutableStore::Make());
     PluginRootFactories::Install();
+    NewActivitySystem::InstallHooks();
 }
 
 void ClientStartup::ReportFramework() {

@@ -1,5 +1,7 @@
 #include "support/LocalServerFixture.h"
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 #include "net/account/AccountManager.h"
@@ -26,11 +28,7 @@ LocalServerSession::LocalServerSession(const std::filesystem::path& dataFolder)
     : secret_(NewSecret()),
       server_(std::make_unique<localserver::LocalGameServer>(secret_, dataFolder / "localserver.sqlite")) {
     server_->SetRecording(true);
-    for (const std::string& path : localserver::LocalGameServer::Paths()) {
-        transport_.OnPost(path, [server = server_.get()](const testsupport::RecordedRequest& request) {
-            return ToLoopback(server->Handle({request.path, request.headers, request.body}));
-        });
-    }
+    for (const std::string& path : localserver::LocalGameServer::Paths()) transport_.OnPost(path, ServerHandler());
     transport_.OnGetUnder(localserver::DesignPictures::kFolder,
                           [server = server_.get()](const testsupport::RecordedRequest& request) {
                               return ToLoopback(server->ServeResource(request.path));
@@ -57,6 +55,21 @@ void LocalServerSession::DropConnections(const std::string& requestType) {
     testsupport::LoopbackFaults faults;
     faults.dropBeforeReply = true;
     transport_.SetFaults(localserver::LocalGameServer::PathOf(requestType), faults);
+}
+
+testsupport::LoopbackServer::PostHandler LocalServerSession::ServerHandler() {
+    return [server = server_.get()](const testsupport::RecordedRequest& request) {
+        return ToLoopback(server->Handle({request.path, request.headers, request.body}));
+    };
+}
+
+void LocalServerSession::FailNext(const std::string& requestType, int times) {
+    transport_.OnPost(localserver::LocalGameServer::PathOf(requestType),
+                      [remaining = std::make_shared<std::atomic<int>>(times),
+                       handle = ServerHandler()](const testsupport::RecordedRequest& request) {
+                          if (remaining->fetch_sub(1) > 0) return testsupport::LoopbackReply{.status = 500};
+                          return handle(request);
+                      });
 }
 
 localserver::IssuedTokens LocalServerSession::SeedLogin(const std::string& deviceId) {

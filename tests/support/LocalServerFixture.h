@@ -42,8 +42,13 @@ public:
     // one path).
     void DelayReplies(const std::string& requestType, std::chrono::milliseconds delay);
     void DropConnections(const std::string& requestType);
+    // The next `times` requests of the type answer HTTP 500 without reaching the server; later ones are
+    // served as usual.
+    void FailNext(const std::string& requestType, int times);
 
 private:
+    testsupport::LoopbackServer::PostHandler ServerHandler();
+
     std::string secret_;
     std::unique_ptr<localserver::LocalGameServer> server_;
     testsupport::LoopbackServer transport_;

@@ -6,7 +6,6 @@
 
 namespace {
 
-HD_TEST_WINDOW(UILobbyTop)
 HD_TEST_WINDOW(UILobbyBottom)
 HD_TEST_WINDOW(UIInHomeBottom)
 HD_TEST_WINDOW(UIShop)
@@ -18,7 +17,8 @@ HD_TEST_WINDOW(UIBoxItemToBuyNotice)
 class GamePositionTest : public UIWindowsFixture {
 protected:
     GamePositionTest() {
-        for (const char* name : {"UILobbyTop", "UILobbyBottom", "UIInHomeBottom", "UIShop", "UIHomeShow", "UIVote",
+        // "UILobbyTop" is the shipped window.
+        for (const char* name : {"UILobbyBottom", "UIInHomeBottom", "UIShop", "UIHomeShow", "UIVote",
                                  "UIPersonalEmail", "UIBoxItemToBuyNotice"})
             AddWindow(name);
         ReadyWindows();

@@ -9,7 +9,7 @@
 #include "game/RoomTestSupport.h"
 #include "home/home_api.pb.h"
 #include "platform/engine/Lifecycle.h"
-#include "ui/UIGameLoadOnLoginOver.h"
+#include "ui/loading/UIGameLoadOnLoginOver.h"
 #include "ui/UISubSystem.h"
 #include "ui/loading/UILoginController.h"
 

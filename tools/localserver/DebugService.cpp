@@ -5,7 +5,6 @@
 
 #include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
-#include "social/activity.pb.h"
 
 namespace localserver {
 
@@ -13,15 +12,6 @@ DebugService::DebugService(BagService& bags, RoomService& rooms) : _bags(bags), 
 
 void DebugService::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CDebug", [this](const HandlerCall& call) { return Debug(call); });
-    handlers.emplace("CGetResActivities", [](const HandlerCall& call) {
-        auto reply = std::make_shared<SGetResActivities>();
-        ResActivity& activity = *reply->add_activities();
-        activity.set_activity_id("pig-1");
-        activity.set_activity_type("piggy_bank");
-        activity.set_start_time(call.nowMs - 60 * 60 * 1000);
-        activity.set_end_time(call.nowMs + 7 * 24 * 60 * 60 * 1000);
-        return HandlerOutcome{0, "ok", reply};
-    });
 }
 
 HandlerOutcome DebugService::Debug(const HandlerCall& call) {

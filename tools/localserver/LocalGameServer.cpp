@@ -74,7 +74,8 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _payments(_state),
       _documents(_state),
       _bags(_state, _documents),
-      _shopPurchases(_payments, _bags, _promotionPacks),
+      _activities(_bags),
+      _shopPurchases(_payments, _bags, _activities, _promotionPacks),
       _rooms(_documents, _bags),
       _mails(_documents, _bags),
       _votes(_documents, _bags, _pictures),
@@ -89,6 +90,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _payments.AddHandlers(_handlers);
     _bi.AddHandlers(_handlers);
     _bags.AddHandlers(_handlers);
+    _activities.AddHandlers(_handlers);
     _shopPurchases.AddHandlers(_handlers);
     _promotionPacks.AddHandlers(_handlers);
     _rooms.AddHandlers(_handlers);

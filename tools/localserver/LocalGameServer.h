@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AccountService.h"
+#include "ActivityService.h"
 #include "BagService.h"
 #include "BiCollector.h"
 #include "DebugService.h"
@@ -126,6 +127,7 @@ public:
     BiCollector& Bi() { return _bi; }
     BagService& Bags() { return _bags; }
     ShopPurchaseService& ShopPurchases() { return _shopPurchases; }
+    ActivityService& Activities() { return _activities; }
     PromotionPackService& PromotionPacks() { return _promotionPacks; }
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
@@ -156,6 +158,7 @@ private:
     BiCollector _bi;
     PlayerDocuments _documents;
     BagService _bags;
+    ActivityService _activities;
     PromotionPackService _promotionPacks;
     ShopPurchaseService _shopPurchases;
     RoomService _rooms;

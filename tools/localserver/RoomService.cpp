@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ActivityService.h"
 #include "GameFixture.h"
 #include "HandlerReplies.h"
 #include "home/home_api.pb.h"
@@ -249,7 +250,8 @@ HandlerOutcome RoomService::RoomRecordOf(const HandlerCall& call) {
 }
 
 HandlerOutcome RoomService::CommitRoom(const HandlerCall& call) {
-    const RoomData& data = dynamic_cast<const CCommitRoom&>(call.message).room_data();
+    const auto& request = dynamic_cast<const CCommitRoom&>(call.message);
+    const RoomData& data = request.room_data();
     std::lock_guard lock(_mutex);
     SListRoom live = _ListOf<SListRoom>(PlayerOf(call), kLive);
     auto& rooms = *live.mutable_rooms();
@@ -267,6 +269,7 @@ HandlerOutcome RoomService::CommitRoom(const HandlerCall& call) {
     rooms.erase(room);
     _documents.Put(PlayerOf(call), kLive, live);
     _documents.Put(PlayerOf(call), kVoting, voting);
+    ActivityService::StoreCommit(bag, request.activity_id(), request.piggy_collect());
     auto reply = std::make_shared<SCommitRoom>();
     *reply->mutable_room_record() = _RecordDesign(PlayerOf(call), data, bag);
     *reply->mutable_bag() = bag;

@@ -19,13 +19,16 @@ struct ShopPack {
     std::string_view productId;
     uint32_t gems;
 };
-constexpr std::array<ShopPack, 6> kShopPacks{{
+constexpr std::array<ShopPack, 9> kShopPacks{{
     {1, "com.mirelworks.homedeco.gem1", 60},
     {2, "com.mirelworks.homedeco.gem2", 330},
     {3, "com.mirelworks.homedeco.gem3", 700},
     {4, "com.mirelworks.homedeco.gem4", 1500},
     {5, "com.mirelworks.homedeco.level1", 300},
     {6, "com.mirelworks.homedeco.time1", 700},
+    {7, "com.mirelworks.homedeco.piggy1", 0},
+    {8, "com.mirelworks.homedeco.piggy2", 0},
+    {9, "com.mirelworks.homedeco.piggy3", 0},
 }};
 
 const ShopPack* FindPack(std::string_view productId) {
@@ -37,8 +40,9 @@ const ShopPack* FindPack(std::string_view productId) {
 
 }  // namespace
 
-ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags, PromotionPackService& packs)
-    : _payments(payments), _bags(bags), _packs(packs) {}
+ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags, ActivityService& activities,
+                                         PromotionPackService& packs)
+    : _payments(payments), _bags(bags), _activities(activities), _packs(packs) {}
 
 void ShopPurchaseService::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CClaimIapProduct", [this](const HandlerCall& call) { return ClaimIapProduct(call); });
@@ -80,19 +84,21 @@ HandlerOutcome ShopPurchaseService::ClaimIapProduct(const HandlerCall& call) {
     if (outcome.claim == PaymentService::Claim::Refused) return Refused("no verified payment of that transaction");
     const ShopPack* pack = FindPack(outcome.productId);
     if (outcome.claim == PaymentService::Claim::Claimed && pack)
-        _bags.Grant(player, CreditOf(pack->shopId, pack->gems, call.nowMs));
+        _bags.Grant(player, CreditOf(player, pack->shopId, pack->gems, call.nowMs));
     auto reply = std::make_shared<SClaimIapProduct>();
     *reply->mutable_bag() = _bags.BagOf(player);
     return Ok(reply);
 }
 
-google::protobuf::RepeatedPtrField<Reward> ShopPurchaseService::CreditOf(int shopId, uint32_t gems, uint64_t nowMs) {
+google::protobuf::RepeatedPtrField<Reward> ShopPurchaseService::CreditOf(int64_t player, int shopId, uint32_t gems,
+                                                                     uint64_t nowMs) {
     if (std::optional<PromotionPackService::Rewards> contents = _packs.AwardsOf(shopId, nowMs)) return *contents;
     google::protobuf::RepeatedPtrField<Reward> rewards;
     Reward& reward = *rewards.Add();
     reward.set_reward_type(CUR);
     reward.set_reward_id(kGemId);
-    reward.set_reward_num(gems + SaleBonus(shopId, nowMs));
+    const std::optional<uint32_t> bank = _activities.TakeBank(player, shopId, nowMs);
+    reward.set_reward_num(bank ? *bank : gems + SaleBonus(shopId, nowMs));
     return rewards;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
 #include "platform/prefs/Prefs.h"
-#include "ui/UIGameLoadOnLoginOver.h"
+#include "ui/loading/UIGameLoadOnLoginOver.h"
 #include "ui/common/Global.h"
 #include "ui/common/UIInterface.h"
 #include "ui/loading/UILoadBase.h"

@@ -25,7 +25,7 @@
 #include "platform/services/LocalNativeBridge.h"
 #include "platform/ui/Input.h"
 #include "support/LocalServerFixture.h"
-#include "ui/UIGameLoadOnLoginOver.h"
+#include "ui/loading/UIGameLoadOnLoginOver.h"
 #include "ui/common/Global.h"
 #include "ui/dialogs/UIWaitingController.h"
 #include "ui/loading/UILoginController.h"

@@ -1,0 +1,13 @@
+#include "screens/picker/ItemListHomeShowBag.h"
+
+ItemListHomeShowBag::ItemListHomeShowBag(engine::Ref<engine::SceneObject> goodsSV, CellCallback itemClick)
+    : ItemListOf(std::move(goodsSV), std::move(itemClick), GOODSSHOWTYPE::GoodsRoomVoting,
+                 &ManagerItemList::UIListHomeShowBag, "Viewport/GoodsGrid/" + TemplateName(),
+                 UIListBase::ListType::Common) {}
+
+void ItemListHomeShowBag::SetList(uint32_t roomId, const GoodsList& listGoods,
+                                  const engine::Ref<engine::BoxCollider>& boxCollider, NowPag nowPag,
+                                  int32_t selectedNodeId, int32_t) {
+    ItemListBase::SetList(roomId, listGoods, boxCollider, nowPag, selectedNodeId, 0);
+    ShowEntries(false);
+}
