@@ -6,6 +6,7 @@
 #include "ui/RedSpotSystem.h"
 #include "ui/common/WindowGameUI.h"
 #include "ui/loading/UIGameLoadOnLoginOver.h"
+#include "ui/lobby/UIAnimationController.h"
 #include "ui/lobby/UILobbyTopController.h"
 #include "ui/lobby/UIPublicRewardPanelController.h"
 #include "ui/window/UIManager.h"
@@ -14,6 +15,7 @@ void UISubSystem::Init() {
     WindowGameUI::Install();
     UIPublicRewardPanelController::InstallHooks();
     UILobbyTopController::InstallHooks();
+    UIAnimationController::InstallHooks();
     RedSpotSystem::InstallHooks();
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) {
         _roomCommitToken = rooms->AddOnRoomCommit([this] { OnRoomCommit(); });
@@ -23,6 +25,7 @@ void UISubSystem::Init() {
 void UISubSystem::Release() {
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) rooms->RemoveOnRoomCommit(_roomCommitToken);
     RedSpotSystem::UninstallHooks();
+    UIAnimationController::UninstallHooks();
     UILobbyTopController::UninstallHooks();
     UIPublicRewardPanelController::UninstallHooks();
     WindowGameUI::Uninstall();

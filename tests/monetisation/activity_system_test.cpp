@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "ActivityFixture.h"
+#include "BundlePacker.h"
+#include "assets/resources/ResourcesManager.h"
+#include "platform/assets/Template.h"
+#include "ui/common/Global.h"
 #include "monetisation/activities/PigBankCommit.h"
+#include "monetisation/activities/UIPigBtn.h"
 #include "platform/engine/Clock.h"
 #include "ui/PopupSubSystem.h"
 
@@ -355,6 +360,27 @@ TEST_F(ActivitySystemTest, ACommitCarriesTheFilledValueWhileRunningAndTheValueIn
         EXPECT_EQ(!popups.HasTryPopPigBank, rearmed) << before << " -> " << after;
     }
     popups.Release();
+}
+
+TEST_F(ActivitySystemTest, TheShippedPiggyBundleIsServedUnderItsActivityNameAndLoadsOnceLocal) {
+    const fs::path packed = DataFolder() / "packed";
+    const auto bundles =
+        bundlepack::BundlePacker::Pack({SourceDir() / "content", packed, {"builtin", "configs", "models", "streaming"}});
+    const std::vector<std::string> files = bundlepack::BundlePacker::CopyActivityFiles(
+        bundles, packed, "ui/activity/", DataFolder() / "server/android/activities/act-1");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].starts_with("ui_activity_piggybank_uiactivitypiggybankprefab_")) << files[0];
+    Offer({Running("act-1", files)});
+    ASSERT_TRUE(CreateNow());
+    ASSERT_TRUE(ReadyNow());
+    EXPECT_TRUE(fs::exists(Downloads() / "ui/activity/piggybank/uiactivitypiggybankprefab.ab"));
+
+    engine::SceneObject::Create("SDK host")->AddComponent<MirelSDK::ResourcesManager>();
+    const std::shared_ptr<engine::Template> button = Bank()->GetPigBankIcon();
+    ASSERT_TRUE(button);
+    const auto copy = button->Instantiate();
+    EXPECT_TRUE(copy->GetComponent<UIPigBtn>());
+    engine::DestroyImmediate(copy);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/ui/UISeam.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
+#include "ui/common/Global.h"
 
 namespace {
 
@@ -314,3 +315,32 @@ TEST_F(AdsPolicyTest, TheAfterPurchaseOfferFollowsItsCap) {
 }
 
 }  // namespace
+
+TEST_F(AdsPolicyTest, TheLobbyHooksOpenThePolicyAndRunTheDailyAwardVideoAndItsServerReward) {
+    GlobalHooks& hooks = Global::Hooks();
+    policy->Open = false;
+    EXPECT_FALSE(hooks.canShowDailyAwardVideo()) << "nothing before the lobby has opened";
+    hooks.openAds();
+    EXPECT_TRUE(policy->Open);
+    EXPECT_TRUE(hooks.canShowDailyAwardVideo());
+
+    int watched = 0;
+    NextVideo(true);
+    ASSERT_TRUE(hooks.tryShowDailyAwardVideo([&] { ++watched; }));
+    Advance(2500);
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(Counter("DailyAwardAds"), 1);
+
+    std::vector<bool> granted;
+    hooks.getDailyAwardVideoReward([&](bool success) { granted.push_back(success); });
+    ASSERT_TRUE(Until([&] { return !granted.empty(); }));
+    EXPECT_EQ(Received<CDailyAdReward>().size(), 1u);
+    EXPECT_EQ(granted, (std::vector<bool>{true}));
+    DropConnections("CDailyAdReward");
+    hooks.getDailyAwardVideoReward([&](bool success) { granted.push_back(success); });
+    ASSERT_TRUE(Until([&] { return granted.size() == 2; }));
+    EXPECT_EQ(granted, (std::vector<bool>{true, false})) << "a failed request is no reward";
+
+    policy.reset();
+    EXPECT_FALSE(hooks.openAds || hooks.canShowDailyAwardVideo || hooks.getDailyAwardVideoReward);
+}

@@ -11,18 +11,18 @@
 #include "monetisation/ui/UIShopController.h"
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
+#include "ui/lobby/UILobbyBottomController.h"
 
 namespace {
 
 std::vector<std::string>* g_calls = nullptr;
 
-// The lobby's bottom bar as far as the dialog opens it: records its opening with the tab argument.
-class UILobbyBottomController : public UIWindowController {
+// The voting tab the lobby's bottom bar opens: records its opening.
+class UIVoteController : public UIWindowController {
 public:
     void PrivateAwake() override {}
-    void OnOpenWindow(const UIWindowArgs& objs) override {
-        const int* tab = objs.Get<int>(0);
-        if (g_calls) g_calls->push_back("lobby bottom " + std::to_string(tab ? *tab : -1));
+    void OnOpenWindow(const UIWindowArgs&) override {
+        if (g_calls) g_calls->push_back("voting tab");
     }
 };
 
@@ -33,7 +33,7 @@ struct RecordingBar : InHomeBottomBar {
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(UILobbyBottomController, "UILobbyBottomController")
+ENGINE_REGISTER_COMPONENT(UIVoteController, "UIVoteController")
 
 namespace {
 
@@ -42,9 +42,9 @@ namespace {
 class NoEnoughEnergyDialogTest : public UIFixture {
 protected:
     NoEnoughEnergyDialogTest() {
-        Write("UI/Test/UILobbyBottom.json", R"({"kind":"template","root":{"name":"UILobbyBottom"}})");
+        Write("UI/Test/UIVote.json", R"({"kind":"template","root":{"name":"UIVote"}})");
         Ready();
-        GlobalData::g_pathFile.DicPathFileOther["UILobbyBottom"] = "UI/Test/UILobbyBottom";
+        GlobalData::g_pathFile.DicPathFileOther["UIVote"] = "UI/Test/UIVote";
         GameLayer::UseTables({});
         EXPECT_TRUE(LocaleConfigManager::Registered().InitLocaleConfig());
         g_calls = &calls;
@@ -110,16 +110,17 @@ TEST_F(NoEnoughEnergyDialogTest, RatingLeavesTheRoomBeforeTheVotingTabOpens) {
     InHomeBottomBar::Fill(&bar);
     OpenForMissingEnergy();
     Click(Dialog()->GetSceneObject(), "BtnRating");
-    EXPECT_EQ(calls, (std::vector<std::string>{"give up", "lobby bottom 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"give up", "voting tab"}));
     EXPECT_FALSE(Dialog());
 
     // Away from the decorating screen only the tab opens; the close button just closes.
     calls.clear();
     InHomeBottomBar::Fill(nullptr);
+    Manager().CloseWindow(UILobbyBottomController::kWindowName, true);  // the next opening selects afresh
     Frames(1);
     OpenForMissingEnergy();
     Click(Dialog()->GetSceneObject(), "BtnRating");
-    EXPECT_EQ(calls, (std::vector<std::string>{"lobby bottom 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"voting tab"}));
     Frames(1);
     OpenForMissingEnergy();
     Click(Dialog()->GetSceneObject(), "BtnClose");

@@ -6,15 +6,28 @@
 
 #include "assets/settings/ConfigurationController.h"
 #include "assets/settings/SettingsAsset.h"
+#include "BundlePacker.h"
+#include "IAPManagerFixture.h"
+#include "assets/bundles/FilePathTools.h"
+#include "assets/resources/ResourcesManager.h"
+#include "framework/GlobalData.h"
+#include "framework/RoutineManager.h"
+#include "framework/timing/TimerManager.h"
 #include "game/GameTestSupport.h"
+#include "game/commands/ServerCMD.h"
+#include "monetisation/IAPSubSystem.h"
+#include "assets/tables/TableManager.h"
+#include "ui/BackEventManager.h"
 #include "monetisation/activities/NewActivityPigBank.h"
 #include "monetisation/activities/NewActivitySystem.h"
 #include "monetisation/activities/PigBankCommit.h"
+#include "monetisation/activities/PigBankRoomList.h"
 #include "monetisation/activities/UIPigBtn.h"
 #include "monetisation/activities/UIPiggyBankHelpController.h"
 #include "monetisation/activities/UIPiggyBankMainController.h"
 #include "monetisation/activities/UIPiggyBankNoticeController.h"
 #include "monetisation/activities/UIPiggyBankRewardController.h"
+#include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "net/save/StorageCommon.h"
 #include "net/save/StorageDomora.h"
@@ -332,6 +345,204 @@ TEST_F(PiggyBankWindowsTest, TheNoticeShowsTheLocalDatesAndTheHelpAndRewardWindo
     bank->ActivityState = State::Show;
     PigBankCommit::OpenRewardWindow();
     EXPECT_FALSE(Window<UIPiggyBankRewardController>("UIPiggyBankReward")) << "no reward window in the show phase";
+}
+
+TEST_F(PiggyBankWindowsTest, TheRoomListTabsButtonFollowsTheActivitysPhases) {
+    for (const uint32_t value : {300u, 100u}) {
+        NewActivitySystem::ResetInstance();
+        const auto tab =
+            Manager().OpenWindow("UIChapterSelect", UIWindowType::PopupTip, UIWindowLayer::Normal)->GetSceneObject();
+        NewActivitySystem::Instance().CreateActivity(nullptr);
+        PigBankRoomList::Listen(tab);
+        EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab));
+        ReadyIn(State::Activity, value);
+        Frames(1);
+        ASSERT_TRUE(PigBankRoomList::PigBtnOf(tab)) << "ready makes the button";
+        EXPECT_EQ(PigBankRoomList::SetPigIcon(tab->GetTransform()->Find("ActivitiesButtonGroup")->GetSceneObject()),
+                  PigBankRoomList::PigBtnOf(tab)->GetSceneObject())
+            << "one button only";
+
+        engine::Clock::Advance(std::chrono::hours(1));
+        Frames(2);
+        if (value == 100) {
+            EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab)) << "a bank that cannot be bought leaves at its end";
+            Manager().CloseWindow("UIChapterSelect", true);
+            Frames(1);
+            continue;
+        }
+        ASSERT_TRUE(PigBankRoomList::PigBtnOf(tab));
+        EXPECT_TRUE(Shown(PigBankRoomList::PigBtnOf(tab)->GetSceneObject(), "OtherContent/TimerState"));
+
+        engine::Clock::Advance(std::chrono::hours(2));
+        Frames(2);
+        EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab));
+        ASSERT_TRUE(Main());
+        EXPECT_EQ(Main()->_biType, UIPiggyBankMainController::BiType::Remind);
+        Click(Main()->GetSceneObject(), "UIPiggyBankMain/TitleGroup/CloseButton");
+        Manager().CloseWindow("UIChapterSelect", true);
+        Frames(1);
+    }
+}
+
+// The main window's purchase end to end: the shipped windows over the local store and the local server's
+// default piggy activity (limits 500/1000/2000, purchase limits 300/600/1200, shop rows 7, 8, 9), the
+// purchase entry started as the loading screen starts it, and the stand-in room-list tab with its button.
+class PiggyBankPurchaseTest : public iaptest::IAPManagerTest {
+protected:
+    PiggyBankPurchaseTest() {
+        Server().SetClock([] { return MirelSDK::APIEnvironment::CurrentTimeMillis(); });
+        Write("Test/Lobby/UIChapterSelect.json",
+              R"({"kind":"template","root":{"name":"UIChapterSelect","components":[],)"
+              R"("children":[{"name":"ActivitiesButtonGroup","components":[]}]}})");
+        bundlepack::BundlePacker::Pack({SourceDir() / "content", FilePathTools::DownloadFolder(),
+                                        {"builtin", "configs", "models", "streaming"}});
+        bundlepack::BundlePacker::Pack({DataFolder() / "extra", FilePathTools::DownloadFolder(), {}});
+        EXPECT_TRUE(GlobalData::g_pathFile.LoadPathFileOther(
+            (SourceDir() / "content/streaming" / PathFile::PathFileOtherName).string()));
+        GlobalData::g_pathFile.DicPathFileOther["UIChapterSelect"] = "Test/Lobby/UIChapterSelect";
+        resources = engine::SceneObject::Create("SDK host")->AddComponent<MirelSDK::ResourcesManager>();
+        routines.ToGlobal();
+        routines.Init();
+        back.ToGlobal();
+        back.Init();
+        GameLayer::UseTables({});
+        for (const TableShop& row : MirelSDK::TableManager::Instance()->GetTable<TableShop>()) {
+            engine::LocalStoreService::Offer offer;
+            offer.localizedPrice = row.price;
+            offer.localizedPriceString = "US$" + row.price;
+            store->SetOffer(row.product_id, offer);
+        }
+        manager = MirelSDK::IAPManager::Create();
+        Mirelkit::SDK::GetInstance().iapManager = manager;
+        iap.ToGlobal();
+        MirelSDK::TimerManager::Instance()->StartRoutine(iap.GameStartLoad(0, 1));
+        Frames(2);
+        NewActivitySystem::ResetInstance();
+        Global::Hooks().createUIAnimation = [this](auto icons, engine::Ref<engine::SceneObject> to, auto done) {
+            flights.push_back({icons.size(), to, std::move(done)});
+        };
+    }
+    ~PiggyBankPurchaseTest() override {
+        Global::Hooks().createUIAnimation = nullptr;
+        NewActivitySystem::ResetInstance();
+        Mirelkit::SDK::GetInstance().iapManager = nullptr;
+        GlobalData::g_pathFile.DicPathFileOther.clear();
+        IAPSubSystem::Instance = nullptr;
+        back.Release();
+        routines.Release();
+        engine::EventSystem::SetInputEnabled(true);
+    }
+
+    void Write(const std::string& relative, const std::string& text) const {
+        engine::FileBytes::Write(DataFolder() / "extra" / relative, engine::crypto::AsBytes(text));
+    }
+    // The server's bank of the default activity at `value`, fetched as the next bag.
+    void ServerBank(uint32_t value) {
+        Bag bag = Server().Bags().BagOf(player);
+        (*bag.mutable_piggy_collect())[localserver::ActivityService::kActivityId] = value;
+        Server().Bags().SetBag(player, bag);
+        bool fetched = false;
+        ServerCMD::GetBagAll([&fetched](const std::any&) { fetched = true; });
+        ASSERT_TRUE(PlayUntil([&] { return fetched; }, 30));
+    }
+    uint32_t ServerBankValue() {
+        const Bag bag = Server().Bags().BagOf(player);
+        const auto found = bag.piggy_collect().find(localserver::ActivityService::kActivityId);
+        return found == bag.piggy_collect().end() ? 0 : found->second;
+    }
+    static StoragePigBank& Stored() { return Save()->GetStorage<StorageDomora>()->PigBank(); }
+    static engine::Ref<UIPiggyBankMainController> Main() {
+        return UIManager::Instance()->GetUIWindow<UIPiggyBankMainController>(std::string(kRes) + "UIPiggyBankMain");
+    }
+    // The activity ready, the room-list tab open with its button, the main window opened from the button.
+    engine::Ref<UIPigBtn> OpenFromTheButton() {
+        bool recalled = false;
+        NewActivitySystem::Instance().CreateActivity([&recalled] { recalled = true; });
+        EXPECT_TRUE(PlayUntil([&] { return recalled && NewActivityPigBank::Current()->IsReady; }, 30))
+            << recalled << " " << Received<CGetResActivities>().size();
+        const auto tab = UIManager::Instance()->OpenWindow("UIChapterSelect", UIWindowType::PopupTip, UIWindowLayer::Normal);
+        const auto group = tab->GetSceneObject()->GetTransform()->Find("ActivitiesButtonGroup")->GetSceneObject();
+        const engine::Ref<engine::SceneObject> button = PigBankRoomList::SetPigIcon(group);
+        Frames(1);
+        EXPECT_TRUE(engine::EventSystem::Click(button));
+        EXPECT_TRUE(Main());
+        return button ? button->GetComponent<UIPigBtn>() : nullptr;
+    }
+    void Buy() {
+        ASSERT_TRUE(engine::EventSystem::Click(
+            Main()->GetSceneObject()->GetTransform()->Find("UIPiggyBankMain/ButtonGroup/BuyButton")->GetSceneObject()));
+    }
+    std::vector<BiEventHome::ItemChange> ItemChanges(BiEventHome::ItemChangeReason reason) {
+        std::vector<BiEventHome::ItemChange> changes;
+        for (const BiEventHome& event : ReceivedHomeEvents())
+            if (event.has_item_change() && event.item_change().reason() == reason) changes.push_back(event.item_change());
+        return changes;
+    }
+    std::vector<std::string> BuyEventSources() {
+        std::vector<std::string> sources;
+        for (const BiEventHome& event : ReceivedHomeEvents())
+            if (event.has_game_event() &&
+                event.game_event().game_event_type() == BiEventHome::GAME_EVENT_PIGGYBANK_BUY_BUTTON)
+                sources.push_back(event.game_event().data1());
+        return sources;
+    }
+
+    struct Flight {
+        size_t icons;
+        engine::Ref<engine::SceneObject> target;
+        std::function<void()> land;
+    };
+
+    GameLayer game;
+    IAPSubSystem iap;
+    RoutineManager routines;
+    BackEventManager back;
+    engine::Ref<MirelSDK::ResourcesManager> resources;
+    std::vector<Flight> flights;
+};
+
+TEST_F(PiggyBankPurchaseTest, ABuyableBankIsBoughtOnceAndTheNextLevelStartsEmpty) {
+    ServerBank(300);
+    const uint32_t gems = Server().Bags().BagOf(player).gem();
+    const engine::Ref<UIPigBtn> button = OpenFromTheButton();
+    ASSERT_TRUE(button);
+    Buy();
+    ASSERT_TRUE(PlayUntil([&] { return !flights.empty(); }, 30));
+    EXPECT_EQ(Stored().NowPigLevel(), 1);
+    EXPECT_FALSE(engine::EventSystem::InputEnabled()) << "blocked until the pig lands";
+    EXPECT_EQ(flights[0].target, button->GetSceneObject());
+    EXPECT_EQ(button->ScheduleText->GetText(), "0/1000");
+    Frames(1);
+    EXPECT_FALSE(Main()) << "the window closed";
+    flights[0].land();
+    EXPECT_TRUE(engine::EventSystem::InputEnabled());
+
+    ASSERT_TRUE(PlayUntil([&] { return Server().Bags().BagOf(player).gem() != gems; }, 30));
+    Play(2);
+    EXPECT_EQ(Server().Bags().BagOf(player).gem(), gems + 300) << "the bank's value, once";
+    EXPECT_EQ(ServerBankValue(), 0u);
+    ASSERT_TRUE(PlayUntil([] { return NewActivityPigBank::Current()->GetNowPigValue() == 0; }, 30))
+        << "the credit's bag holds the empty bank";
+    ASSERT_TRUE(AwaitHomeEvents(3));
+    Play(2);
+    ASSERT_EQ(ItemChanges(BiEventHome::ITEM_CHANGE_REASON_PIGGYBANK_GET_S).size(), 1u);
+    EXPECT_EQ(ItemChanges(BiEventHome::ITEM_CHANGE_REASON_PIGGYBANK_GET_S)[0].amount(), 300);
+    EXPECT_EQ(ItemChanges(BiEventHome::ITEM_CHANGE_REASON_PIGGYBANK_GET_S)[0].item(), BiEventHome::ITEM_GEM);
+    EXPECT_EQ(BuyEventSources(), (std::vector<std::string>{"RoomList"}));
+}
+
+TEST_F(PiggyBankPurchaseTest, AtTheLastLevelThePurchaseReportsTheLargeBankAndTheLevelStays) {
+    ServerBank(1200);
+    bool recalled = false;
+    NewActivitySystem::Instance().CreateActivity([&recalled] { recalled = true; });
+    ASSERT_TRUE(PlayUntil([&] { return recalled && NewActivityPigBank::Current()->IsReady; }, 30));
+    Stored().NowPigLevel(2);
+    NewActivityPigBank::Current()->OpenUIPiggyBankMain(UIPiggyBankMainController::BiType::BankFull);
+    Buy();
+    ASSERT_TRUE(PlayUntil([&] { return !ItemChanges(BiEventHome::ITEM_CHANGE_REASON_PIGGYBANK_GET_L).empty(); }, 30));
+    EXPECT_EQ(Stored().NowPigLevel(), 2);
+    EXPECT_TRUE(engine::EventSystem::InputEnabled()) << "no room-list tab to fly to";
+    EXPECT_EQ(BuyEventSources(), (std::vector<std::string>{"BankFull"}));
 }
 
 }  // namespace

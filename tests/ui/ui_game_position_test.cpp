@@ -6,7 +6,6 @@
 
 namespace {
 
-HD_TEST_WINDOW(UILobbyBottom)
 HD_TEST_WINDOW(UIInHomeBottom)
 HD_TEST_WINDOW(UIShop)
 HD_TEST_WINDOW(UIHomeShow)
@@ -17,8 +16,8 @@ HD_TEST_WINDOW(UIBoxItemToBuyNotice)
 class GamePositionTest : public UIWindowsFixture {
 protected:
     GamePositionTest() {
-        // "UILobbyTop" is the shipped window.
-        for (const char* name : {"UILobbyBottom", "UIInHomeBottom", "UIShop", "UIHomeShow", "UIVote",
+        // The lobby bars are the shipped ones.
+        for (const char* name : {"UIInHomeBottom", "UIShop", "UIHomeShow", "UIVote",
                                  "UIPersonalEmail", "UIBoxItemToBuyNotice"})
             AddWindow(name);
         ReadyWindows();

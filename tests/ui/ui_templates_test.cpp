@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,41 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
           "RewardSimple/IconImage", "RewardSimple/Amount", "RewardFurniture", "RewardFurniture/IconImage", "TxtTitle",
           "TxtContent"}},
         {"UILogin", {"BtnPlaygame", "BtnPlaygame/BtnPlaygameTxt", "BtnFb", "BtnFb/BtnPlaygameTxt"}},
+        {"UIAnimation", {}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black",      "ui_shop_iap_icon_gem_1",  "ui_shop_iap_icon_gem_2",
                                             "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",
-                                            "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4"};
+                                            "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4",
+                                            "ui_pic_awake_loading",     "ui_public_icon_show_cash_128",
+                                            "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128"};
+    const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
+    // The bottom bar opens its tab windows, which come from other screens; its own test checks it.
+    const std::vector<std::string> checkedInOwnTest{"UILobbyBottom"};
     // Windows whose controllers live in higher layers are checked in those layers' tests.
-    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount", "UINoEnoughEnergy", "UIShop",
-                                                 "UIPublicGetRewardByAds", "UIPublicGetRewardByAdsPlusTime"};
-    ASSERT_EQ(GlobalData::g_pathFile.DicPathFileOther.size(), cases.size() + pictures.size() + checkedAbove.size());
+    const std::string piggyBank = "ui/activity/piggybank/uiactivitypiggybankprefab/";
+    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount",
+                                                 "UINoEnoughEnergy",
+                                                 "UIShop",
+                                                 "UIPublicGetRewardByAds",
+                                                 "UIPublicGetRewardByAdsPlusTime",
+                                                 "GoodsItem",
+                                                 "GoodsItemSmall",
+                                                 piggyBank + "UIPiggyBankButton",
+                                                 piggyBank + "UIPiggyBankMain",
+                                                 piggyBank + "UIPiggyBankNotice",
+                                                 piggyBank + "UIPiggyBankHelp",
+                                                 piggyBank + "UIPiggyBankReward"};
+    std::set<std::string> listed(pictures.begin(), pictures.end());
+    for (const auto* names : {&effects, &checkedInOwnTest, &checkedAbove}) listed.insert(names->begin(), names->end());
+    for (const Case& c : cases) listed.insert(c.window);
+    std::set<std::string> shipped;
+    for (const auto& [name, path] : GlobalData::g_pathFile.DicPathFileOther) shipped.insert(name);
+    ASSERT_EQ(shipped, listed) << "every shipped path-map entry is checked here or in a higher layer's tests";
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
+    }
+    for (const std::string& effect : effects) {
+        EXPECT_TRUE(Global::LoadRes<engine::Template>(effect)) << effect;
     }
     for (const Case& c : cases) {
         ExpectTemplateHolds(c.window, c.paths);

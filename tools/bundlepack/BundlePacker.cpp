@@ -156,4 +156,28 @@ PackedBundle BundlePacker::WriteBundle(const std::string& name, const Folder& fo
     return bundle;
 }
 
+std::string BundlePacker::ActivityFileName(const PackedBundle& bundle) {
+    const std::string extension = ".ab";
+    std::string path = bundle.name;
+    const bool shaped = path.ends_with(extension) && std::count(path.begin(), path.end(), '/') == 3 &&
+                        path.find('_') == std::string::npos;
+    if (!shaped) throw PackError("not an activity bundle name: " + bundle.name);
+    path.resize(path.size() - extension.size());
+    std::replace(path.begin(), path.end(), '/', '_');
+    return path + "_" + bundle.hash + extension;
+}
+
+std::vector<std::string> BundlePacker::CopyActivityFiles(const std::vector<PackedBundle>& bundles,
+                                                         const fs::path& packedFolder, const std::string& prefix,
+                                                         const fs::path& folder) {
+    std::vector<std::string> names;
+    fs::create_directories(folder);
+    for (const PackedBundle& bundle : bundles) {
+        if (!bundle.name.starts_with(prefix)) continue;
+        names.push_back(ActivityFileName(bundle));
+        fs::copy_file(packedFolder / bundle.name, folder / names.back(), fs::copy_options::overwrite_existing);
+    }
+    return names;
+}
+
 }  // namespace bundlepack

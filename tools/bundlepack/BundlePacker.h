@@ -34,6 +34,16 @@ public:
     // asset, two assets of one kind and name in a folder, or an unreadable file.
     static std::vector<PackedBundle> Pack(const Options& options);
 
+    // The name an activity serves a packed bundle under: the bundle's four path parts and its file's MD5
+    // joined by "_", with ".ab" ("ui/activity/piggybank/prefab.ab" -> "ui_activity_piggybank_prefab_<md5>.ab");
+    // throws PackError for a bundle name of another shape.
+    static std::string ActivityFileName(const PackedBundle& bundle);
+    // Copies every packed bundle whose name starts with `prefix` into `folder` under its activity file name;
+    // gives those names.
+    static std::vector<std::string> CopyActivityFiles(const std::vector<PackedBundle>& bundles,
+                                                      const std::filesystem::path& packedFolder,
+                                                      const std::string& prefix, const std::filesystem::path& folder);
+
     // The plain image of one bundle from its files.
     static engine::crypto::Bytes BuildImage(const std::string& bundleName,
                                             const std::vector<std::filesystem::path>& files,

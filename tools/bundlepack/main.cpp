@@ -1,8 +1,11 @@
 // bundlepack: packs a content folder into enciphered bundles and writes their resource version file.
 //
 //   bundlepack --content DIR --out DIR [--builtin DIR] [--release NAME] [--version-file FILE]
-//              [--default-group NAME] [--skip FOLDER]...
+//              [--default-group NAME] [--skip FOLDER]... [--activity-out DIR [--activity-prefix PATH]]
 //
+// With --activity-out, the bundles below the activity prefix (default "ui/activity/") are also copied into
+// DIR under the names an activity lists them by ("<four path parts>_<md5>.ab"), for the resource side's
+// "activities/<activity id>" folder.
 // The cipher key and the bundle groups come from the settings assets below --builtin (default
 // "content/builtin"); the release defaults to the asset settings' RootVersion, the version file to
 // OUT/Version.txt.
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {
         std::cerr << "usage: bundlepack --content DIR --out DIR [--builtin DIR] [--release NAME]"
-                     " [--version-file FILE] [--default-group NAME] [--skip FOLDER]...\n";
+                     " [--version-file FILE] [--default-group NAME] [--skip FOLDER]..."
+                     " [--activity-out DIR [--activity-prefix PATH]]\n";
         return 2;
     }
     engine::Application::SetBuiltinResourcesPath(ValueOr(arguments, "builtin", "content/builtin"));
@@ -64,6 +68,12 @@ int main(int argc, char** argv) {
         const std::string text = bundlepack::VersionFileWriter::Write(
             release, settings.Groups, bundles, ValueOr(arguments, "default-group", "Default"));
         engine::FileBytes::Write(versionFile, engine::crypto::AsBytes(text));
+        if (arguments.values.contains("activity-out")) {
+            for (const std::string& name : bundlepack::BundlePacker::CopyActivityFiles(
+                     bundles, out, ValueOr(arguments, "activity-prefix", "ui/activity/"),
+                     arguments.values["activity-out"]))
+                std::cout << "activity file " << name << "\n";
+        }
         std::cout << "packed " << bundles.size() << " bundles into " << out.string() << ", version file "
                   << versionFile << "\n";
         return 0;

@@ -8,6 +8,7 @@
 #include "framework/scene/myHelp.h"
 #include "game/player/UserData.h"
 #include "monetisation/activities/NewActivitySystem.h"
+#include "monetisation/activities/PigBankRoomList.h"
 #include "monetisation/activities/UIPigBtn.h"
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
@@ -212,8 +213,5 @@ engine::Ref<engine::SceneObject> NewActivityPigBank::RoomListWindow() {
 }
 
 engine::Ref<UIPigBtn> NewActivityPigBank::RoomListPigBtn() {
-    const engine::Ref<engine::SceneObject> window = RoomListWindow();
-    if (!window) return {};
-    const engine::Ref<engine::Transform> group = window->GetTransform()->Find(kActivitiesButtonGroup);
-    return group ? group->GetSceneObject()->GetComponentInChildren<UIPigBtn>(true) : nullptr;
+    return PigBankRoomList::PigBtnOf(RoomListWindow());
 }

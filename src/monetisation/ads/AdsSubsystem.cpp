@@ -24,6 +24,7 @@
 #include "plugins/ads/AdConfig.h"
 #include "plugins/ads/AdsManager.h"
 #include "social/others.pb.h"
+#include "ui/common/Global.h"
 
 using MirelSDK::DebugUtil;
 
@@ -86,6 +87,7 @@ AdsSubsystem::~AdsSubsystem() {
     if (&ShopMonetisation::Get() != this) return;
     ShopMonetisation::Fill(nullptr);
     GamePauseManager::SetInterstitialHook(nullptr);
+    EmptyLobbyHooks();
 }
 
 engine::Routine AdsSubsystem::GameStartLoad(float, float) {
@@ -99,11 +101,35 @@ void AdsSubsystem::OnGameResReady() {
     GamePauseManager::SetInterstitialHook(
         [this](int gamePosition) { return TryShowInterstitial(static_cast<GamePosition>(gamePosition)); });
     ShopMonetisation::Fill(this);
+    FillLobbyHooks();
     try {
         _adsCfg = MirelSDK::TableManager::Instance()->GetTableByID<TableAdsConfig>(1);
     } catch (...) {
         LogFailure("AdsSubsystem.OnGameResReady");
     }
+}
+
+void AdsSubsystem::FillLobbyHooks() {
+    GlobalHooks& hooks = Global::Hooks();
+    hooks.openAds = [this] { Open = true; };
+    hooks.canShowDailyAwardVideo = [this] { return CanShowRewardVideo(GamePosition::DailyAwardAds); };
+    hooks.tryShowDailyAwardVideo = [this](Action onWatched) {
+        return TryShowRewardedVideo(GamePosition::DailyAwardAds, std::move(onWatched));
+    };
+    hooks.getDailyAwardVideoReward = [this](std::function<void(bool)> result) {
+        GetVideoReward(0, GamePosition::DailyAwardAds, [result = std::move(result)](const std::any& granted) {
+            const bool* success = std::any_cast<bool>(&granted);
+            if (result) result(success && *success);
+        });
+    };
+}
+
+void AdsSubsystem::EmptyLobbyHooks() {
+    GlobalHooks& hooks = Global::Hooks();
+    hooks.openAds = nullptr;
+    hooks.canShowDailyAwardVideo = nullptr;
+    hooks.tryShowDailyAwardVideo = nullptr;
+    hooks.getDailyAwardVideoReward = nullptr;
 }
 
 void AdsSubsystem::_UpdateAdConfigs() {

@@ -112,6 +112,9 @@ public:
     void SetTodayCommitCountSource(CommitCountSource source) { _todayCommits = std::move(source); }
 
 private:
+    // The lobby's reach into the policy: Open, and the daily award's video and its server reward.
+    void FillLobbyHooks();
+    static void EmptyLobbyHooks();
     void _UpdateAdConfigs();
     void _OnClientConfig(const std::string& json);
     bool _IsBelowMinimumProgress() const;

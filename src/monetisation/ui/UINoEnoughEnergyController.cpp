@@ -8,6 +8,7 @@
 #include "monetisation/ui/InHomeBottomBar.h"
 #include "monetisation/ui/UIShopController.h"
 #include "ui/common/Global.h"
+#include "ui/lobby/UILobbyBottomController.h"
 #include "ui/window/UIManager.h"
 
 namespace {
@@ -64,6 +65,7 @@ void UINoEnoughEnergyController::OnBuy() {
 void UINoEnoughEnergyController::OnRating() {
     if (InHomeBottomBar* bar = InHomeBottomBar::Opened()) bar->GiveUp();
     CloseWindowWithinUIMgr(true);
-    UIManager::Instance()->OpenWindow(kLobbyBottomWindow, UIWindowType::PopupTip, UIWindowLayer::MainBottomBar,
-                                      UIWindowArgs::Of(kRateUI));
+    UIManager::Instance()->OpenWindow(UILobbyBottomController::kWindowName, UIWindowType::PopupTip,
+                                      UIWindowLayer::MainBottomBar,
+                                      UIWindowArgs::Of(UILobbyBottomController::LOBBYBOTTOMCHILD::RateUI));
 }

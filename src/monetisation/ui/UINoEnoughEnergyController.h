@@ -13,9 +13,6 @@
 class UINoEnoughEnergyController : public UIWindowController {
 public:
     static constexpr const char* kWindowName = "UINoEnoughEnergy";
-    static constexpr const char* kLobbyBottomWindow = "UILobbyBottom";
-    // UILobbyBottomController.LOBBYBOTTOMCHILD.RateUI: the voting tab.
-    static constexpr int kRateUI = 1;
 
     engine::Ref<engine::Text> _txtContent;
     int64_t _needGem = 0;

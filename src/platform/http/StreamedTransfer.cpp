@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -36,37 +37,54 @@ StreamedTransfer::~StreamedTransfer() {
 
 bool StreamedTransfer::Sync(std::unique_ptr<HttpResponse>& visible) {
     std::lock_guard lock(_mutex);
-    if (HttpResponse* incoming = _transfer.Response()) {
-        if (!visible) visible = std::make_unique<HttpResponse>(incoming->StatusCode(), 0);
-        visible->TakeArrived(*incoming);
+    if (_arrived) {
+        if (!visible) visible = std::make_unique<HttpResponse>(_arrived->StatusCode(), 0);
+        visible->TakeArrived(*_arrived);
     } else if (_ended) {
         visible.reset();
     }
+    _woken = false;
     return _ended;
 }
 
 void StreamedTransfer::Run() {
-    while (true) {
-        bool woke = false;
-        {
-            // libcurl runs the transfer's callbacks inside perform, so the reply only changes under the lock.
-            std::lock_guard lock(_mutex);
-            if (_stopping) return;
-            int running = 0;
-            curl_multi_perform(_multi, &running);
-            int remaining = 0;
-            while (CURLMsg* message = curl_multi_info_read(_multi, &remaining)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                _outcome = _transfer.Conclude(message->data.result);
-                _ended = true;
-            }
-            const HttpResponse* incoming = _transfer.Response();
-            woke = _ended || (incoming && incoming->HasStreamedFragments());
+    while (!Stopping()) {
+        // libcurl runs the transfer's callbacks inside perform, on this thread.
+        int running = 0;
+        curl_multi_perform(_multi, &running);
+        std::optional<CurlTransfer::Outcome> end;
+        int remaining = 0;
+        while (CURLMsg* message = curl_multi_info_read(_multi, &remaining)) {
+            if (message->msg == CURLMSG_DONE) end = _transfer.Conclude(message->data.result);
         }
-        if (woke) curl_multi_wakeup(_wake);
-        if (_ended) return;
+        const bool ended = end.has_value();
+        if (HandOver(std::move(end))) curl_multi_wakeup(_wake);
+        if (ended) return;
         curl_multi_poll(_multi, nullptr, 0, IdleWaitMilliseconds, nullptr);
     }
+}
+
+bool StreamedTransfer::Stopping() {
+    std::lock_guard lock(_mutex);
+    return _stopping;
+}
+
+bool StreamedTransfer::HandOver(std::optional<CurlTransfer::Outcome> end) {
+    std::lock_guard lock(_mutex);
+    if (HttpResponse* incoming = _transfer.Response()) {
+        if (!_arrived) _arrived = std::make_unique<HttpResponse>(incoming->StatusCode(), 0);
+        _arrived->TakeArrived(*incoming);
+    } else if (end) {
+        _arrived.reset();
+    }
+    if (end) {
+        _outcome = std::move(*end);
+        _ended = true;
+        return true;
+    }
+    if (_woken || !_arrived || !_arrived->HasStreamedFragments()) return false;
+    _woken = true;
+    return true;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "screens/forcegraph/BubbleFDG.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -20,7 +23,46 @@ const BubbleFDG::FDGNode* AsFDGNode(const forcegraph::Node& node) {
                                                       : nullptr;
 }
 
+using Simulation = forcegraph::ForceDirected<FDGVector2>;
+
+// The largest mean size of two of the nodes (a node with itself included), computed as the overlap test
+// computes a pair's; infinite when a size is not a number, which leaves every pair to the test.
+float LargestMeanSize(const std::vector<forcegraph::NodePtr>& nodes) {
+    float largest = -std::numeric_limits<float>::infinity();
+    for (const forcegraph::NodePtr& node : nodes) {
+        const BubbleFDG::FDGNode* marker = AsFDGNode(*node);
+        if (!marker) continue;
+        if (std::isnan(marker->size)) return std::numeric_limits<float>::infinity();
+        largest = std::max(largest, marker->size);
+    }
+    return (largest + largest) * 0.5f;
+}
+
+// The push between two markers along their centres' difference (dx, dy), when they are closer than their
+// mean size. Out of line, so that the test before it, which most pairs end in, stays small.
+[[gnu::noinline]] void RepelIfOverlapping(forcegraph::Node& iNode1, forcegraph::Node& iNode2,
+                                          forcegraph::Point& iPoint1, forcegraph::Point& iPoint2, float dx,
+                                          float dy, float distance, float repulsion) {
+    const BubbleFDG::FDGNode* node1 = AsFDGNode(iNode1);
+    const BubbleFDG::FDGNode* node2 = AsFDGNode(iNode2);
+    if (!node1 || !node2) return;
+    if ((node1->size + node2->size) * 0.5f < distance) return;
+    // A zero delta normalises to zero: a node never pushes itself, nor two markers at one position.
+    Simulation::ApplyRepulsion(iNode1, iNode2, iPoint1, iPoint2, FDGVector2(dx, dy).Normalize(), repulsion,
+                               distance);
+}
+
 }  // namespace
+
+void BubbleFDG::_CustomApplyCoulombsLaw(forcegraph::Node& iNode1, forcegraph::Node& iNode2,
+                                        forcegraph::Point& iPoint1, forcegraph::Point& iPoint2) const {
+    const FDGVector2 delta = Simulation::PositionOf(iPoint1) - Simulation::PositionOf(iPoint2);
+    const float distance = delta.Magnitude() + 0.1f;
+    // Most pairs end here, farther apart than any two markers' mean size.
+    if (distance > _largestMeanSize) return;
+    RepelIfOverlapping(iNode1, iNode2, iPoint1, iPoint2, delta.x, delta.y, distance,
+                       _fdgforceDirected2D->Repulsion());
+}
 
 BubbleFDG::FDGRenderer::FDGRenderer(std::shared_ptr<forcegraph::IForceDirected> iForceDirected,
                                     OnSetPosition onSetPosition)
@@ -52,6 +94,7 @@ void BubbleFDG::_Simulate(const std::vector<const UIFDGNode*>& uiFDGNodes,
         if (!marker) throw std::invalid_argument("a marker to lay out is missing");
         _AddNode(*marker);
     }
+    _largestMeanSize = LargestMeanSize(_fdgGraph->nodes());
     _fdgforceDirected2D =
         std::make_shared<forcegraph::ForceDirected2D>(_fdgGraph, fdgStiffness, fdgRepulsion, fdgDamping);
     _fdgforceDirected2D->customApplyCoulombsLaw = [this](forcegraph::Node& a, forcegraph::Node& b,
@@ -89,18 +132,4 @@ void BubbleFDG::_UpdateFDG(int maxCount, float dt) {
         _fdgRenderer->Draw(dt);
         _fdgforceDirected2D = nullptr;
     }
-}
-
-void BubbleFDG::_CustomApplyCoulombsLaw(forcegraph::Node& iNode1, forcegraph::Node& iNode2,
-                                        forcegraph::Point& iPoint1, forcegraph::Point& iPoint2) const {
-    using Simulation = forcegraph::ForceDirected<FDGVector2>;
-    const FDGVector2 delta = Simulation::PositionOf(iPoint1) - Simulation::PositionOf(iPoint2);
-    const float distance = delta.Magnitude() + 0.1f;
-    const FDGNode* node1 = AsFDGNode(iNode1);
-    const FDGNode* node2 = AsFDGNode(iNode2);
-    if (!node1 || !node2) return;
-    if ((node1->size + node2->size) * 0.5f < distance) return;
-    // A zero delta normalises to zero: a node never pushes itself, nor two markers at one position.
-    Simulation::ApplyRepulsion(iNode1, iNode2, iPoint1, iPoint2, delta.Normalize(),
-                               _fdgforceDirected2D->Repulsion(), distance);
 }

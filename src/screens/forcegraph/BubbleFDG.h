@@ -68,6 +68,8 @@ private:
     std::shared_ptr<forcegraph::Graph> _fdgGraph;
     std::shared_ptr<forcegraph::ForceDirected2D> _fdgforceDirected2D;
     std::shared_ptr<FDGRenderer> _fdgRenderer;
+    // Of this run's markers: no pair farther apart than this overlaps.
+    float _largestMeanSize = 0;
     float fdgRepulsion = 900000.0f;
     float fdgDamping = 0.2f;
     float fdgThreadhold = 0.1f;

@@ -62,6 +62,14 @@ struct GlobalHooks {
     Callback promotionPackGetConfigs;
     // NewActivitySystem.UpDate: the activities' per-frame step, run by the post-login screen.
     Callback newActivityUpDate;
+    // AdsSubsystem.Open = true: rewarded videos may be offered once the lobby has been shown.
+    Callback openAds;
+    // The ad policy at the daily award's placement: whether a rewarded video may be shown; showing one
+    // (false when refused, else onWatched runs once it has been watched); and the server's advert reward,
+    // which tells whether it was granted.
+    std::function<bool()> canShowDailyAwardVideo;
+    std::function<bool(Callback onWatched)> tryShowDailyAwardVideo;
+    std::function<void(std::function<void(bool granted)> result)> getDailyAwardVideoReward;
     // The promotion packs, the piggy bank and the discount, for the popup rules.
     std::shared_ptr<PopupOffers> popupOffers;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -162,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "AClusterOfBubblesAroundMarks",
                    .markers = {Bubble(0, 0), Bubble(20, 10), Mark(10, 40, 60), Bubble(-30, 5, 120),
                                AdsMark(60, -20), Bubble(40, -40, 80)}},
+        // Half a sum with no number is never below a distance: the far bubble is pushed too.
+        LayoutCase{.name = "AMarkerWithoutASizeRepelsAtAnyDistance",
+                   .markers = {Bubble(0, 0, std::nanf("")), Bubble(20, 0), Bubble(900, 0)},
+                   .check = [](const std::vector<Report>& r) { EXPECT_GT(r.at(2).x, 900.0f); }},
         LayoutCase{.name = "AnEmptyListReportsNothing", .markers = {}, .steps = 1}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 

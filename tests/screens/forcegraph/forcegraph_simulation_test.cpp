@@ -107,6 +107,34 @@ TEST_F(ForceGraphSimulationTest, OnlyTheFirstEdgeBetweenTwoNodesPullsAndHasItsSp
     EXPECT_EQ(PositionOf(b), FDGVector2(1, 0));
 }
 
+TEST_F(ForceGraphSimulationTest, StepsFollowNodesAddedAndRemovedBetweenThem) {
+    const auto visited = [this] {
+        std::vector<std::string> ids;
+        simulation.EachNode([&ids](Node& node, Point&) { ids.push_back(node.ID); });
+        return ids;
+    };
+    const NodePtr a = AddNode(-1, 0);
+    const NodePtr b = AddNode(1, 0);
+    simulation.Calculate(1.0f);
+    EXPECT_EQ(visited(), (std::vector<std::string>{"0", "1"}));
+
+    // A node added later gets its point at its own place and is pushed by both.
+    const NodePtr c = AddNode(0, 5);
+    EXPECT_EQ(visited(), (std::vector<std::string>{"0", "1", "2"}));
+    simulation.Calculate(1.0f);
+    EXPECT_GT(PositionOf(c).y, 5.0f);
+
+    // A removed node is left alone; the node that takes its place in the list has a point of its own.
+    graph->RemoveNode(c);
+    const FDGVector2 removedAt = KindCast<FDGVector2>(PositionOf(c));
+    const NodePtr d = AddNode(0, -5);
+    simulation.Calculate(1.0f);
+    EXPECT_EQ(visited(), (std::vector<std::string>{"0", "1", "3"}));
+    EXPECT_EQ(PositionOf(c), removedAt);
+    EXPECT_LT(PositionOf(d).y, -5.0f);
+    EXPECT_NE(simulation.GetPoint(d), simulation.GetPoint(c));
+}
+
 TEST_F(ForceGraphSimulationTest, ThePullToTheCentreMovesUnpinnedPointsOnly) {
     simulation.SetRepulsion(0);
     simulation.SetAttractToCenter(true);

@@ -89,6 +89,35 @@ TEST(ForceGraphVectorTest, EqualityNeedsOneKindAndEqualComponents) {
     EXPECT_NE(nan, FDGVector2(std::nanf(""), 0));
 }
 
+// A vector kind of another library, made from a 2D vector's components.
+class ForeignVector final : public AbstractVector {
+public:
+    explicit ForeignVector(const FDGVector2& v) : AbstractVector(v) {}
+    AbstractVector& Add(const AbstractVector&) override { return *this; }
+    AbstractVector& Subtract(const AbstractVector&) override { return *this; }
+    AbstractVector& Multiply(float) override { return *this; }
+    AbstractVector& Divide(float) override { return *this; }
+    float Magnitude() const override { return 0; }
+    AbstractVector& SetZero() override { return *this; }
+    AbstractVector& SetIdentity() override { return *this; }
+    std::unique_ptr<AbstractVector> Clone() const override { return std::make_unique<ForeignVector>(*this); }
+    int GetHashCode() const override { return 0; }
+};
+
+TEST(ForceGraphVectorTest, AVectorKeepsTheKindItWasMadeAs) {
+    FDGVector2 copy(FDGVector2(1, 2));
+    copy = FDGVector2(3, 4);
+    ExpectVector2(copy, 3, 4);
+    ExpectVector2(copy.Clone(), 3, 4);
+
+    const ForeignVector foreign(copy);
+    EXPECT_EQ(foreign.x, 3.0f);
+    EXPECT_EQ(forcegraph::AsKind<FDGVector2>(foreign), nullptr);
+    EXPECT_EQ(foreign + foreign, nullptr);
+    EXPECT_NE(static_cast<const AbstractVector&>(copy), foreign);
+    EXPECT_THROW(copy.Add(foreign), std::invalid_argument);
+}
+
 TEST(ForceGraphVectorTest, HashCombinesTheIntegerPartsWithXor) {
     EXPECT_EQ(FDGVector2(3.7f, -2.2f).GetHashCode(), 3 ^ -2);
     EXPECT_EQ(FDGVector3(5.9f, 6.1f, -1.5f).GetHashCode(), 5 ^ 6 ^ -1);

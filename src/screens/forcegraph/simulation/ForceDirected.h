@@ -55,13 +55,15 @@ public:
 
     // Empties the points, the springs and the graph.
     void Clear() override {
+        m_bodies = nullptr;
         m_nodePoints.clear();
         m_edgeSprings.clear();
         m_graph->Clear();
     }
 
     void Calculate(float iTimeStep) override {
-        const std::vector<Body> bodies = Bodies();
+        const BodiesPtr held = Bodies();
+        const std::vector<Body>& bodies = *held;
         ApplyCoulombsLaw(bodies);
         ApplyHookesLaw();
         if (m_attractToCenter) AttractToCentre(bodies);
@@ -76,7 +78,8 @@ public:
     }
 
     void EachNode(const NodeAction& del) override {
-        for (const Body& body : Bodies()) del(*body.node, *body.point);
+        const BodiesPtr bodies = Bodies();
+        for (const Body& body : *bodies) del(*body.node, *body.point);
     }
 
     // Throws std::invalid_argument for a position of another vector kind. On equal distances the
@@ -84,7 +87,8 @@ public:
     NearestPoint Nearest(const AbstractVector& position) override {
         const Vector& target = KindCast<Vector>(position);
         NearestPoint nearest;
-        for (const Body& body : Bodies()) {
+        const BodiesPtr bodies = Bodies();
+        for (const Body& body : *bodies) {
             const float distance = (PositionOf(*body.point) - target).Magnitude();
             if (!nearest.distance || distance < *nearest.distance)
                 nearest = {body.node, body.point, distance};
@@ -159,7 +163,8 @@ protected:
     BoundingBox BoxOfPoints() {
         Vector bottomLeft = Vector::Identity() * -BoundingBox::defaultBB;
         Vector topRight = Vector::Identity() * BoundingBox::defaultBB;
-        for (const Body& body : Bodies()) {
+        const BodiesPtr bodies = Bodies();
+        for (const Body& body : *bodies) {
             const Vector& position = PositionOf(*body.point);
             Widen(bottomLeft.x, topRight.x, position.x);
             Widen(bottomLeft.y, topRight.y, position.y);
@@ -172,7 +177,6 @@ protected:
         return box;
     }
 
-    std::unordered_map<std::string, PointPtr> m_nodePoints;
     std::unordered_map<std::string, SpringPtr> m_edgeSprings;
 
 private:
@@ -180,15 +184,30 @@ private:
         NodePtr node;
         PointPtr point;
     };
+    using BodiesPtr = std::shared_ptr<const std::vector<Body>>;
 
     // The nodes in graph order with their points (made here on first request, in that order). One step
-    // reads them once: its laws do not change the graph.
-    std::vector<Body> Bodies() {
+    // reads them once: its laws do not change the graph. The list is kept while the graph holds the same
+    // node objects in the same order, as a node's point, found by its ID, only changes with Clear; the
+    // nodes it holds cannot be freed and their addresses reused. A caller holds the list it iterates, so a
+    // newer one made meanwhile leaves it whole.
+    BodiesPtr Bodies() {
         const std::vector<NodePtr>& nodes = m_graph->nodes();
-        std::vector<Body> bodies;
-        bodies.reserve(nodes.size());
-        for (const NodePtr& node : nodes) bodies.push_back({node, GetPoint(node)});
-        return bodies;
+        if (!m_bodies || !HoldsNodes(*m_bodies, nodes)) {
+            auto bodies = std::make_shared<std::vector<Body>>();
+            bodies->reserve(nodes.size());
+            for (const NodePtr& node : nodes) bodies->push_back({node, GetPoint(node)});
+            m_bodies = std::move(bodies);
+        }
+        return m_bodies;
+    }
+
+    static bool HoldsNodes(const std::vector<Body>& bodies, const std::vector<NodePtr>& nodes) {
+        if (bodies.size() != nodes.size()) return false;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (bodies[i].node != nodes[i]) return false;
+        }
+        return true;
     }
 
     void ApplyCoulombsLaw(const std::vector<Body>& bodies) {
@@ -299,6 +318,9 @@ private:
         if (value > high) high = value;
     }
 
+    // One point per node ID, made by PointOf; changed only there and by Clear, which Bodies relies on.
+    std::unordered_map<std::string, PointPtr> m_nodePoints;
+    BodiesPtr m_bodies;
     std::shared_ptr<IGraph> m_graph;
     float m_stiffness;
     float m_repulsion;

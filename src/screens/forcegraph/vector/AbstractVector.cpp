@@ -15,7 +15,7 @@ bool IsKnownKind(const AbstractVector& v) {
 }
 
 bool SameKnownKind(const AbstractVector& a, const AbstractVector& b) {
-    return IsKnownKind(a) && typeid(a) == typeid(b);
+    return (AsKind<FDGVector2>(a) && AsKind<FDGVector2>(b)) || (AsKind<FDGVector3>(a) && AsKind<FDGVector3>(b));
 }
 
 // A copy of `a` changed by `change`, or null unless `a` is of a known kind.

@@ -3,11 +3,21 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
-#include <typeinfo>
 
 #include "screens/forcegraph/vector/IVector.h"
 
 namespace forcegraph {
+
+class FDGVector2;
+class FDGVector3;
+
+// A concrete vector kind.
+template <class V>
+concept ConcreteVector = std::is_same_v<V, FDGVector2> || std::is_same_v<V, FDGVector3>;
+
+class AbstractVector;
+template <ConcreteVector V>
+const V* AsKind(const AbstractVector& v);
 
 // A vector of one of the concrete kinds (FDGVector2, FDGVector3), shared by reference where the
 // simulation moves a node's own vector. The operators on two AbstractVectors pick the concrete
@@ -28,22 +38,39 @@ public:
 protected:
     AbstractVector() = default;
     AbstractVector(float iX, float iY, float iZ) : x(iX), y(iY), z(iZ) {}
-    AbstractVector(const AbstractVector&) = default;
-    AbstractVector& operator=(const AbstractVector&) = default;
+    // Copy the components only: a vector keeps the kind it was made as.
+    AbstractVector(const AbstractVector& other) : x(other.x), y(other.y), z(other.z) {}
+    AbstractVector& operator=(const AbstractVector& other) {
+        x = other.x;
+        y = other.y;
+        z = other.z;
+        return *this;
+    }
 
     // The integer part of `value` (truncated towards zero); INT_MIN when it has none in int range.
     static int IntegerPart(float value);
+
+private:
+    friend class FDGVector2;
+    friend class FDGVector3;
+    template <ConcreteVector V>
+    friend const V* AsKind(const AbstractVector& v);
+
+    // The concrete kind a vector was made as, which only those kinds' own constructors set: a test of the
+    // run-time type that reads the vector itself.
+    enum class Kind : unsigned char { Other, Vector2, Vector3 };
+    template <ConcreteVector V>
+    static constexpr Kind KindOf = std::is_same_v<V, FDGVector2> ? Kind::Vector2 : Kind::Vector3;
+
+    AbstractVector(Kind kind, float iX, float iY, float iZ) : x(iX), y(iY), z(iZ), m_kind(kind) {}
+
+    Kind m_kind = Kind::Other;
 };
 
-// A concrete vector kind: a final value class, with the operators below.
-template <class V>
-concept ConcreteVector = std::is_final_v<V> && std::is_base_of_v<AbstractVector, V>;
-
-// `v` as the vector kind V, or null when it is of another kind (V is final: one comparison of run-time
-// types).
+// `v` as the vector kind V, or null when it is of another kind.
 template <ConcreteVector V>
 const V* AsKind(const AbstractVector& v) {
-    return typeid(v) == typeid(V) ? static_cast<const V*>(&v) : nullptr;
+    return v.m_kind == AbstractVector::KindOf<V> ? static_cast<const V*>(&v) : nullptr;
 }
 
 [[noreturn]] void ThrowMixedKinds();

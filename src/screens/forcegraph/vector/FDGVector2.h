@@ -10,8 +10,10 @@ namespace forcegraph {
 // A 2D vector (z stays 0), a value: the operators make new vectors.
 class FDGVector2 final : public AbstractVector {
 public:
-    FDGVector2() = default;
-    FDGVector2(float iX, float iY) : AbstractVector(iX, iY, 0) {}
+    FDGVector2() : AbstractVector(Kind::Vector2, 0, 0, 0) {}
+    FDGVector2(float iX, float iY) : AbstractVector(Kind::Vector2, iX, iY, 0) {}
+    FDGVector2(const FDGVector2& v) : AbstractVector(Kind::Vector2, v.x, v.y, 0) {}
+    FDGVector2& operator=(const FDGVector2&) = default;
 
     // Throw std::invalid_argument unless `v` is an FDGVector2.
     FDGVector2& Add(const AbstractVector& v) override { return Add(KindCast<FDGVector2>(v)); }

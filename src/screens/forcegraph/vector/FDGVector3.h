@@ -10,8 +10,10 @@ namespace forcegraph {
 // A 3D vector, a value: the operators make new vectors.
 class FDGVector3 final : public AbstractVector {
 public:
-    FDGVector3() = default;
-    FDGVector3(float iX, float iY, float iZ) : AbstractVector(iX, iY, iZ) {}
+    FDGVector3() : AbstractVector(Kind::Vector3, 0, 0, 0) {}
+    FDGVector3(float iX, float iY, float iZ) : AbstractVector(Kind::Vector3, iX, iY, iZ) {}
+    FDGVector3(const FDGVector3& v) : AbstractVector(Kind::Vector3, v.x, v.y, v.z) {}
+    FDGVector3& operator=(const FDGVector3&) = default;
 
     // Throw std::invalid_argument unless `v` is an FDGVector3.
     FDGVector3& Add(const AbstractVector& v) override { return Add(KindCast<FDGVector3>(v)); }
