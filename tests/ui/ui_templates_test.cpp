@@ -70,7 +70,12 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  piggyBank + "UIPiggyBankMain",
                                                  piggyBank + "UIPiggyBankNotice",
                                                  piggyBank + "UIPiggyBankHelp",
-                                                 piggyBank + "UIPiggyBankReward"};
+                                                 piggyBank + "UIPiggyBankReward",
+                                                 "UIPromotionPackLevelPanel",
+                                                 "UIPromotionPackTimePanel",
+                                                 "UIPromotionPackMsg",
+                                                 "UIPromotionPackPublicRewardPanel",
+                                                 "UIPromotionPackItem"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     for (const auto* names : {&effects, &checkedInOwnTest, &checkedAbove}) listed.insert(names->begin(), names->end());
     for (const Case& c : cases) listed.insert(c.window);

@@ -70,10 +70,9 @@ void UIPromotPackBase::ReleaseResObjects() {
     _listResObject.clear();
 }
 
-std::shared_ptr<ResObject> UIPromotPackBase::LoadSprite(const std::string& resPath,
-                                                        const engine::Ref<engine::Image>& image,
-                                                        const engine::Ref<engine::SceneObject>& indicator) {
-    if (!NewDecoAssetManager::Instance) return nullptr;
+void UIPromotPackBase::LoadItemPicture(const std::string& resPath, const engine::Ref<engine::Image>& image,
+                                       const engine::Ref<engine::SceneObject>& indicator) {
+    if (!NewDecoAssetManager::Instance) return;
     std::shared_ptr<ResObject> handle = NewDecoAssetManager::Instance->GetRes<engine::Sprite>(
         PathManager::GetFullUrlFormResPath(resPath), [image, indicator](const std::shared_ptr<engine::Object>& asset) {
             const auto sprite = std::dynamic_pointer_cast<engine::Sprite>(asset);
@@ -82,7 +81,6 @@ std::shared_ptr<ResObject> UIPromotPackBase::LoadSprite(const std::string& resPa
             if (indicator) indicator->SetActive(false);
         });
     if (handle) _listResObject.push_back(handle);
-    return handle;
 }
 
 void UIPromotPackBase::LoadBackground() {
@@ -123,7 +121,7 @@ void UIPromotPackBase::FillItemCell(const engine::Ref<engine::SceneObject>& cell
     if (award.type == ITEM) {
         const std::shared_ptr<Goods> goods = CachedItemData::Instance().GetGoodsById(award.id);
         if (!goods) return;
-        LoadSprite(goods->url2dFullUrl(), icon, indicator);
+        LoadItemPicture(goods->url2dFullUrl(), icon, indicator);
         if (count) count->SetText(std::to_string(award.count));
         return;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "analytics/schema/home/home_bi.pb.h"
 #include "assets/deco/ResObject.h"
 #include "platform/engine/Ref.h"
@@ -87,6 +89,7 @@ protected:
 private:
     void LoadBackground();
     void FillItemCell(const engine::Ref<engine::SceneObject>& cell, const AwardItem& award);
-    std::shared_ptr<ResObject> LoadSprite(const std::string& resPath, const engine::Ref<engine::Image>& image,
-                                          const engine::Ref<engine::SceneObject>& indicator);
+    // The item's picture into `image`, its indicator hidden on arrival; a load without a sprite keeps it.
+    void LoadItemPicture(const std::string& resPath, const engine::Ref<engine::Image>& image,
+                         const engine::Ref<engine::SceneObject>& indicator);
 };
