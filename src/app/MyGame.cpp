@@ -22,6 +22,11 @@
 #include "monetisation/IAPSubSystem.h"
 #include "monetisation/PromotionPackSubSystem.h"
 // Registers the monetisation windows' controllers, so that windows opened by name find them.
+#include "monetisation/activities/UIPigBtn.h"
+#include "monetisation/activities/UIPiggyBankHelpController.h"
+#include "monetisation/activities/UIPiggyBankMainController.h"
+#include "monetisation/activities/UIPiggyBankNoticeController.h"
+#include "monetisation/activities/UIPiggyBankRewardController.h"
 #include "monetisation/ui/UILimitedTimeDiscountController.h"
 #include "monetisation/ui/UINoEnoughEnergyController.h"
 #include "monetisation/ui/UIShopController.h"

@@ -13,7 +13,9 @@
 #include "platform/engine/SceneManager.h"
 #include "plugins/FaceBookSubSystem.h"
 #include "ui/BackEventManager.h"
+#include "ui/UIGameLoadController.h"
 #include "ui/UISubSystem.h"
+#include "ui/loading/RoomcraftCommon.h"
 #include "ui/window/UIManager.h"
 
 namespace Events = MirelSDK::SDKEvents;
@@ -28,7 +30,7 @@ using HandledEvents =
     EventList<Events::ProfileConflictEvent, Events::AccountLoginOtherDeviceEvent, Events::AdsCloseEvent,
               Events::AdsLoadFailEvent, Events::ProfileCreatedEvent, Events::LoginEvent,
               Events::ConnectResServerFailEvent, Events::ConnectResServerSuccessEvent,
-              Events::ProfileReplacedEvent, Events::DownloadFileEvent>;
+              Events::ProfileReplacedEvent, Events::DownloadFileEvent, Events::CheckUpdateEvent>;
 
 template <class... Events>
 void SubscribeAll(SDKEventHandler* handler, EventList<Events...>) {
@@ -114,4 +116,30 @@ void SDKEventHandler::OnNotify(const Events::AccountLoginOtherDeviceEvent&) {
                                   .showBtnClose = false,
                                   .canBackClose = false});
     });
+}
+
+void SDKEventHandler::OnNotify(const Events::CheckUpdateEvent& message) {
+    LoggedCall("SDKEventHandler: CheckUpdateEvent", [&] {
+        using Type = Events::CheckUpdateEvent::CheckUpdateEventType;
+        if (message.checkUpdateEventType != Type::CHECK_UPDATE_EVENT_TYPE_FINISH) return;
+        if (message.updateResult == MirelSDK::AppUpdateResult::Newest) {
+            UIGameLoadController::versionChecked = true;
+            return;
+        }
+        _ShowUpdateBox(message.updateResult == MirelSDK::AppUpdateResult::Suggested);
+    });
+}
+
+void SDKEventHandler::_ShowUpdateBox(bool showBtnClose) {
+    UISeam::Get().ShowMsgBox({.title = kUpdateTitle,
+                              .content = kUpdateContent,
+                              .sureBtnTxt = kUpdateButton,
+                              .clickSure =
+                                  [] {
+                                      RoomcraftCommon::RoomcraftCommon::Instance().OpenAppStore();
+                                      _ShowUpdateBox(false);
+                                  },
+                              .showBtnClose = showBtnClose,
+                              .clickClose = [] { UIGameLoadController::versionChecked = true; },
+                              .canBackClose = false});
 }

@@ -7,6 +7,7 @@
 #include "framework/events/sdkevents/AccountLoginOtherDeviceEvent.h"
 #include "framework/events/sdkevents/AdsCloseEvent.h"
 #include "framework/events/sdkevents/AdsLoadFailEvent.h"
+#include "framework/events/sdkevents/CheckUpdateEvent.h"
 #include "framework/events/sdkevents/ConnectResServerFailEvent.h"
 #include "framework/events/sdkevents/ConnectResServerSuccessEvent.h"
 #include "framework/events/sdkevents/DownloadFileEvent.h"
@@ -18,7 +19,8 @@
 
 // The game's answers to the SDK's account and save events: which copy wins a save conflict, the way
 // back to the login screen after a wiped save or a login on another device. It also installs the
-// exit confirmation as the last back-key handler. Each reaction logs its own failure. Main thread only.
+// exit confirmation as the last back-key handler, and shows the app-update result: an up-to-date app lets the
+// start-up loading go on, a suggested update may be declined, a forced one only leads to the store. Each reaction logs its own failure. Main thread only.
 class SDKEventHandler : public SubSystem,
                         public IInitable,
                         public IStart,
@@ -31,9 +33,13 @@ class SDKEventHandler : public SubSystem,
                         public MirelSDK::IEventHandler<MirelSDK::SDKEvents::ConnectResServerFailEvent>,
                         public MirelSDK::IEventHandler<MirelSDK::SDKEvents::ConnectResServerSuccessEvent>,
                         public MirelSDK::IEventHandler<MirelSDK::SDKEvents::ProfileReplacedEvent>,
-                        public MirelSDK::IEventHandler<MirelSDK::SDKEvents::DownloadFileEvent> {
+                        public MirelSDK::IEventHandler<MirelSDK::SDKEvents::DownloadFileEvent>,
+                        public MirelSDK::IEventHandler<MirelSDK::SDKEvents::CheckUpdateEvent> {
 public:
     static constexpr const char* kOtherDeviceTitle = "Alert!";
+    static constexpr const char* kUpdateTitle = "&key.UI_POPUP_MESSAGE_Title";
+    static constexpr const char* kUpdateContent = "&key.UI_NEEDUPDATE_Msg";
+    static constexpr const char* kUpdateButton = "&key.UI_BUTTON_Continue";
 
     void Init() override;
     void Release() override;
@@ -52,8 +58,13 @@ public:
     // A wiped save leads back to the login screen, unless the player is there already.
     void OnNotify(const MirelSDK::SDKEvents::ProfileReplacedEvent& message) override;
     void OnNotify(const MirelSDK::SDKEvents::DownloadFileEvent&) override {}
+    // Only a finished check counts: Newest accepts the version, Suggested and Force show the update box.
+    void OnNotify(const MirelSDK::SDKEvents::CheckUpdateEvent& message) override;
 
 private:
+    // The update box; its button opens the store page and shows the box again without a close button.
+    // The close button (when shown) accepts the version.
+    static void _ShowUpdateBox(bool showBtnClose);
     static void _BackToLoginPanel();
     static bool TakeServerCopy();
     static bool IsLoginWindowOpen();

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/main/EmbeddedGameServer.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "platform/account.pb.h"
+#include "platform/assets/FileBytes.h"
 #include "platform/crypto/Hash.h"
+#include "platform/http/HttpRequest.h"
 #include "support/SettingsFixture.h"
 
 namespace {
@@ -27,7 +31,7 @@ protected:
 
 TEST_F(EmbeddedGameServerTest, ALoginReachesItAtTheAddressTheExecutableGivesThePipeline) {
     const auto folder = EmbeddedGameServer::StateFolderBeside(DataFolder().string() + "/");
-    EmbeddedGameServer server(folder);
+    EmbeddedGameServer server(folder, SourceDir() / "content");
     const std::string url = server.Url();
     APIEnvironment::Server = [url] { return APIEnvironment::ServerSettings{url, kSecret, 15}; };
 
@@ -47,6 +51,56 @@ TEST_F(EmbeddedGameServerTest, ALoginReachesItAtTheAddressTheExecutableGivesTheP
     ASSERT_EQ(stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u) << "the server's state is the owner's alone";
     EXPECT_EQ(folder.parent_path(), DataFolder().parent_path()) << "apart from the client's data";
+    std::filesystem::remove_all(folder);
+}
+
+// What the resource server answers to one request.
+struct Fetched {
+    int status = 0;
+    std::string body;
+    std::string contentLength;
+};
+
+TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesAndTheAppPackageBesideIt) {
+    const auto folder = EmbeddedGameServer::StateFolderBeside(DataFolder().string() + "/");
+    EmbeddedGameServer server(folder, SourceDir() / "content");
+    const auto fetch = [&](engine::HttpMethod method, const std::string& relative, const std::string& range = "") {
+        auto fetched = std::make_shared<Fetched>();
+        bool done = false;
+        auto request = engine::HttpRequest::Create(
+            method, server.ResourceUrl() + relative, [&done, fetched](engine::HttpRequest&, engine::HttpResponse* reply) {
+                done = true;
+                if (!reply) return;
+                fetched->status = reply->StatusCode();
+                fetched->body = reply->Body();
+                fetched->contentLength = reply->Headers().First("Content-Length");
+            });
+        if (!range.empty()) request->AddHeader("Range", range);
+        request->Send();
+        EXPECT_TRUE(RunUntil([&] { return done; }));
+        return *fetched;
+    };
+    const auto packageText = [&](const std::string& relative) {
+        return engine::crypto::ToText(engine::FileBytes::Read(server.PackageFolder() / "android" / relative).value());
+    };
+
+    const Fetched version = fetch(engine::HttpMethod::Get, "android/Version.1.txt");
+    EXPECT_EQ(version.status, 200);
+    EXPECT_NE(version.body.find("\"ui/common.ab\""), std::string::npos);
+    EXPECT_NE(version.body.find("\"configs.ab\""), std::string::npos);
+
+    const std::string pathMap = packageText("pathfileother.json");
+    EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/pathfileother.txt").body, engine::crypto::Hash::Md5Hex(pathMap));
+    EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/pathfileother.json").body, pathMap);
+
+    const std::string bundle = packageText("ui/common.ab");
+    const Fetched head = fetch(engine::HttpMethod::Head, "android/v1_0_0/ui/common.ab");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.contentLength, std::to_string(bundle.size()));
+    const Fetched part = fetch(engine::HttpMethod::Get, "android/v1_0_0/ui/common.ab", "bytes=4-11");
+    EXPECT_EQ(part.status, 206);
+    EXPECT_EQ(part.body, bundle.substr(4, 8));
+    EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/missing.ab").status, 404);
     std::filesystem::remove_all(folder);
 }
 

@@ -25,6 +25,7 @@
 #include "game/ReRenderRoomRequester.h"
 #include "game/RoomManager.h"
 #include "game/player/UserData.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "monetisation/ads/AdsSubsystem.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
@@ -253,6 +254,14 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     Main::Game()->Logout();
     EXPECT_FALSE(Main::Game()->IsLogin());
     engine::DestroyImmediate(main);
+}
+
+// The executable finds the piggy bank's button and window behaviours by name (their windows come from
+// activity bundles, opened by asset path).
+TEST(MyGameRegistrationTest, ThePiggyBankBehavioursAreFoundByName) {
+    for (const char* name : {"UIPigBtn", "UIPiggyBankMainController", "UIPiggyBankNoticeController",
+                             "UIPiggyBankHelpController", "UIPiggyBankRewardController"})
+        EXPECT_TRUE(engine::ComponentRegistry::Create(name)) << name;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "assets/settings/SettingsAsset.h"
 #include "game/room/RoomLoadManager.h"
 #include "platform/json/Json.h"
+#include "support/ResourceServerSettings.h"
 
 namespace {
 
@@ -68,23 +69,9 @@ protected:
 
     // The shipped built-in resources, with the loopback server as the resource server.
     void UseBuiltinSettingsWithThisResourceServer() {
-        const std::filesystem::path builtin = DataFolder() / "builtin";
-        std::filesystem::copy(SourceDir() / "content/builtin", builtin, std::filesystem::copy_options::recursive);
-        const std::filesystem::path file = builtin / "Settings/ConfigurationController.json";
-        const auto bytes = engine::FileBytes::Read(file);
-        ASSERT_TRUE(bytes);
-        auto settings = engine::json::Parse(std::string(bytes->begin(), bytes->end()));
-        settings["Res_Server_URL_Beta"] = Transport().Url("/");
-        const std::string text = settings.dump();
-        engine::FileBytes::Write(file, engine::crypto::Bytes(text.begin(), text.end()));
-        engine::Application::SetBuiltinResourcesPath(builtin.string());
-        ForgetSettings();
+        ResourceServerSettings::Use(DataFolder() / "builtin", Transport().Url("/"));
     }
-    static void ForgetSettings() {
-        SettingsAsset<ConfigurationController>::Reset();
-        SettingsAsset<AssetConfigController>::Reset();
-        SettingsAsset<HomeRoomConfigController>::Reset();
-    }
+    static void ForgetSettings() { ResourceServerSettings::Forget(); }
 
     // Loads the room as a screen does: the first call asks for the node configuration, the next one loads.
     // True once the room's model has arrived.

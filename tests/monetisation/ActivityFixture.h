@@ -27,6 +27,7 @@
 #include "platform/crypto/Hash.h"
 #include "platform/json/Json.h"
 #include "social/activity.pb.h"
+#include "support/ResourceServerSettings.h"
 
 // The activities against the local server, logged in with the save ready, the loopback server also being
 // the resource server (files below DataFolder()/server), downloads running every frame and a fresh
@@ -40,7 +41,7 @@ protected:
         engine::Clock::SetFixed(engine::Clock::UtcNow());
         Server().SetClock([] { return MirelSDK::APIEnvironment::CurrentTimeMillis(); });
         BackStageDownLoadManager::Instance().Reset();
-        UseThisResourceServer();
+        ResourceServerSettings::Use(DataFolder() / "builtin", Transport().Url("/"));
         Transport().ServeFolder(DataFolder() / "server");
         routines.Init();
         routines.ToGlobal();
@@ -56,24 +57,7 @@ protected:
         TheEngine().RemoveFrameTicker(downloadTicker);
         routines.Release();
         BackStageDownLoadManager::Instance().Reset();
-        SettingsAsset<ConfigurationController>::Reset();
-        SettingsAsset<AssetConfigController>::Reset();
-    }
-
-    // The shipped built-in resources with the loopback server as the resource server.
-    void UseThisResourceServer() {
-        const std::filesystem::path builtin = DataFolder() / "builtin";
-        std::filesystem::copy(SourceDir() / "content/builtin", builtin, std::filesystem::copy_options::recursive);
-        const std::filesystem::path file = builtin / "Settings/ConfigurationController.json";
-        const auto bytes = engine::FileBytes::Read(file);
-        ASSERT_TRUE(bytes);
-        auto settings = engine::json::Parse(std::string(bytes->begin(), bytes->end()));
-        settings["Res_Server_URL_Beta"] = Transport().Url("/");
-        const std::string text = settings.dump();
-        engine::FileBytes::Write(file, engine::crypto::Bytes(text.begin(), text.end()));
-        engine::Application::SetBuiltinResourcesPath(builtin.string());
-        SettingsAsset<ConfigurationController>::Reset();
-        SettingsAsset<AssetConfigController>::Reset();
+        ResourceServerSettings::Forget();
     }
 
     static uint64_t ServerNow() { return MirelSDK::APIManager::Instance()->GetServerTime(); }

@@ -10,6 +10,8 @@
 #include "BundlePacker.h"
 #include "assets/resources/ResourcesManager.h"
 #include "platform/assets/Template.h"
+#include "GameFixture.h"
+#include "game/commands/ServerCMD.h"
 #include "ui/common/Global.h"
 #include "monetisation/activities/PigBankCommit.h"
 #include "monetisation/activities/UIPigBtn.h"
@@ -20,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using State = NewActivityBase::ACTIVITYSTATE;
+using localserver::GameFixture;
 
 class ActivitySystemTest : public ActivityTest {
 protected:
@@ -381,6 +384,25 @@ TEST_F(ActivitySystemTest, TheShippedPiggyBundleIsServedUnderItsActivityNameAndL
     const auto copy = button->Instantiate();
     EXPECT_TRUE(copy->GetComponent<UIPigBtn>());
     engine::DestroyImmediate(copy);
+}
+
+TEST_F(ActivitySystemTest, TheServerKeepsTheBankACommitCarriesAndEveryBagBringsIt) {
+    ReadyWith("act-1", localserver::ActivityService::kConfig);
+    bool listed = false;
+    ServerCMD::GetListLiveRoom([&listed](const std::any&) { listed = true; });
+    ASSERT_TRUE(RunUntil([&] { return listed; }));
+    bool committed = false;
+    ServerCMD::CommitRoom(GameFixture::kModelRoomId, PigBankCommit::GetPigBankAcitvityId(),
+                          PigBankCommit::GetPigBankAllValue(30), {},
+                          [&committed](bool success, const auto&) { committed = success; });
+    ASSERT_TRUE(RunUntil([&] { return committed; }));
+    EXPECT_EQ(Server().Bags().BagOf(player).piggy_collect().at("act-1"), 15u);
+    EXPECT_EQ(Bank()->GetNowPigValue(), 15u) << "the commit's bag";
+    BankValues({});
+    bool fetched = false;
+    ServerCMD::GetBagAll([&fetched](const std::any&) { fetched = true; });
+    ASSERT_TRUE(RunUntil([&] { return fetched; }));
+    EXPECT_EQ(Bank()->GetNowPigValue(), 15u) << "any later bag";
 }
 
 }  // namespace

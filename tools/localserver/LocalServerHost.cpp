@@ -47,6 +47,10 @@ void LocalServerHost::Start(int port) {
         response.status = reply.status;
         response.set_content(reply.body, reply.status == 200 ? "image/png" : "text/plain");
     });
+    for (const auto& [prefix, folder] : _folders) {
+        if (!http->set_mount_point(prefix, folder.string()))
+            throw std::runtime_error("local server: cannot serve the folder " + folder.string());
+    }
     _port = port == 0 ? http->bind_to_any_port(kHost) : (http->bind_to_port(kHost, port) ? port : -1);
     if (_port <= 0) throw std::runtime_error("local server: cannot listen on port " + std::to_string(port));
     httplib::Server* listening = http.get();
@@ -54,6 +58,10 @@ void LocalServerHost::Start(int port) {
     _http = std::move(http);
     for (int waited = 0; waited < kStartWaitMs && !_http->is_running(); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void LocalServerHost::ServeFolder(const std::string& prefix, const std::filesystem::path& folder) {
+    _folders.emplace_back(prefix, folder);
 }
 
 void LocalServerHost::Stop() {

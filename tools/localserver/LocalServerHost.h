@@ -1,8 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -24,6 +27,9 @@ public:
     // Listens on `port` (0: an ephemeral one) in a thread of its own; throws std::runtime_error when the
     // port cannot be bound.
     void Start(int port);
+    // Before Start: GET and HEAD below `prefix` ("/roomres") serve the files of `folder`, byte ranges
+    // included.
+    void ServeFolder(const std::string& prefix, const std::filesystem::path& folder);
     void Stop();
     int Port() const { return _port; }
     std::string Url() const;
@@ -32,6 +38,7 @@ private:
     LocalGameServer& _server;
     std::unique_ptr<httplib::Server> _http;
     std::thread _listener;
+    std::vector<std::pair<std::string, std::filesystem::path>> _folders;
     int _port = 0;
 };
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kStateFile = "localserver.sqlite";
+constexpr const char* kReleaseFolder = "release";
 
 std::filesystem::path PrepareOwnerOnlyFolder(const std::filesystem::path& folder) {
     std::error_code error;
@@ -24,10 +25,15 @@ std::filesystem::path PrepareOwnerOnlyFolder(const std::filesystem::path& folder
 
 }  // namespace
 
-EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder)
-    : _server(MirelSDK::APIEnvironment::Server().secret, PrepareOwnerOnlyFolder(stateFolder) / kStateFile),
+EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder,
+                                       const std::filesystem::path& contentFolder)
+    : _release{PrepareOwnerOnlyFolder(stateFolder) / kReleaseFolder / "package",
+               stateFolder / kReleaseFolder / "resources"},
+      _server(MirelSDK::APIEnvironment::Server().secret, stateFolder / kStateFile),
       _host(_server) {
     _server.Payments().SetReceiptKey(ConfigurationController::Instance().StoreReceiptKey);
+    localserver::ResourceRelease::Build(contentFolder, _release);
+    _host.ServeFolder(kResourcePrefix, _release.resources);
     _host.Start(0);
 }
 

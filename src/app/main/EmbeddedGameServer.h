@@ -5,24 +5,33 @@
 
 #include "LocalGameServer.h"
 #include "LocalServerHost.h"
+#include "ResourceRelease.h"
 
 // The game server the executable serves itself on 127.0.0.1 when it is given no server address: the
 // local server with the selected server profile's secret and its state in an owner-only folder of its
 // own (the state holds every player's tokens), apart from the client's data. It checks store receipts
-// under the build settings' receipt key.
+// under the build settings' receipt key. It also serves the resource side: the release packed from the
+// content folder (below the state folder) under "/roomres/", with the app package's bundles beside it.
 class EmbeddedGameServer {
 public:
-    // Creates `stateFolder` (or narrows it) to owner-only access; throws std::runtime_error when it
-    // cannot, or when the server cannot listen.
-    explicit EmbeddedGameServer(const std::filesystem::path& stateFolder);
+    static constexpr const char* kResourcePrefix = "/roomres";
+
+    // Creates `stateFolder` (or narrows it) to owner-only access and packs `contentFolder` into it; throws
+    // when it cannot, or when the server cannot listen.
+    EmbeddedGameServer(const std::filesystem::path& stateFolder, const std::filesystem::path& contentFolder);
 
     // The state folder beside the client's data folder: "<dataFolder>-localserver".
     static std::filesystem::path StateFolderBeside(const std::filesystem::path& dataFolder);
 
     // The address to give the request pipeline: the endpoints' paths follow it directly.
     std::string Url() const { return _host.Url(); }
+    // The resource server's base address, ending in "/".
+    std::string ResourceUrl() const { return Url() + kResourcePrefix + "/"; }
+    // The app package's folder of the packed release.
+    const std::filesystem::path& PackageFolder() const { return _release.package; }
 
 private:
+    localserver::ResourceRelease::Folders _release;
     localserver::LocalGameServer _server;
     localserver::LocalServerHost _host;
 };

@@ -13,6 +13,7 @@
 #include "app/LaunchOptions.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
+#include "assets/settings/ConfigurationController.h"
 #include "net/api/APIEnvironment.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/LocalNativeBridge.h"
@@ -64,15 +65,26 @@ void UseServer(const std::string& url) {
     engine::Log::Info("homedeco: game server " + url);
 }
 
-// The given server, or one of our own on loopback when none is given.
-std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string>& serverUrl) {
+// The resources come from `server`'s resource side, the app package is the release packed beside it.
+void UseResources(const EmbeddedGameServer& server) {
+    ConfigurationController& settings = ConfigurationController::Instance();
+    settings.Res_Server_URL_Release = server.ResourceUrl();
+    settings.Res_Server_URL_Beta = server.ResourceUrl();
+    engine::Application::SetStreamingAssetsPath(server.PackageFolder().string());
+    engine::Log::Info("homedeco: resource server " + server.ResourceUrl());
+}
+
+// The given server, or one of our own on loopback (with the content's release) when none is given.
+std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string>& serverUrl,
+                                                 const std::filesystem::path& contentFolder) {
     if (serverUrl) {
         UseServer(*serverUrl);
         return nullptr;
     }
     auto server = std::make_unique<EmbeddedGameServer>(
-        EmbeddedGameServer::StateFolderBeside(engine::Application::PersistentDataPath()));
+        EmbeddedGameServer::StateFolderBeside(engine::Application::PersistentDataPath()), contentFolder);
     UseServer(server->Url());
+    UseResources(*server);
     return server;
 }
 
@@ -127,7 +139,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<EmbeddedGameServer> embeddedServer;
     try {
-        embeddedServer = ChooseServer(options.serverUrl);
+        embeddedServer = ChooseServer(options.serverUrl, options.contentFolder);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("homedeco: cannot serve the local game server: ") + e.what());
         return kExitFailed;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+
+namespace localserver {
+
+// The resource side of the local server, made from a content folder with the bundle packer and the
+// loaded build settings (cipher key, bundle groups, RootVersion, VersionCode): the app package's bundles
+// (the initial packet) and the folder the resource server serves with the current release.
+//   package/android/<bundle>.ab, package/android/pathfileother.json
+//   resources/android/Version.<VersionCode>.txt      the release's version file
+//   resources/android/<RootVersion>/<bundle>.ab      the release's bundles
+//   resources/android/<RootVersion>/pathfileother.json and pathfileother.txt (its MD5)
+// Every top-level folder of the content but "builtin" and "streaming" is packed; the path map is the
+// content's "streaming/pathfileother.json".
+class ResourceRelease {
+public:
+    static constexpr const char* kPlatform = "android";
+    static constexpr const char* kPathMap = "pathfileother.json";
+    static constexpr const char* kPathMapChecksum = "pathfileother.txt";
+
+    struct Folders {
+        std::filesystem::path package;
+        std::filesystem::path resources;
+    };
+
+    // Replaces whatever the two folders held; throws on failure.
+    static void Build(const std::filesystem::path& content, const Folders& out);
+};
+
+}  // namespace localserver
