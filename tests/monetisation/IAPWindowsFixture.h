@@ -6,8 +6,11 @@
 
 #include "BundlePacker.h"
 #include "IAPManagerFixture.h"
+#include "assets/bundles/EncryptDecrypt.h"
 #include "assets/bundles/FilePathTools.h"
 #include "assets/resources/ResourcesManager.h"
+#include "assets/settings/ConfigurationController.h"
+#include "assets/settings/SettingsAsset.h"
 #include "assets/tables/TableManager.h"
 #include "framework/GlobalData.h"
 #include "framework/RoutineManager.h"
@@ -32,6 +35,9 @@ protected:
     explicit IAPWindowsTest(const Files& extra = {}, const std::set<std::string>& withoutMetadata = {}) {
         for (const auto& [relative, text] : extra)
             engine::FileBytes::Write(DataFolder() / "extra" / relative, engine::crypto::AsBytes(text));
+        // The bundles' key from the shipped settings, whatever an earlier test left.
+        SettingsAsset<ConfigurationController>::Reset();
+        EncryptDecrypt::Init();
         bundlepack::BundlePacker::Pack({SourceDir() / "content", FilePathTools::DownloadFolder(),
                                         {"builtin", "configs", "models", "streaming"}});
         if (!extra.empty()) bundlepack::BundlePacker::Pack({DataFolder() / "extra", FilePathTools::DownloadFolder(), {}});

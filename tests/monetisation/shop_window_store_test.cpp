@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "AdsPolicyFixture.h"
 #include "IAPWindowsFixture.h"
 #include "monetisation/ui/UIShopController.h"
 #include "net/ui/UISeam.h"
+#include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace iaptest {
@@ -75,6 +78,7 @@ TEST_F(ShopWindowStoreTest, OpeningTheShopClaimsACreditWhoseClaimWasRefused) {
     Server().Script("CClaimIapProduct", refused);
     iap.PurchaseProduct(kGem2Row, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return Sent("CClaimIapProduct") == 1; }, 30));
+    Play(1);
     Server().ClearScript("CClaimIapProduct");
     Play(5);
     ASSERT_EQ(Sent("CClaimIapProduct"), 1u) << "nothing claims it again by itself";
@@ -85,6 +89,30 @@ TEST_F(ShopWindowStoreTest, OpeningTheShopClaimsACreditWhoseClaimWasRefused) {
     ASSERT_TRUE(PlayUntil([&] { return StoredCredits() == "{}"; }, 30));
     EXPECT_EQ(Sent("CClaimIapProduct"), 2u);
     EXPECT_EQ(ServerGems(), gems + kGem2Amount);
+}
+
+// The shop window with the ad policy over the ads core, its rewarded unit loaded and its shop reward
+// "cur,1002,100".
+using ShopWindowVideoTest = AdsPolicyFixture<IAPWindowsTest>;
+
+TEST_F(ShopWindowVideoTest, AWatchedVideoFromTheShopAsksTheShopRewardAndTheCashRises) {
+    UIShopController::PopupGem(0);
+    const auto shop = UIManager::Instance()->GetOpenedWindow<UIShopController>();
+    ASSERT_TRUE(shop);
+    const engine::Ref<engine::Transform> list = shop->_goAdsItemTemp->GetTransform()->Parent();
+    ASSERT_EQ(list->ChildCount(), 2) << "the hidden template and the video row";
+    const uint32_t cash = Server().Bags().BagOf(player).cash();
+
+    NextVideo(true);
+    ASSERT_TRUE(engine::EventSystem::Click(list->GetChild(1)->Find("FreeButton")->GetSceneObject()));
+    Advance(2500);
+    ASSERT_TRUE(PlayUntil([&] { return game.User().getRes(1002) == cash + 100; }, 30)) << "the reward's bag shown";
+    EXPECT_EQ(Server().Bags().BagOf(player).cash(), cash + 100);
+    ASSERT_EQ(Received<CEventReward>().size(), 1u);
+    EXPECT_EQ(Received<CEventReward>()[0].event_type(), SHOP_AD);
+    EXPECT_EQ(Counter("InShopWatchAds"), 1);
+    shop->CloseWindowWithinUIMgr(true);
+    Frames(1);
 }
 
 }  // namespace
