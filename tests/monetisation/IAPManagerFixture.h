@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "analytics/schema/bi.pb.h"
 #include "framework/device/MirelNativeBridge.h"
 #include "framework/text/Culture.h"
+#include "assets/tables/TableManager.h"
+#include "framework/timing/TimerManager.h"
 #include "framework/utils/Utils.h"
+#include "monetisation/IAPSubSystem.h"
 #include "monetisation/IAPUtils.h"
 #include "monetisation/iap/IAPManager.h"
 #include "net/account/IDataStatProvider.h"
@@ -119,6 +123,24 @@ protected:
         withdrawn.availableToPurchase = false;
         store->SetOffer(kWithdrawn, withdrawn);
         engine::StoreService::SetCurrent(store);
+    }
+    // The store offers every shop pack at "US$" and its table price; those in `withoutMetadata` without
+    // a price text.
+    void OfferShopPacks(const std::set<std::string>& withoutMetadata = {}) {
+        for (const TableShop& row : MirelSDK::TableManager::Instance()->GetTable<TableShop>()) {
+            engine::LocalStoreService::Offer offer;
+            offer.localizedPrice = row.price;
+            offer.localizedPriceString = "US$" + row.price;
+            offer.hasMetadata = !withoutMetadata.contains(row.product_id);
+            store->SetOffer(row.product_id, offer);
+        }
+    }
+    // A new manager, and the game's purchase entry `iap` loaded over it as the start-up loading screen does.
+    void StartPurchaseEntry(IAPSubSystem& iap) {
+        manager = MirelSDK::IAPManager::Create();
+        Mirelkit::SDK::GetInstance().iapManager = manager;
+        MirelSDK::TimerManager::Instance()->StartRoutine(iap.GameStartLoad(0, 1));
+        Frames(2);
     }
     // A new manager, initialised with the three products; the store answers two frames later.
     void StartManager() {

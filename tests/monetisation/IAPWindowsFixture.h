@@ -11,10 +11,8 @@
 #include "assets/resources/ResourcesManager.h"
 #include "assets/settings/ConfigurationController.h"
 #include "assets/settings/SettingsAsset.h"
-#include "assets/tables/TableManager.h"
 #include "framework/GlobalData.h"
 #include "framework/RoutineManager.h"
-#include "framework/timing/TimerManager.h"
 #include "game/GameTestSupport.h"
 #include "monetisation/IAPSubSystem.h"
 #include "platform/assets/FileBytes.h"
@@ -49,18 +47,9 @@ protected:
         back.ToGlobal();
         back.Init();
         GameLayer::UseTables({});
-        for (const TableShop& row : MirelSDK::TableManager::Instance()->GetTable<TableShop>()) {
-            engine::LocalStoreService::Offer offer;
-            offer.localizedPrice = row.price;
-            offer.localizedPriceString = "US$" + row.price;
-            offer.hasMetadata = !withoutMetadata.contains(row.product_id);
-            store->SetOffer(row.product_id, offer);
-        }
-        manager = MirelSDK::IAPManager::Create();
-        Mirelkit::SDK::GetInstance().iapManager = manager;
+        OfferShopPacks(withoutMetadata);
         iap.ToGlobal();
-        MirelSDK::TimerManager::Instance()->StartRoutine(iap.GameStartLoad(0, 1));
-        Frames(2);
+        StartPurchaseEntry(iap);
     }
     ~IAPWindowsTest() override {
         Mirelkit::SDK::GetInstance().iapManager = nullptr;

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "IAPManagerFixture.h"
-#include "assets/tables/TableManager.h"
-#include "framework/timing/TimerManager.h"
 #include "game/GameTestSupport.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
@@ -68,17 +66,9 @@ protected:
         Server().SetClock([now = now_] { return now->load(); });
         UseLevelRows(std::move(levelRows));
         DiscountSystem::Instance = &discount;
-        for (const TableShop& row : MirelSDK::TableManager::Instance()->GetTable<TableShop>()) {
-            engine::LocalStoreService::Offer offer;
-            offer.localizedPrice = row.price;
-            offer.localizedPriceString = "US$" + row.price;
-            store->SetOffer(row.product_id, offer);
-        }
-        manager = MirelSDK::IAPManager::Create();
-        Mirelkit::SDK::GetInstance().iapManager = manager;
+        OfferShopPacks();
         iap.ToGlobal();
-        MirelSDK::TimerManager::Instance()->StartRoutine(iap.GameStartLoad(0, 1));
-        Frames(2);
+        StartPurchaseEntry(iap);
         popups.ToGlobal();
         StartPacks();
     }

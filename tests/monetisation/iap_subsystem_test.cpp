@@ -5,8 +5,6 @@
 
 #include "IAPManagerFixture.h"
 #include "game/GameTestSupport.h"
-#include "assets/tables/TableManager.h"
-#include "framework/timing/TimerManager.h"
 #include "monetisation/DiscountSystem.h"
 #include "monetisation/IAPSubSystem.h"
 #include "net/save/StorageCommon.h"
@@ -47,22 +45,11 @@ protected:
         Mirelkit::SDK::GetInstance().iapManager = nullptr;
     }
 
-    void OfferShopPacks() {
-        for (const TableShop& row : MirelSDK::TableManager::Instance()->GetTable<TableShop>()) {
-            engine::LocalStoreService::Offer offer;
-            offer.localizedPrice = row.price;
-            offer.localizedPriceString = "US$" + row.price;
-            store->SetOffer(row.product_id, offer);
-        }
-    }
     // A new subsystem over a new manager, loaded as the start-up loading screen does.
     void StartSubsystem() {
         OfferShopPacks();
-        manager = MirelSDK::IAPManager::Create();
-        Mirelkit::SDK::GetInstance().iapManager = manager;
         subsystem = std::make_unique<IAPSubSystem>();
-        MirelSDK::TimerManager::Instance()->StartRoutine(subsystem->GameStartLoad(0, 1));
-        Frames(2);
+        StartPurchaseEntry(*subsystem);
         recalls = 0;
         subsystem->IapPurchaseRecall.Add([this](bool, std::string, std::optional<engine::StoreProduct>, int) { ++recalls; });
     }
