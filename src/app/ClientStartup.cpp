@@ -21,7 +21,7 @@
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdsMediationLocalSdk.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 
 bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
     _UseContentFolder(contentFolder);

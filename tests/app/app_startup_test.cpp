@@ -22,7 +22,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DeviceInfo.h"
 #include "support/SettingsFixture.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 #include "ui/UIRoot.h"
 
 namespace {
