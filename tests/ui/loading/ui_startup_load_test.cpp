@@ -124,19 +124,6 @@ protected:
         const auto object = UILoadBase::CreateScreen(engine::TypeName<Screen>());
         return object ? object->GetComponent<Screen>() : engine::Ref<Screen>{};
     }
-    bool PlayUntil(const std::function<bool()>& done, float maxSeconds = 30, float dt = 0.1f) {
-        const auto step = std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(dt));
-        return TheEngine().RunUntil(
-            [&] {
-                engine::Clock::Advance(step);
-                return done();
-            },
-            static_cast<int>(maxSeconds / dt), dt);
-    }
-    static engine::Ref<UIMsgBoxController> Box() {
-        const auto box = Manager().GetOpenedWindow<UIMsgBoxController>();
-        return box && box->mIsOpen ? box : engine::Ref<UIMsgBoxController>{};
-    }
     static std::string BoxTitle() { return Box()->TxtTitle->GetComponent<engine::Text>()->GetText(); }
     static std::string Localised(const std::string& key) {
         return LocaleConfigManager::Registered().GetLocalizedString(key);
