@@ -8,6 +8,7 @@
 #include "ui/loading/UIGameLoadOnLoginOver.h"
 #include "ui/loading/UILoginController.h"
 #include "ui/lobby/UIAnimationController.h"
+#include "ui/lobby/UIDailyAwardController.h"
 #include "ui/lobby/UILobbyTopController.h"
 #include "ui/lobby/UIPublicRewardPanelController.h"
 #include "ui/window/UIManager.h"
@@ -17,6 +18,7 @@ void UISubSystem::Init() {
     UIPublicRewardPanelController::InstallHooks();
     UILobbyTopController::InstallHooks();
     UIAnimationController::InstallHooks();
+    UIDailyAwardController::InstallHooks();
     RedSpotSystem::InstallHooks();
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) {
         _roomCommitToken = rooms->AddOnRoomCommit([this] { OnRoomCommit(); });
@@ -26,6 +28,7 @@ void UISubSystem::Init() {
 void UISubSystem::Release() {
     if (RoomManager* rooms = GlobalSystem<RoomManager>::Instance) rooms->RemoveOnRoomCommit(_roomCommitToken);
     RedSpotSystem::UninstallHooks();
+    UIDailyAwardController::UninstallHooks();
     UIAnimationController::UninstallHooks();
     UILobbyTopController::UninstallHooks();
     UIPublicRewardPanelController::UninstallHooks();

@@ -23,7 +23,7 @@ class PopupQueueTest : public UIWindowsFixture {
 protected:
     PopupQueueTest() {
         for (const char* name :
-             {"UIChapterSelect", "UIRoomDetailedMsgPage", "UILevelUp", "UIDailyAward", "UIRateUs", "UILikeUs",
+             {"UIChapterSelect", "UIRoomDetailedMsgPage", "UILevelUp", "UITestDailyAward", "UIRateUs", "UILikeUs",
               "UIBindFaceBook", kPigBankNotice,
               "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankMain", "UILimitedTimeDiscount",
               "UIPromotionPackLevelPanel", "UIPromotionPackTimePanel"}) {
@@ -33,6 +33,7 @@ protected:
         ReadyWindows();
         const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPack>();
         Global::Hooks().currentPromotionPack = [pack](PackType) { return pack; };
+        Queue()._listPupupType[static_cast<size_t>(PopupType::DailyAward)].PopupName = "UITestDailyAward";
         Open("UIChapterSelect", UIWindowLayer::Normal);
         Queue().RegisterOnPopingEnd([this] { ++ends; });
     }
@@ -95,13 +96,13 @@ TEST_F(PopupQueueTest, EntriesShowOneAtATimeLowestPriorityFirstEachAfterTheOneBe
     EXPECT_TRUE(Shown().empty()) << "adding shows nothing";
 
     Pump(0.1f);
-    ASSERT_EQ(Shown(), (std::vector<std::string>{"UIDailyAward 0"}));
-    const auto daily = Manager().GetUIWindow<RecordingPopup>("UIDailyAward");
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"UITestDailyAward 0"}));
+    const auto daily = Manager().GetUIWindow<RecordingPopup>("UITestDailyAward");
     EXPECT_EQ(daily->uiWindowLayer, UIWindowLayer::Tips);
     EXPECT_EQ(daily->autoMarks, (std::vector<bool>{true}));
     EXPECT_EQ(daily->_popupType, PopupType::DailyAward);
     Pump(1);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"UIDailyAward 0"}))
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"UITestDailyAward 0"}))
         << "the next waits for this one to close";
     EXPECT_TRUE(Queue()._poping);
 
@@ -149,7 +150,7 @@ TEST_F(PopupQueueTest, AShowingGuideHoldsThePumpButNotTheNextOfAStartedRun) {
 
     guide._guideId = 0;
     Pump(0.1f);
-    ASSERT_EQ(Shown(), (std::vector<std::string>{"UIDailyAward 0"}));
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"UITestDailyAward 0"}));
     guide._guideId = 8300;
     CloseShown();
     Frames(1, 0.1f);

@@ -52,11 +52,12 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     const std::vector<std::string> pictures{"ui_public_pic_black",      "ui_shop_iap_icon_gem_1",  "ui_shop_iap_icon_gem_2",
                                             "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",
                                             "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4",
-                                            "ui_pic_awake_loading",     "ui_public_icon_show_cash_128",
+                                            "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
-    // The bottom bar opens its tab windows, which come from other screens; its own test checks it.
-    const std::vector<std::string> checkedInOwnTest{"UILobbyBottom"};
+    // The bottom bar opens its tab windows, which come from other screens, and the daily award needs its
+    // state; their own tests check them.
+    const std::vector<std::string> checkedInOwnTest{"UILobbyBottom", "UIDailyAward"};
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::string piggyBank = "ui/activity/piggybank/uiactivitypiggybankprefab/";
     const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount",
@@ -72,7 +73,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  piggyBank + "UIPiggyBankHelp",
                                                  piggyBank + "UIPiggyBankReward"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
-    for (const auto* names : {&effects, &checkedInOwnTest, &checkedAbove}) listed.insert(names->begin(), names->end());
+    listed.insert(effects.begin(), effects.end());
+    listed.insert(checkedInOwnTest.begin(), checkedInOwnTest.end());
+    listed.insert(checkedAbove.begin(), checkedAbove.end());
     for (const Case& c : cases) listed.insert(c.window);
     std::set<std::string> shipped;
     for (const auto& [name, path] : GlobalData::g_pathFile.DicPathFileOther) shipped.insert(name);

@@ -111,6 +111,11 @@ void BagService::SetIsFirst(bool isFirst) {
     _isFirst = isFirst;
 }
 
+void BagService::SetDaily(int64_t playerId, const DailyBonusInfo& daily) {
+    std::lock_guard lock(_mutex);
+    _documents.Put(playerId, kDaily, daily);
+}
+
 void BagService::Grant(int64_t playerId, const google::protobuf::RepeatedPtrField<Reward>& rewards) {
     std::lock_guard lock(_mutex);
     _Grant(playerId, rewards);

@@ -26,6 +26,8 @@ public:
     // What the next whole-bag replies carry: the extra reward, the bag's extra status and `isFirst`.
     void SetExtraReward(const Reward& reward, uint32_t extraStatus);
     void SetIsFirst(bool isFirst);
+    // The player's daily bonus state (its days, today, whether today is claimed).
+    void SetDaily(int64_t playerId, const DailyBonusInfo& daily);
     // Adds the rewards to the player's bag.
     void Grant(int64_t playerId, const google::protobuf::RepeatedPtrField<Reward>& rewards);
 

@@ -20,6 +20,7 @@
 #include "framework/model/ModelLoaderHook.h"
 #include "game/GameTestSupport.h"
 #include "game/RoomManager.h"
+#include "game/cache/CachedVoteData.h"
 #include "game/room/TempUseItemData.h"
 #include "home/home_api.pb.h"
 #include "net/api/APIEnvironment.h"
@@ -80,6 +81,8 @@ protected:
         camera->SetTag(engine::Camera::kMainCameraTag);
         camera->AddComponent<engine::Camera>();
         TempUseItemData::Instance().Reset();
+        // The vote cache lives for the whole run: an earlier test's lobby may have filled it.
+        CachedVoteData::Instance().ClearCachedData();
         rooms.ToGlobal();
         rooms.OnGameResReady();
         guides.ToGlobal();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -193,21 +194,13 @@ private:
     // newer one made meanwhile leaves it whole.
     BodiesPtr Bodies() {
         const std::vector<NodePtr>& nodes = m_graph->nodes();
-        if (!m_bodies || !HoldsNodes(*m_bodies, nodes)) {
+        if (!m_bodies || !std::ranges::equal(*m_bodies, nodes, {}, &Body::node)) {
             auto bodies = std::make_shared<std::vector<Body>>();
             bodies->reserve(nodes.size());
             for (const NodePtr& node : nodes) bodies->push_back({node, GetPoint(node)});
             m_bodies = std::move(bodies);
         }
         return m_bodies;
-    }
-
-    static bool HoldsNodes(const std::vector<Body>& bodies, const std::vector<NodePtr>& nodes) {
-        if (bodies.size() != nodes.size()) return false;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (bodies[i].node != nodes[i]) return false;
-        }
-        return true;
     }
 
     void ApplyCoulombsLaw(const std::vector<Body>& bodies) {
