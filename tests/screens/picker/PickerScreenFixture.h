@@ -7,6 +7,8 @@
 
 #include "PickerTestSupport.h"
 #include "PickerWindows.h"
+#include "analytics/BIManager.h"
+#include "analytics/schema/home/home_bi.pb.h"
 #include "framework/GameplayInfoManager.h"
 #include "framework/GlobalData.h"
 #include "game/GameTestSupport.h"
@@ -72,6 +74,7 @@ protected:
         Cache();
         Own({{std::to_string(kA), 1}, {std::to_string(kB), 2}});
         guide.ToGlobal();
+        eventsBefore = MirelSDK::BIManager::Instance()->EventQueue().size();
     }
     ~PickerScreenTestOf() override {
         UIBoxItemInformationController::Recorder() = {};
@@ -142,6 +145,16 @@ protected:
     static bool Shown(const engine::Ref<C>& component) {
         return component && component->GetSceneObject()->ActiveSelf();
     }
+    // The analytics events queued since the fixture was set up, parsed.
+    std::vector<BiEventHome> QueuedEvents() const {
+        const auto& queue = MirelSDK::BIManager::Instance()->EventQueue();
+        std::vector<BiEventHome> events;
+        for (size_t index = eventsBefore; index < queue.size(); ++index) {
+            BiEventHome event;
+            if (event.ParseFromString(queue[index].payload())) events.push_back(std::move(event));
+        }
+        return events;
+    }
     static void Tap(const std::shared_ptr<ItemBase>& cell) {
         ASSERT_TRUE(cell);
         ASSERT_TRUE(engine::EventSystem::Click(cell->_btnBg->GetSceneObject()));
@@ -152,6 +165,7 @@ protected:
     GameplayInfoManager infos;
     RoomManager room;
     FixtureModels models;
+    size_t eventsBefore = 0;
 };
 
 using PickerScreenTest = PickerScreenTestOf<UIFixture>;
