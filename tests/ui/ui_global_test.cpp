@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "support/TestPromotionPack.h"
 #include "assets/tables/TableManager.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Screen.h"
@@ -16,8 +17,6 @@
 #include "UITestWindows.h"
 
 namespace {
-
-class TestPack : public PromotionPack {};
 
 class GlobalTest : public UIWindowsFixture {
 protected:
@@ -123,7 +122,7 @@ TEST_F(GlobalTest, TheInputLockBlocksClicks) {
 
 TEST_F(GlobalTest, PromotionPacksOpenWithTheCurrentPack) {
     EXPECT_FALSE(UIInterface::Instance().ShowPromotionPack(PromotionPack::PackType::Conditional));  // no hook
-    const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPack>();
+    const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPromotionPack>();
     Global::Hooks().currentPromotionPack = [pack](PromotionPack::PackType) { return pack; };
 
     const auto level = UIInterface::Instance().ShowPromotionPack(PromotionPack::PackType::Conditional).As<RecordingPopup>();

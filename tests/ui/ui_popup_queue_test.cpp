@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UITestWindows.h"
+#include "support/TestPromotionPack.h"
 #include "ui/GuideSyetem.h"
 #include "ui/common/Global.h"
 #include "ui/popup/UIPopupManager.h"
@@ -15,8 +16,6 @@ using PopupType = PopupSubSystem::PopupType;
 using PackType = PromotionPack::PackType;
 
 constexpr const char* kPigBankNotice = "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankNotice";
-
-class TestPack : public PromotionPack {};
 
 // The popup queue over an open room list, with a test window for every popup and a pack on offer.
 class PopupQueueTest : public UIWindowsFixture {
@@ -31,7 +30,7 @@ protected:
         }
         UseSave();
         ReadyWindows();
-        const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPack>();
+        const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPromotionPack>();
         Global::Hooks().currentPromotionPack = [pack](PackType) { return pack; };
         Queue()._listPupupType[static_cast<size_t>(PopupType::DailyAward)].PopupName = "UITestDailyAward";
         Open("UIChapterSelect", UIWindowLayer::Normal);

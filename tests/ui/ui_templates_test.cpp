@@ -71,7 +71,12 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  piggyBank + "UIPiggyBankMain",
                                                  piggyBank + "UIPiggyBankNotice",
                                                  piggyBank + "UIPiggyBankHelp",
-                                                 piggyBank + "UIPiggyBankReward"};
+                                                 piggyBank + "UIPiggyBankReward",
+                                                 "UIPromotionPackLevelPanel",
+                                                 "UIPromotionPackTimePanel",
+                                                 "UIPromotionPackMsg",
+                                                 "UIPromotionPackPublicRewardPanel",
+                                                 "UIPromotionPackItem"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(checkedInOwnTest.begin(), checkedInOwnTest.end());

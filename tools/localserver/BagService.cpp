@@ -86,8 +86,6 @@ void BagService::AddHandlers(HandlerTable& handlers) {
     add("CLevelUpReward", &BagService::LevelUpReward);
     add("CExchangeProduct", &BagService::ExchangeProduct);
     add("CCurExchange", &BagService::CurExchange);
-    handlers.emplace("CGetNormalBundles",
-                     [](const HandlerCall&) { return Ok(std::make_shared<SGetNormalBundles>()); });
 }
 
 Bag BagService::BagOf(int64_t playerId) {

@@ -75,7 +75,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _documents(_state),
       _bags(_state, _documents),
       _activities(_bags),
-      _shopPurchases(_payments, _bags, _activities),
+      _shopPurchases(_payments, _bags, _activities, _promotionPacks),
       _rooms(_documents, _bags),
       _mails(_documents, _bags),
       _votes(_documents, _bags, _pictures),
@@ -92,6 +92,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _bags.AddHandlers(_handlers);
     _activities.AddHandlers(_handlers);
     _shopPurchases.AddHandlers(_handlers);
+    _promotionPacks.AddHandlers(_handlers);
     _rooms.AddHandlers(_handlers);
     _mails.AddHandlers(_handlers);
     _votes.AddHandlers(_handlers);

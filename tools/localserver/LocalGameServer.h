@@ -25,6 +25,7 @@
 #include "PaymentService.h"
 #include "ShopPurchaseService.h"
 #include "PlayerDocuments.h"
+#include "PromotionPackService.h"
 #include "ProfileService.h"
 #include "RoomService.h"
 #include "ServerHandler.h"
@@ -75,7 +76,7 @@ struct ReplyScript {
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
 // save copies, Facebook binding, player properties, store payments, analytics batches, the bag, the rooms,
-// mail, votes and debug by the services, and the design pictures of the resource side by ServeResource; every
+// mail, votes, promotion packs and debug by the services, and the design pictures of the resource side by ServeResource; every
 // other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
 // "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
 // PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests turn it
@@ -127,6 +128,7 @@ public:
     BagService& Bags() { return _bags; }
     ShopPurchaseService& ShopPurchases() { return _shopPurchases; }
     ActivityService& Activities() { return _activities; }
+    PromotionPackService& PromotionPacks() { return _promotionPacks; }
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
     VoteService& Votes() { return _votes; }
@@ -157,6 +159,7 @@ private:
     PlayerDocuments _documents;
     BagService _bags;
     ActivityService _activities;
+    PromotionPackService _promotionPacks;
     ShopPurchaseService _shopPurchases;
     RoomService _rooms;
     MailService _mails;

@@ -40,8 +40,9 @@ const ShopPack* FindPack(std::string_view productId) {
 
 }  // namespace
 
-ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags, ActivityService& activities)
-    : _payments(payments), _bags(bags), _activities(activities) {}
+ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags, ActivityService& activities,
+                                         PromotionPackService& packs)
+    : _payments(payments), _bags(bags), _activities(activities), _packs(packs) {}
 
 void ShopPurchaseService::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CClaimIapProduct", [this](const HandlerCall& call) { return ClaimIapProduct(call); });
@@ -82,18 +83,23 @@ HandlerOutcome ShopPurchaseService::ClaimIapProduct(const HandlerCall& call) {
     const PaymentService::ClaimOutcome outcome = _payments.ClaimTransaction(player, request.transaction_id());
     if (outcome.claim == PaymentService::Claim::Refused) return Refused("no verified payment of that transaction");
     const ShopPack* pack = FindPack(outcome.productId);
-    if (outcome.claim == PaymentService::Claim::Claimed && pack) {
-        google::protobuf::RepeatedPtrField<Reward> rewards;
-        Reward& gems = *rewards.Add();
-        gems.set_reward_type(CUR);
-        gems.set_reward_id(kGemId);
-        const std::optional<uint32_t> bank = _activities.TakeBank(player, pack->shopId, call.nowMs);
-        gems.set_reward_num(bank ? *bank : pack->gems + SaleBonus(pack->shopId, call.nowMs));
-        _bags.Grant(player, rewards);
-    }
+    if (outcome.claim == PaymentService::Claim::Claimed && pack)
+        _bags.Grant(player, CreditOf(player, pack->shopId, pack->gems, call.nowMs));
     auto reply = std::make_shared<SClaimIapProduct>();
     *reply->mutable_bag() = _bags.BagOf(player);
     return Ok(reply);
+}
+
+google::protobuf::RepeatedPtrField<Reward> ShopPurchaseService::CreditOf(int64_t player, int shopId, uint32_t gems,
+                                                                     uint64_t nowMs) {
+    if (std::optional<PromotionPackService::Rewards> contents = _packs.AwardsOf(shopId, nowMs)) return *contents;
+    google::protobuf::RepeatedPtrField<Reward> rewards;
+    Reward& reward = *rewards.Add();
+    reward.set_reward_type(CUR);
+    reward.set_reward_id(kGemId);
+    const std::optional<uint32_t> bank = _activities.TakeBank(player, shopId, nowMs);
+    reward.set_reward_num(bank ? *bank : gems + SaleBonus(shopId, nowMs));
+    return rewards;
 }
 
 HandlerOutcome ShopPurchaseService::GetShopSale(const HandlerCall& call) {
