@@ -20,13 +20,15 @@
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/AdsMediationLocalSdk.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 
 bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
     _UseContentFolder(contentFolder);
     if (!RequiredSettings::Load()) return false;
     _InstallHooks();
+    _RegisterScenes();
     MirelSDK::DeviceHelper::ApplyDeviceCulture();
     MirelSDK::SystemInfomation::OnRuntimeLoad();
     return true;
@@ -54,6 +56,10 @@ void ClientStartup::_InstallHooks() {
     PluginRootFactories::Install();
     NewActivitySystem::InstallHooks();
 }
+
+// The main scene the start-up loading ends in holds nothing of its own here: the windows live under the UI
+// root, which scene loads keep.
+void ClientStartup::_RegisterScenes() { engine::SceneManager::RegisterScene(UIGameLoadController::kMainScene, [] {}); }
 
 void ClientStartup::ReportFramework() {
     const Game* game = Main::Game();

@@ -9,8 +9,8 @@ public:
     static constexpr const char* kBuiltinFolder = "builtin";
     static constexpr const char* kPackageFolder = "package";
 
-    // Points the built-in and package resources at `contentFolder`, loads the required settings, and fills
-    // the hooks that lower layers leave to the start-up. False, logged, when a required setting is
+    // Points the built-in and package resources at `contentFolder`, loads the required settings, fills
+    // the hooks that lower layers leave to the start-up and registers the main scene. False, logged, when a required setting is
     // missing: the client cannot start then.
     static bool Prepare(const std::filesystem::path& contentFolder);
 
@@ -22,4 +22,5 @@ public:
 private:
     static void _UseContentFolder(const std::filesystem::path& contentFolder);
     static void _InstallHooks();
+    static void _RegisterScenes();
 };

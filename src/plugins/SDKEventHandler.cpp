@@ -13,7 +13,7 @@
 #include "platform/engine/SceneManager.h"
 #include "plugins/FaceBookSubSystem.h"
 #include "ui/BackEventManager.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 #include "ui/UISubSystem.h"
 #include "ui/loading/RoomcraftCommon.h"
 #include "ui/window/UIManager.h"

@@ -1,7 +1,7 @@
 #include "ui/GameStartWarmer.h"
 
 #include "platform/engine/TypeName.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 #include "ui/loading/UILoadBase.h"
 
 void GameStartWarmer::Start() { UILoadBase::CreateScreen(engine::TypeName<UIGameLoadController>()); }

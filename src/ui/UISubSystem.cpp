@@ -6,6 +6,7 @@
 #include "ui/RedSpotSystem.h"
 #include "ui/common/WindowGameUI.h"
 #include "ui/loading/UIGameLoadOnLoginOver.h"
+#include "ui/loading/UILoginController.h"
 #include "ui/lobby/UIAnimationController.h"
 #include "ui/lobby/UIDailyAwardController.h"
 #include "ui/lobby/UILobbyTopController.h"

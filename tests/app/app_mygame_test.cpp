@@ -221,12 +221,13 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
     engine::Ref<MyMain> main = root->AddComponent<MyMain>();
     ASSERT_NE(dynamic_cast<MyGame*>(Main::Game()), nullptr);
 
-    // This run has no bundles, so the configuration tables (the music's sound row, the popup rules, the
-    // guide) and the login window cannot be read; nothing else may fail.
+    // This run has no bundles and no path map, so the configuration tables (the music's sound row, the
+    // popup rules, the guide), the path map and the login window cannot be read; nothing else may fail.
     const auto unexpectedErrors = [this] {
         int count = 0;
         for (const engine::Log::Line& line : CapturedLog().Lines()) {
             const bool missingBundle = line.text.find("configs/") != std::string::npos ||
+                                       line.text.find("pathfileother") != std::string::npos ||
                                        line.text.find("UILogin") != std::string::npos;
             count += line.level == engine::LogLevel::Error && !missingBundle;
         }

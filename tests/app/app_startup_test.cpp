@@ -22,7 +22,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DeviceInfo.h"
 #include "support/SettingsFixture.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 #include "ui/UIRoot.h"
 
 namespace {
@@ -110,8 +110,9 @@ TEST_F(ClientStartupTest, ACorruptedStoredSaveStillEndsInAStartedClientWithADefa
     ASSERT_FALSE(main->StartupFailed());
     const engine::Ref<MirelSDK::StorageManager> save = Manager<MirelSDK::StorageManager>::Instance();
     EXPECT_TRUE(save->Inited());
-    // From version 0: the start-up's clearing of the finished-analytics list is the one change.
-    EXPECT_EQ(save->LocalVersion(), 1u);
+    // From version 0: the start-up's clearing of the finished-analytics list, and the device id that the
+    // first analytics event (the loading screen's launch event) records.
+    EXPECT_EQ(save->LocalVersion(), 2u);
     ASSERT_TRUE(save->GetStorage<MirelSDK::StorageCommon>());
     EXPECT_EQ(save->GetStorage<MirelSDK::StorageCommon>()->PlayerId(), 0u);
     ASSERT_TRUE(save->GetStorage<StorageDomora>());

@@ -65,7 +65,7 @@ TEST_F(BundlePackTest, PacksOneBundlePerFolderThatOpensListsAndLoads) {
 }
 
 TEST_F(BundlePackTest, VersionFileListsBundlesByGroup) {
-    const auto packed = BundlePacker::Pack({Content(), Out(), {"data", "sound"}});
+    const auto packed = BundlePacker::Pack({Content(), Out(), {}});
     const auto& groups = AssetConfigController::Instance().Groups;
     const auto file =
         engine::json::Parse(bundlepack::VersionFileWriter::Write("v1_0_0", groups, packed, "Default"));
@@ -77,10 +77,12 @@ TEST_F(BundlePackTest, VersionFileListsBundlesByGroup) {
     EXPECT_EQ(configs["HashString"], packed.front().hash);
     EXPECT_EQ(configs["Crc"], packed.front().crc);
     EXPECT_TRUE(base["AssetBundles"].contains("spriteatlas.ab"));
-    const auto& others = file["ResGroups"]["Default"]["AssetBundles"];
-    EXPECT_EQ(others["ui/common.ab"]["DependenciesBundleNames"],
+    EXPECT_EQ(base["AssetBundles"]["ui/common.ab"]["DependenciesBundleNames"],
               engine::json::Json::array({"spriteatlas.ab"}));
-    EXPECT_FALSE(others.contains("data.ab"));
+    // A bundle that no group names goes to the default group.
+    const auto& others = file["ResGroups"]["Default"]["AssetBundles"];
+    EXPECT_TRUE(others.contains("data.ab"));
+    EXPECT_FALSE(base["AssetBundles"].contains("data.ab"));
     std::vector<std::string> keys;
     for (const auto& [key, value] : file.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"Version", "ResGroups"}));

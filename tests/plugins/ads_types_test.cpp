@@ -47,15 +47,17 @@ TEST(AdsTypesTest, SubscribersComeAndGoFromOtherThreadsWhileEventsAreRaised) {
     std::atomic<int> watched{0};
     dispatcher.ProcessAdsWatched(nullptr);  // nobody subscribed yet
     const auto kept = dispatcher.onAdsWatched.Add([&](const AdsUnitPtr&) { ++watched; });
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&] {
-            for (int i = 0; i < 200; ++i)
-                dispatcher.onAdsWatched.Remove(dispatcher.onAdsWatched.Add([](const AdsUnitPtr&) {}));
-        });
+    {
+        // Joined however the block is left, so a failure is reported instead of ending the process.
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < 200; ++i)
+                    dispatcher.onAdsWatched.Remove(dispatcher.onAdsWatched.Add([](const AdsUnitPtr&) {}));
+            });
+        }
+        for (int i = 0; i < 100; ++i) dispatcher.ProcessAdsWatched(nullptr);
     }
-    for (int i = 0; i < 100; ++i) dispatcher.ProcessAdsWatched(nullptr);
-    for (auto& thread : threads) thread.join();
     EXPECT_EQ(watched, 100);
     EXPECT_EQ(dispatcher.onAdsWatched.Count(), 1u);
     dispatcher.onAdsWatched.Remove(kept);

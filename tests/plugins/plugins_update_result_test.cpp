@@ -10,7 +10,7 @@
 #include "platform/engine/Application.h"
 #include "plugins/SDKEventHandler.h"
 #include "support/EngineFixture.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 
 namespace {
 

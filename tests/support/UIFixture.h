@@ -23,9 +23,9 @@
 #include "ui/UIRoot.h"
 #include "ui/window/UIManager.h"
 
-// The shipped window templates (content/UI) packed into bundles with whatever a test writes beside
-// them, the shipped path map ("pathfileother.json" of the app package) in GlobalData::g_pathFile, the
-// built-in texts, a routine host and a back-key manager. Write extra content, then call Ready() before
+// The shipped window templates (content/UI) and sounds (content/Sound) packed into bundles with whatever
+// a test writes beside them, the shipped path map ("pathfileother.json" of the app package) in
+// GlobalData::g_pathFile, the built-in texts, a routine host and a back-key manager. Write extra content, then call Ready() before
 // the first window opens. The process exit is intercepted: Exits() lists the statuses asked for.
 class UIFixture : public ResourcesFixture {
 protected:
@@ -41,6 +41,7 @@ protected:
     UIFixture() {
         std::filesystem::create_directories(Content());
         std::filesystem::copy(SourceDir() / "content/UI", Content() / "UI", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SourceDir() / "content/Sound", Content() / "Sound");
         std::filesystem::create_directories(Builtin() / "Export/Configs");
         std::filesystem::copy_file(SourceDir() / "content/builtin/Export/Configs/localeen.json",
                                    Builtin() / "Export/Configs/localeen.json");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@
 #include "net/save/StorageManager.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/json/Json.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "support/UIFixture.h"
+#include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/popup/UIPopupBase.h"
 #include "ui/window/UIWindowController.h"
 
@@ -138,6 +142,22 @@ protected:
     template <class T = RecordingWindow>
     static engine::Ref<T> Open(const std::string& name, UIWindowLayer layer, const UIWindowArgs& args = {}) {
         return Manager().OpenWindow(name, UIWindowType::PopupTip, layer, args).As<T>();
+    }
+
+    // Frames of `dt` with the wall clock moving on, until `done` holds or `maxSeconds` have passed.
+    bool PlayUntil(const std::function<bool()>& done, float maxSeconds = 30, float dt = 0.1f) {
+        const auto step = std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(dt));
+        return TheEngine().RunUntil(
+            [&] {
+                engine::Clock::Advance(step);
+                return done();
+            },
+            static_cast<int>(maxSeconds / dt), dt);
+    }
+    // The open message box, if one is on screen.
+    static engine::Ref<UIMsgBoxController> Box() {
+        const auto box = Manager().GetOpenedWindow<UIMsgBoxController>();
+        return box && box->mIsOpen ? box : engine::Ref<UIMsgBoxController>{};
     }
 
 private:

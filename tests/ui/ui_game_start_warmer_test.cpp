@@ -6,7 +6,7 @@
 #include "platform/ui/Text.h"
 #include "support/SettingsFixture.h"
 #include "ui/GameStartWarmer.h"
-#include "ui/UIGameLoadController.h"
+#include "ui/loading/UIGameLoadController.h"
 #include "ui/UIRoot.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "net/api/APIEnvironment.h"
 #include "platform/assets/Template.h"
+#include "platform/engine/AudioClip.h"
 #include "support/UIFixture.h"
 #include "ui/common/Global.h"
 
@@ -55,6 +56,10 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
+    // The rows of the sound table.
+    const std::vector<std::string> sounds{"Music_Main",   "Sound_Place",  "Sound_Commit", "Sound_LevelUp",
+                                          "Sound_Click",  "Sound_Close",  "Sound_Reward", "Sound_Vote",
+                                          "Sound_Unlock", "Sound_Coin",   "Sound_CoinFly"};
     // The bottom bar opens its tab windows, which come from other screens, and the daily award needs its
     // state; their own tests check them.
     const std::vector<std::string> checkedInOwnTest{"UILobbyBottom", "UIDailyAward"};
@@ -79,6 +84,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackItem"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
+    listed.insert(sounds.begin(), sounds.end());
     listed.insert(checkedInOwnTest.begin(), checkedInOwnTest.end());
     listed.insert(checkedAbove.begin(), checkedAbove.end());
     for (const Case& c : cases) listed.insert(c.window);
@@ -87,6 +93,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     ASSERT_EQ(shipped, listed) << "every shipped path-map entry is checked here or in a higher layer's tests";
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
+    }
+    for (const std::string& sound : sounds) {
+        EXPECT_TRUE(Global::LoadRes<engine::AudioClip>(sound)) << sound;
     }
     for (const std::string& effect : effects) {
         EXPECT_TRUE(Global::LoadRes<engine::Template>(effect)) << effect;

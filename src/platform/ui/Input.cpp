@@ -16,6 +16,13 @@ bool Input::GetBackKeyDown() {
     return ui != nullptr && ui->backKeyFrame == Time::frameCount();
 }
 
+bool Input::MultiTouchEnabled() {
+    const UIRuntime* ui = UIRuntime::Existing();
+    return ui == nullptr || ui->multiTouchEnabled;
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) { UIRuntime::Current().multiTouchEnabled = enabled; }
+
 void Input::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {
     Ref<SceneObject> target = SceneObject::Find(objectName);
     if (!target) {

@@ -30,6 +30,7 @@ public:
     bool inputEnabled = true;
     glm::vec2 pointerPosition{0, 0};
     int backKeyFrame = -1;
+    bool multiTouchEnabled = true;
     Press press;
     std::vector<Ref<SceneObject>> hovered;  // the objects under the pointer, hit object first
     TweenRunner tweens;

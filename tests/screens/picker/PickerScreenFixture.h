@@ -7,6 +7,8 @@
 
 #include "PickerTestSupport.h"
 #include "PickerWindows.h"
+#include "analytics/BIManager.h"
+#include "analytics/schema/home/home_bi.pb.h"
 #include "framework/GameplayInfoManager.h"
 #include "framework/GlobalData.h"
 #include "game/GameTestSupport.h"
@@ -33,16 +35,17 @@
 // for node 1, E recommended, F plain. Rooms 101 and 102 are the tutorial rooms, whose items are E, A and
 // an unknown id. The guide is published on a saved game and knows no guide until it reads its table,
 // which holds only the picker's guides 8120, 8125 and 8130. The buy and information dialogs record their
-// requests. No game server answers.
-class PickerScreenTest : public UIFixture, public PickerCatalogue {
+// requests. No game server answers unless `Base` brings one (UIServerFixture).
+template <class Base>
+class PickerScreenTestOf : public Base, public PickerCatalogue {
 protected:
     static constexpr uint32_t kRoom = 12, kGuideRoom = 101, kGuideRoom2 = 102;
 
-    PickerScreenTest() {
-        Write("UI/Test/UIInHomeBottom.json", PickerWindows::InHomeBottom());
-        Write("UI/Test/UIGameStore.json", PickerWindows::GameStore());
+    PickerScreenTestOf() {
+        this->Write("UI/Test/UIInHomeBottom.json", PickerWindows::InHomeBottom());
+        this->Write("UI/Test/UIGameStore.json", PickerWindows::GameStore());
         UseSave();
-        Ready();
+        this->Ready();
         GameLayer::UseTables(
             {{"newuser", R"([{"id": 1, "Guide_Room": "101,102", "Guide_Item": "305,301,9999"}])"},
              {"guide", kGuideTable}});
@@ -71,8 +74,9 @@ protected:
         Cache();
         Own({{std::to_string(kA), 1}, {std::to_string(kB), 2}});
         guide.ToGlobal();
+        eventsBefore = MirelSDK::BIManager::Instance()->EventQueue().size();
     }
-    ~PickerScreenTest() override {
+    ~PickerScreenTestOf() override {
         UIBoxItemInformationController::Recorder() = {};
         UIBoxItemToBuyNoticeController::Recorder() = {};
         room.Release();
@@ -92,8 +96,8 @@ protected:
                 .value();
         auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
         settings["EncryptDecryptKey"] = "resources-test-k";
-        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
-        ForgetSettings();
+        this->WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
+        this->ForgetSettings();
         MirelSDK::StorageManager::Instance()->Init(
             {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
     }
@@ -116,9 +120,9 @@ protected:
     }
 
     engine::Ref<UIInHomeBottomController> OpenDecorating() {
-        return Manager()
+        return Base::Manager()
             .OpenWindow(UIInHomeBottomController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
-            .As<UIInHomeBottomController>();
+            .template As<UIInHomeBottomController>();
     }
     // The decorating screen open over the loaded room, its picker run for node 1 with `itemId` on it.
     SetChangeShopOrBag& PickNode(int32_t itemId = 0, uint32_t roomId = kRoom) {
@@ -141,6 +145,16 @@ protected:
     static bool Shown(const engine::Ref<C>& component) {
         return component && component->GetSceneObject()->ActiveSelf();
     }
+    // The analytics events queued since the fixture was set up, parsed.
+    std::vector<BiEventHome> QueuedEvents() const {
+        const auto& queue = MirelSDK::BIManager::Instance()->EventQueue();
+        std::vector<BiEventHome> events;
+        for (size_t index = eventsBefore; index < queue.size(); ++index) {
+            BiEventHome event;
+            if (event.ParseFromString(queue[index].payload())) events.push_back(std::move(event));
+        }
+        return events;
+    }
     static void Tap(const std::shared_ptr<ItemBase>& cell) {
         ASSERT_TRUE(cell);
         ASSERT_TRUE(engine::EventSystem::Click(cell->_btnBg->GetSceneObject()));
@@ -151,4 +165,7 @@ protected:
     GameplayInfoManager infos;
     RoomManager room;
     FixtureModels models;
+    size_t eventsBefore = 0;
 };
+
+using PickerScreenTest = PickerScreenTestOf<UIFixture>;

@@ -4,14 +4,33 @@
 #include <vector>
 
 #include "PickerScreenFixture.h"
+#include "analytics/BIBase.h"
 #include "framework/scene/myHelp.h"
 #include "platform/ui/Button.h"
 #include "screens/picker/ManagerItemList.h"
+#include "assets/LocaleConfigManager.h"
 #include "ui/dialogs/UIPublicTextFlyController.h"
+#include "ui/guide/UIGuideController.h"
 
 namespace {
 
 using IdList = std::vector<int32_t>;
+using Texts = std::vector<std::string>;
+
+// A room action's values as texts, in the order they are reported.
+Texts ActionValues(const BiEventHome::Room& action) {
+    return {BiEventHome::RoomAction_Name(action.room_action()),
+            std::to_string(action.room_id()),
+            std::to_string(action.enter_time()),
+            std::to_string(action.decor_id()),
+            action.own_status(),
+            std::to_string(action.price()),
+            std::to_string(action.amount()),
+            std::to_string(action.room_value()),
+            std::to_string(action.mandatory_complete()),
+            std::to_string(action.optional_complete()),
+            action.in_room() ? "in room" : "-"};
+}
 
 TEST_F(PickerScreenTest, ANodeListsItsOwnedItemsAndTheWholeTypeSorted) {
     SetChangeShopOrBag& picker = PickNode();
@@ -25,16 +44,43 @@ TEST_F(PickerScreenTest, ANodeListsItsOwnedItemsAndTheWholeTypeSorted) {
 TEST_F(PickerScreenTest, AShopCellPlacesAPreviewAndClearsTheOwnSelection) {
     SetChangeShopOrBag& picker = PickNode();
     Frames(3);
+    // The room action a placement of `id` reports: the room's values before it is placed.
+    const auto actionBefore = [&](int32_t id, const char* status, int owned) {
+        const auto roomId = static_cast<int32_t>(kRoom);
+        return Texts{"ROOM_SET_DECOR",
+                     std::to_string(kRoom),
+                     std::to_string(BIBase::GetRoomEnterIndex(roomId)),
+                     std::to_string(id),
+                     status,
+                     "10",
+                     std::to_string(owned),
+                     std::to_string(room.GetCurrentRoomValue(true)),
+                     std::to_string(room.GetNodeCount(RoomManager::NodeType::NECESSARY, true)),
+                     std::to_string(room.GetNodeCount(RoomManager::NodeType::OPTIONAL, true)),
+                     "in room"};
+    };
+    const auto lastAction = [&] {
+        Texts values;
+        for (const BiEventHome& event : QueuedEvents()) {
+            if (event.room().room_action() == BiEventHome::ROOM_SET_DECOR) values = ActionValues(event.room());
+        }
+        return values;
+    };
+    const Texts placingA = actionBefore(kA, "own", 1);
     Tap(picker.itemListInHomeBag->GetItemBaseByGoodsId(kA));
     EXPECT_EQ(room.GetItem(kNode)->itemTId, kA);
+    EXPECT_EQ(lastAction(), placingA);
+    EXPECT_NE(actionBefore(kA, "own", 1), placingA) << "placing A changes the room's values";
     const auto ownCell = picker.itemListInHomeBag->GetItemBaseByGoodsId(kA);
     EXPECT_TRUE(Shown(ownCell->_border));
 
     picker.BtnShop_Click(picker.BtnShop);
     Frames(3);
+    const Texts placingF = actionBefore(kF, "shop", 0);
     Tap(picker.itemListInHomeShop->GetItemBaseByGoodsId(kF));
     ASSERT_TRUE(room.GetItem(kNode));
     EXPECT_EQ(room.GetItem(kNode)->itemTId, kF);
+    EXPECT_EQ(lastAction(), placingF);
     EXPECT_TRUE(room.NotBuyItem(*room.GetItem(kNode)));
     EXPECT_EQ(picker._itemId, kF);
     EXPECT_FALSE(Shown(ownCell->_border));
@@ -223,7 +269,7 @@ TEST_F(PickerScreenTest, TheStoreSelectsItsFirstShopCellOneFrameAfterBuildingIt)
 
 TEST_F(PickerScreenTest, BuildingAListOffersThePickersGuidesInTableOrder) {
     guide.OnGameResReady();
-    PickNode();
+    SetChangeShopOrBag& picker = PickNode();
     EXPECT_EQ(guide.IsShowingGuideId(), 0);
     Frames(1);
     EXPECT_EQ(guide.IsShowingGuideId(), 8120);
@@ -232,9 +278,25 @@ TEST_F(PickerScreenTest, BuildingAListOffersThePickersGuidesInTableOrder) {
     EXPECT_EQ(guide._listGuideId, (std::vector<int>{8120}));
     EXPECT_EQ(guide.IsShowingGuideId(), 8125);
     EXPECT_FALSE(engine::EventSystem::InputEnabled());
+    const auto overlay = Manager().GetOpenedWindow<UIGuideController>();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->_posOffet, glm::vec2(0, 40));
+    EXPECT_EQ(overlay->_targetObj, picker.GoodsGridShop);
     Frames(1, 2.05f);
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
     EXPECT_EQ(guide.IsShowingGuideId(), 8130);
+
+    Texts reported;
+    for (const BiEventHome& event : QueuedEvents()) {
+        if (!event.has_game_event()) continue;
+        const auto& game = event.game_event();
+        reported.push_back(BiEventHome::GameEventType_Name(game.game_event_type()) + " " +
+                           BiEventHome::GamePosition_Name(game.position()) + " " + game.status() +
+                           (game.is_auto() ? " auto" : ""));
+    }
+    EXPECT_EQ(reported, (Texts{"GAME_EVENT_FUNNEL_SHOW_INVENTORY_GUIDE GAME_POSITION_IN_DESIGN success auto",
+                               "GAME_EVENT_FUNNEL_SHOW_SHOP_GUIDE GAME_POSITION_IN_DESIGN success auto",
+                               "GAME_EVENT_FUNNEL_ROOM2_SELECT_DECOR_GUIDE_1 GAME_POSITION_IN_DESIGN success auto"}));
 }
 
 TEST_F(PickerScreenTest, TheSecondTutorialRoomsFirstShopPlacementShowsThePurchaseTipOnce) {
@@ -246,6 +308,18 @@ TEST_F(PickerScreenTest, TheSecondTutorialRoomsFirstShopPlacementShowsThePurchas
     Tap(picker.itemListInHomeShop->GetItemBaseByGoodsId(kF));
     EXPECT_TRUE(window->hasPopedGuideTips);
     EXPECT_EQ(room.GetItem(kNode)->itemTId, kF);
+    const auto tip = Manager().GetOpenedWindow<UIGuideController>();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->DialogueTxt->GetText(),
+              LocaleConfigManager::Registered().GetLocalizedString("&key.UI_GUIDEPURCHASE_Msg"));
+    ASSERT_TRUE(engine::EventSystem::Click(tip->SkipButton));
+    Frames(1);
+    EXPECT_FALSE(Manager().GetOpenedWindow<UIGuideController>());
+
+    // The next Shop placement shows no tip.
+    Tap(picker.itemListInHomeShop->GetItemBaseByGoodsId(kE));
+    EXPECT_EQ(room.GetItem(kNode)->itemTId, kE);
+    EXPECT_FALSE(Manager().GetOpenedWindow<UIGuideController>());
 }
 
 }  // namespace

@@ -107,16 +107,6 @@ protected:
         engine::Input::SendMessage(UILoginController::kObjectName, method, "");
         Frames(1);
     }
-    // Frames of `dt` with the wall clock moving on, until `done` holds or `maxSeconds` have passed.
-    bool PlayUntil(const std::function<bool()>& done, float maxSeconds = 30, float dt = 0.25f) {
-        const auto step = std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(dt));
-        return TheEngine().RunUntil(
-            [&] {
-                engine::Clock::Advance(step);
-                return done();
-            },
-            static_cast<int>(maxSeconds / dt), dt);
-    }
     std::vector<BiEventHome::GameEventType> ReceivedGameEvents() {
         std::vector<BiEventHome::GameEventType> types;
         for (const auto& event : session.Server().Bi().Events()) {

@@ -127,23 +127,9 @@ protected:
         const auto object = UILoadBase::CreateScreen(engine::TypeName<Screen>());
         return object ? object->GetComponent<Screen>() : engine::Ref<Screen>{};
     }
-    // Frames of `dt` with the wall clock moving on, until `done` holds or `maxSeconds` have passed.
-    bool PlayUntil(const std::function<bool()>& done, float maxSeconds = 30, float dt = 0.1f) {
-        const auto step = std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(dt));
-        return TheEngine().RunUntil(
-            [&] {
-                engine::Clock::Advance(step);
-                return done();
-            },
-            static_cast<int>(maxSeconds / dt), dt);
-    }
     static bool IsOpen(const std::string& name, UIWindowLayer layer) {
         const auto window = Manager().GetUIWindow<UIWindow>(name);
         return window && window->mIsOpen && window->uiWindowLayer == layer;
-    }
-    static engine::Ref<UIMsgBoxController> Box() {
-        const auto box = Manager().GetOpenedWindow<UIMsgBoxController>();
-        return box && box->mIsOpen ? box : engine::Ref<UIMsgBoxController>{};
     }
     static std::vector<std::string> CachedWindows() { return Manager().mMemoryWindows.Keys(); }
     StorageGuide& Guide() { return MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->Guide(); }
