@@ -2,10 +2,9 @@
 
 #include <cxxabi.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string_view>
-#include <typeinfo>
+
+#include "platform/engine/DemangledName.h"
 
 namespace {
 
@@ -13,10 +12,7 @@ namespace {
 std::string HandledTypeName() {
     const std::type_info* type = abi::__cxa_current_exception_type();
     if (type == nullptr) return "unknown";
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type->name();
+    std::string name = engine::DemangledName(*type);
     constexpr std::string_view kNestedWrapper = "std::_Nested_exception<";
     if (name.starts_with(kNestedWrapper) && name.ends_with('>'))
         name = name.substr(kNestedWrapper.size(), name.size() - kNestedWrapper.size() - 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/scene/UISceneObjectWrapper.h"
+#include "framework/scene/WrapperTypeNames.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
@@ -19,6 +20,19 @@ ENGINE_TYPE_NAME(UITestCell, "UITestCell")
 
 UITestCell::UITestCell(engine::Ref<engine::SceneObject> root)
     : UISceneObjectWrapper(std::move(root), this) {}
+
+// A cell derived from a registered one that does not pass `this`, and a nested one that passes nothing.
+class UITestSpecialCell : public UITestCell {
+public:
+    using UITestCell::UITestCell;
+};
+
+struct UITestWindow {
+    class Row : public UISceneObjectWrapper {
+    public:
+        using UISceneObjectWrapper::UISceneObjectWrapper;
+    };
+};
 
 class WrappersUiTest : public EngineFixture {
 protected:
@@ -117,6 +131,24 @@ TEST_F(WrappersUiTest, AfterTheRootIsDestroyedLookupsThrowAndBoundListenersAreDr
     EXPECT_THROW(cell.GetItem<engine::Text>("A/B/C"), engine::NullReference);
     EXPECT_EQ(cell.Name(), "");
     EXPECT_FALSE(cell.GetItem<engine::Text>(engine::Ref<engine::SceneObject>()));
+}
+
+TEST_F(WrappersUiTest, LogLinesNameTheMostDerivedClassWhateverItsConstructorPassed) {
+    UITestSpecialCell special(root);
+    UITestWindow::Row row(root);
+    special.GetItem("Nowhere");
+    row.GetItem("Nowhere");
+    const auto lines = CapturedLog().Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "GetItem failed, window controller name : UITestSpecialCell,  key = Nowhere");
+    EXPECT_EQ(lines[1].text, "GetItem failed, window controller name : UITestWindow.Row,  key = Nowhere");
+}
+
+TEST(WrapperTypeNamesTest, ReadableNamesUseDotsAndDropAnonymousNamespaces) {
+    EXPECT_EQ(WrapperTypeNames::Readable("UIShopController::ShopItem"), "UIShopController.ShopItem");
+    EXPECT_EQ(WrapperTypeNames::Readable("(anonymous namespace)::UITestCell"), "UITestCell");
+    EXPECT_EQ(WrapperTypeNames::Readable("a::(anonymous namespace)::B::C<d::E>"), "a.B.C<d.E>");
+    EXPECT_EQ(WrapperTypeNames::Readable("UIList<ItemData>"), "UIList<ItemData>");
 }
 
 }  // namespace

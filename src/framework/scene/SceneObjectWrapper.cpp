@@ -1,6 +1,7 @@
 #include "framework/scene/SceneObjectWrapper.h"
 
 #include "framework/scene/TransformUtil.h"
+#include "framework/scene/WrapperTypeNames.h"
 #include "framework/utils/LoggedCall.h"
 #include "platform/ui/EulerAngles.h"
 
@@ -8,9 +9,14 @@ SceneObjectWrapper::SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObj
     : SceneObjectWrapper(std::move(sceneObject), this) {}
 
 SceneObjectWrapper::SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject,
-                                       const std::string& typeName)
-    : _sceneObject(std::move(sceneObject)), _typeName(&typeName) {
+                                       const std::string& typeName, const std::type_info& type)
+    : _sceneObject(std::move(sceneObject)) {
+    WrapperTypeNames::Register(type, typeName);
     if (!_sceneObject) engine::Log::Error(typeName + ": the wrapped scene object is null");
+}
+
+const std::string& SceneObjectWrapper::WrapperTypeName() const {
+    return WrapperTypeNames::Of(typeid(*this));
 }
 
 engine::Transform* SceneObjectWrapper::Present() const {

@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 
@@ -72,24 +73,26 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
 
-    // The full type name of the most derived wrapper class, for log lines.
-    const std::string& WrapperTypeName() const { return *_typeName; }
+    // The full type name of the most derived wrapper class, for log lines: the registered name of a
+    // class whose constructor passed `this`, else its C++ name with "." between scopes (no anonymous
+    // namespace). Not during construction, which sees only the class being constructed.
+    const std::string& WrapperTypeName() const;
 
 protected:
-    // For derived classes, which pass `this`: the wrapper's type name is then the registered name of
-    // the class whose constructor passes it, found from the pointer's type, never written by hand.
+    // For derived classes, which pass `this`: the constructor's own log line then names the class whose
+    // constructor passes it, by its registered name; later log lines name the most derived class anyway.
     template <class Derived>
     SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const Derived* self)
-        : SceneObjectWrapper(std::move(sceneObject), engine::TypeName<Derived>()) {}
+        : SceneObjectWrapper(std::move(sceneObject), engine::TypeName<Derived>(), typeid(Derived)) {}
 
     // The transform while the object is present, else null.
     engine::Transform* Present() const;
 
 private:
-    SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const std::string& typeName);
+    SceneObjectWrapper(engine::Ref<engine::SceneObject> sceneObject, const std::string& typeName,
+                       const std::type_info& type);
 
     engine::Ref<engine::SceneObject> _sceneObject;
-    const std::string* _typeName;
 };
 
 ENGINE_TYPE_NAME(SceneObjectWrapper, "SceneObjectWrapper")
