@@ -13,7 +13,7 @@ struct MemberOptions {
     bool isPublic = true;
     bool readOnly = false;  // set only during construction: shown, never written
     bool isConst = false;
-    std::vector<Value> attributes;
+    std::vector<Value> attributes = {};
 };
 
 // Registers a C++ class, value type or engine class and its members:
