@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "game/RoomModelStart.h"
 #include "framework/GameplayInfoManager.h"
 #include "framework/RoutineManager.h"
 #include "framework/model/ModelLoaderHook.h"
@@ -54,13 +55,7 @@ protected:
     RoomModelTest() {
         routines.Init();
         routines.ToGlobal();
-        infos.ToGlobal();
-        auto camera = engine::SceneObject::Create("RoomCamera");
-        camera->SetTag(engine::Camera::kMainCameraTag);
-        camera->AddComponent<engine::Camera>();
-        TempUseItemData::Instance().Reset();
-        room.ToGlobal();
-        room.OnGameResReady();
+        StartRoomModel(infos, room);
     }
     ~RoomModelTest() override { room.Release(); }
 

@@ -12,6 +12,7 @@
 #include "framework/GameplayInfoManager.h"
 #include "framework/GlobalData.h"
 #include "game/GameTestSupport.h"
+#include "game/RoomModelStart.h"
 #include "game/RoomManager.h"
 #include "game/cache/CachedDataRoomList.h"
 #include "game/room/TempUseItemData.h"
@@ -54,13 +55,7 @@ protected:
         GlobalData::g_pathFile.DicPathFileOther[UIGameStoreController::kWindowName] = "UI/Test/UIGameStore";
         UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
         UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
-        infos.ToGlobal();
-        auto camera = engine::SceneObject::Create("RoomCamera");
-        camera->SetTag(engine::Camera::kMainCameraTag);
-        camera->AddComponent<engine::Camera>();
-        TempUseItemData::Instance().Reset();
-        room.ToGlobal();
-        room.OnGameResReady();
+        StartRoomModel(infos, room);
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         for (const uint32_t id : {kRoom, kGuideRoom, kGuideRoom2}) {
             auto record = std::make_shared<Room>();

@@ -19,6 +19,7 @@
 #include "framework/Main.h"
 #include "framework/model/ModelLoaderHook.h"
 #include "game/GameTestSupport.h"
+#include "game/RoomModelStart.h"
 #include "game/RoomManager.h"
 #include "game/cache/CachedVoteData.h"
 #include "game/room/TempUseItemData.h"
@@ -76,15 +77,9 @@ protected:
         StandIn<StandInInHome>(Screen::kInHomeWindow);
         ReadyWindows();
         GameLayer::UseTables({});
-        infos.ToGlobal();
-        auto camera = engine::SceneObject::Create("RoomCamera");
-        camera->SetTag(engine::Camera::kMainCameraTag);
-        camera->AddComponent<engine::Camera>();
-        TempUseItemData::Instance().Reset();
         // The vote cache lives for the whole run: an earlier test's lobby may have filled it.
         CachedVoteData::Instance().ClearCachedData();
-        rooms.ToGlobal();
-        rooms.OnGameResReady();
+        StartRoomModel(infos, rooms);
         guides.ToGlobal();
         guides.OnGameResReady();
         decoAssets.ToGlobal();
