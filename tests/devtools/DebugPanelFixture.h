@@ -10,9 +10,16 @@
 #include "assets/LocaleConfigManager.h"
 #include "devtools/debug/UIDebugPanelController.h"
 #include "framework/GlobalData.h"
+#include "platform/assets/FileBytes.h"
+#include "platform/crypto/Bytes.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/json/Json.h"
+#include "support/SourceDir.h"
 #include "game/GameTestSupport.h"
 #include "net/api/APIManager.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageDomora.h"
+#include "net/save/StorageManager.h"
 #include "platform/ui/EventSystem.h"
 #include "support/UIServerFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
@@ -28,7 +35,7 @@ public:
 };
 
 // The shipped debug panel and message box against the local server, logged in, over the shipped tables
-// or the debug command rows a test gives; the decorating screen is the stand-in.
+// or the debug command rows a test gives, the save ready; the decorating screen is the stand-in.
 class DebugPanelFixture : public UIServerFixture {
 protected:
     static constexpr const char* kDecoratingScreen = "UIInHomeBottom";
@@ -41,12 +48,25 @@ protected:
         Write("UI/Test/UIInHomeBottom.json",
               R"({"kind":"template","root":{"name":"UIInHomeBottom","children":[)"
               R"({"name":"RawImage","components":[{"type":"RawImage"}]}]}})");
+        UseShippedSaveKeys();
         Ready();
         GlobalData::g_pathFile.DicPathFileOther[kDecoratingScreen] = "UI/Test/UIInHomeBottom";
         GameLayer::UseTables({});
         EXPECT_TRUE(LocaleConfigManager::Registered().InitLocaleConfig());
+        MirelSDK::StorageManager::Instance()->Init(
+            {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
         MirelSDK::APIManager::Instance();
         Frames(1);
+    }
+
+    // The shipped build settings with the fixture's bundle key, so that the save can encipher.
+    void UseShippedSaveKeys() {
+        const auto shipped =
+            engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json").value();
+        auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
+        settings["EncryptDecryptKey"] = "resources-test-k";
+        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
+        ForgetSettings();
     }
 
     // Debug command rows as JSON objects, in table order; the other tables stay as they were.

@@ -12,6 +12,7 @@
 #include "assets/bundles/FilePathTools.h"
 #include "devtools/debug/DebugCmdExecute.h"
 #include "framework/GameplayInfoManager.h"
+#include "framework/RenderTextureFactory.h"
 #include "framework/model/ModelLoaderHook.h"
 #include "game/RoomManager.h"
 #include "game/RoomModelStart.h"
@@ -128,6 +129,30 @@ TEST_F(DebugCommandsTest, DelAllDynResAsksThenDeletesTheDownloadsAndQuits) {
     Click(Box()->GetSceneObject(), "BtnSure");
     EXPECT_FALSE(std::filesystem::exists(download));
     EXPECT_TRUE(TheEngine().QuitRequested());
+}
+
+TEST_F(DebugCommandsTest, FinishAllGuideAddsTheMissingStepsInTableOrderAndDelGuideEmptiesThem) {
+    MirelSDK::StorageList<int32_t>& steps =
+        MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->Guide().GuideStepListNew();
+    steps.Add(4);
+    DebugCmdExecute::FinishAllGuide();
+    EXPECT_EQ(steps.Items(), (std::vector<int32_t>{4, 1, 2, 3, 5, 6}));
+    DebugCmdExecute::FinishAllGuide();
+    EXPECT_EQ(steps.Count(), 6u);
+    DebugCmdExecute::DelGuide();
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(DebugCommandsTest, SettingTheAntiAliasingRendersEveryCameraOnceMore) {
+    RenderTextureFactory textures;
+    textures.ToGlobal();
+    const auto kept = textures.Create("kept", 64, 64, 24);
+    const auto camera = engine::SceneObject::Create("camera")->AddComponent<engine::Camera>();
+    const int renders = camera->RenderCount();
+    DebugCmdExecute::SetRenderTextureAntiAliasing(4);
+    EXPECT_EQ(kept->AntiAliasing(), 4);
+    EXPECT_EQ(camera->RenderCount(), renders + 1);
+    textures.Release();
 }
 
 // The room model over the fixture room "room_nodes" (one light, one reflection probe), whose model the
