@@ -68,6 +68,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",
+                                                 "UIGameStore",
                                                  "UIPublicGetRewardByAds",
                                                  "UIPublicGetRewardByAdsPlusTime",
                                                  "GoodsItem",
