@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>

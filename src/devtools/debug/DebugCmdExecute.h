@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/engine/Routine.h"
-#include "platform/engine/TypeName.h"
 
 // The client-side debug commands that the debug panel's rows call by name. Each needs the subsystems it
 // drives to be registered; a missing one throws std::logic_error to the caller. Main thread only.
@@ -64,5 +63,3 @@ public:
 private:
     static engine::Routine _CoOpenRoomWhenReady();
 };
-
-ENGINE_TYPE_NAME(DebugCmdExecute, "DebugCmdExecute")
