@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "StoreScreenFixture.h"
+#include "assets/LocaleConfigManager.h"
 #include "home/home_api.pb.h"
 #include "platform/engine/Sprite.h"
+#include "screens/store/UIBoxItemToBuyNoticeController.h"
 
 namespace {
 
@@ -75,17 +77,17 @@ TEST_F(StoreScreenTest, TheLastSelectedItemIsBoughtAndItsOwnedCountFollowsTheSer
     EXPECT_TRUE(Shown(store->ImageMoney));
     EXPECT_EQ(store->ImageMoney->GetSprite(), Global::GetCurrencyRes(1002, false));
 
-    UIBoxItemToBuyNoticeController::Recorder().requests.clear();
     ASSERT_TRUE(engine::EventSystem::Click(store->BtnBuy->GetSceneObject()));
-    const auto& buys = UIBoxItemToBuyNoticeController::Recorder().requests;
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys[0].goodsId, kSquare);
-    EXPECT_EQ(buys[0].title, "&key.UI_ROOMSHOP_ITEM_POPUP_Title");
-    EXPECT_EQ(buys[0].content, "&key.UI_ROOMSHOP_ITEM_POPUP_Info");
-    EXPECT_EQ(buys[0].txtBtn, "&key.UI_ROOMSHOP_ITEM_POPUP_Confirm");
-    EXPECT_FALSE(buys[0].openCall);
-    EXPECT_FALSE(buys[0].cancelCall);
-    buys[0].sureCall();
+    Frames(1);
+    const auto notice = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->_goodsID, kSquare);
+    const auto localised = [](const char* key) { return LocaleConfigManager::Registered().GetLocalizedString(key); };
+    EXPECT_EQ(notice->TitleText->GetText(), localised("&key.UI_ROOMSHOP_ITEM_POPUP_Title"));
+    EXPECT_EQ(notice->ItemDescriptionText->GetText(), localised("&key.UI_ROOMSHOP_ITEM_POPUP_Info"));
+    EXPECT_EQ(notice->TxtBtnSure->GetText(), localised("&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"));
+    EXPECT_FALSE(notice->CancelCall);
+    ASSERT_TRUE(engine::EventSystem::Click(notice->ConfirmButton));
 
     ASSERT_TRUE(PlayUntil([&] { return game.User().GetItemOwnedCount(kSquare) > 0; }));
     ASSERT_EQ(session.Received<CBuyItem>().size(), 1u);
