@@ -9,6 +9,7 @@
 #include "game/ReRenderRoomRequester.h"
 #include "game/cache/RoomSolution.h"
 #include "screens/pastroom/UIMsgBoxReRenderController.h"
+#include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "ui/common/Global.h"
 #include "ui/window/UIManager.h"
 
@@ -20,6 +21,7 @@ constexpr glm::vec4 kDesignerColour{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
 void UIHomeShowController::InstallHooks() {
+    Global::Hooks().gotoHomeShow = &UIBoxItemToBuyNoticeController::GotoHomeShow;
     Global::Hooks().homeShowIsOwn = [] {
         const auto page = UIManager::Instance()->GetUIWindow<UIHomeShowController>(kWindowName);
         return page && page->_isOwn;
@@ -27,6 +29,7 @@ void UIHomeShowController::InstallHooks() {
 }
 
 void UIHomeShowController::UninstallHooks() {
+    Global::Hooks().gotoHomeShow = nullptr;
     Global::Hooks().homeShowIsOwn = nullptr;
 }
 

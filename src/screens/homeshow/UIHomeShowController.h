@@ -38,7 +38,8 @@ public:
     std::string _recordId;
     std::unique_ptr<::ItemListHomeShowBag> ItemListHomeShowBag;
 
-    // Fills the analytics hook that reads whether the open page shows the player's own design.
+    // Fills the game-wide hooks that open a design in the page and that read whether the open page shows
+    // the player's own design.
     static void InstallHooks();
     static void UninstallHooks();
 

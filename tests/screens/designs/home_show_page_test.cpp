@@ -103,6 +103,35 @@ TEST_F(HomeShowPageTest, TheDesignPictureAndEveryReRenderedOneAreShown) {
     EXPECT_FALSE(Manager().GetOpenedWindow<UIHomeShowController>()) << "a picture after the page is gone reaches nobody";
 }
 
+TEST_F(HomeShowPageTest, GoingToADesignHidesTheBottomBarAndBackClosesThePage) {
+    Global::GotoHomeShow(nullptr, true);
+    EXPECT_FALSE(Manager().GetUIWindow<UIHomeShowController>(UIHomeShowController::kWindowName));
+    EXPECT_TRUE(bottom->mIsOpen);
+    EXPECT_FALSE(Shown(BackButton()));
+
+    Global::GotoHomeShow(Design("r1", FINISHED, 4.5f), false);
+    const auto page = Manager().GetOpenedWindow<UIHomeShowController>();
+    ASSERT_TRUE(page && page->mIsOpen);
+    EXPECT_EQ(page->_recordId, "r1");
+    EXPECT_FALSE(bottom->mIsOpen);
+    ASSERT_TRUE(Shown(BackButton()));
+    ASSERT_TRUE(engine::EventSystem::Click(BackButton()));
+    Frames(1);
+    EXPECT_FALSE(Manager().GetUIWindow<UIHomeShowController>(UIHomeShowController::kWindowName));
+    EXPECT_TRUE(bottom->mIsOpen);
+    EXPECT_FALSE(Shown(BackButton()));
+}
+
+TEST_F(HomeShowPageTest, BackClosesThePageEvenWhenNoBottomBarWasHidden) {
+    bottom->HideUI();
+    Global::GotoHomeShow(Design("r1", COMMITTED, 0.0f), true);
+    ASSERT_TRUE(engine::EventSystem::Click(BackButton()));
+    Frames(1);
+    EXPECT_FALSE(Manager().GetUIWindow<UIHomeShowController>(UIHomeShowController::kWindowName));
+    EXPECT_FALSE(bottom->mIsOpen) << "a bar the page did not hide stays as it was";
+    EXPECT_FALSE(Shown(BackButton()));
+}
+
 class ReRenderDialogTest : public DesignPagesFixture {
 protected:
     static engine::Ref<UIMsgBoxReRenderController> PopUp(const std::string& recordId) {

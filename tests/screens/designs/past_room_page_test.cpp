@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@ using Page = UIPastRoomDetailedMsgPageController;
 using localserver::GameFixture;
 
 // The fixture's past room on both sides: the player's design of it and three top designs on the server,
-// the room in the client's room-list cache. Design show requests are recorded as (record id, own).
+// the room in the client's room-list cache.
 class PastRoomPageTest : public DesignPagesFixture {
 protected:
     PastRoomPageTest() {
@@ -23,11 +24,7 @@ protected:
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         rooms->push_back(std::make_shared<Room>(GameFixture::PastRoom()));
         CachedDataRoomList::Instance().SetListRoomData<CListFinishRoom>(rooms);
-        Global::Hooks().gotoHomeShow = [this](std::shared_ptr<RoomSolution> design, bool isOwn) {
-            shows.emplace_back(design ? design->RecordId() : "none", isOwn);
-        };
     }
-    ~PastRoomPageTest() override { Global::Hooks().gotoHomeShow = nullptr; }
 
     static engine::Ref<Page> Open() {
         return Manager()
@@ -56,8 +53,14 @@ protected:
         }
         return fills;
     }
-
-    std::vector<std::pair<std::string, bool>> shows;
+    // The design show page's record id and whether it shows the player's own design; nothing when the
+    // page is not open.
+    static std::optional<std::pair<std::string, bool>> ShownDesign() {
+        const auto show = Manager().GetOpenedWindow<UIHomeShowController>();
+        if (!show || !show->mIsOpen) return std::nullopt;
+        return std::make_pair(show->_recordId, show->_isOwn);
+    }
+    using DesignShown = std::optional<std::pair<std::string, bool>>;
 };
 
 TEST_F(PastRoomPageTest, TheTemplateHoldsEveryPathThePageLooksUp) {
@@ -98,7 +101,7 @@ TEST_F(PastRoomPageTest, TappingATopDesignClosesThePageAndShowsItAsAnotherPlayer
     ASSERT_TRUE(Replied());
     ASSERT_TRUE(PlayUntil([&] { return TopNames(page).size() == 3; }));
     ASSERT_TRUE(engine::EventSystem::Click(page->OtherPlayerGrid->GetTransform()->GetChild(1)->GetSceneObject()));
-    EXPECT_EQ(shows, (std::vector<std::pair<std::string, bool>>{{"past-top-2", false}}));
+    EXPECT_EQ(ShownDesign(), (DesignShown{{"past-top-2", false}}));
     Frames(1);
     EXPECT_FALSE(Manager().GetOpenedWindow<Page>());
 }
@@ -112,7 +115,7 @@ TEST_F(PastRoomPageTest, TheOwnPictureOpensTheOwnDesignOnlyOnceItHasLoaded) {
     Frames(20);
     ASSERT_TRUE(Shown(page->Loading)) << "the picture is missing";
     ASSERT_TRUE(engine::EventSystem::Click(page->MyRoomImage->GetSceneObject()));
-    EXPECT_TRUE(shows.empty());
+    EXPECT_EQ(ShownDesign(), std::nullopt);
     ASSERT_TRUE(Manager().GetOpenedWindow<Page>());
 
     Manager().CloseWindow(Page::kWindowName, true);
@@ -121,7 +124,7 @@ TEST_F(PastRoomPageTest, TheOwnPictureOpensTheOwnDesignOnlyOnceItHasLoaded) {
     const auto again = Open();
     ASSERT_TRUE(PlayUntil([&] { return !Shown(again->Loading); }));
     ASSERT_TRUE(engine::EventSystem::Click(again->MyRoomImage->GetSceneObject()));
-    EXPECT_EQ(shows, (std::vector<std::pair<std::string, bool>>{{"past-own", true}}));
+    EXPECT_EQ(ShownDesign(), (DesignShown{{"past-own", true}}));
 }
 
 TEST_F(PastRoomPageTest, AFailedOwnDesignRequestShowsNoScoreNoHeartsAndNothingToTap) {
@@ -133,7 +136,7 @@ TEST_F(PastRoomPageTest, AFailedOwnDesignRequestShowsNoScoreNoHeartsAndNothingTo
     EXPECT_EQ(Hearts(page->HeartContainer), (std::vector<float>(5, -1.0f)));
     ASSERT_TRUE(engine::EventSystem::Click(page->MyRoomImage->GetSceneObject()));
     Frames(5);
-    EXPECT_TRUE(shows.empty());
+    EXPECT_EQ(ShownDesign(), std::nullopt);
     EXPECT_EQ(page->myRoomSolution, nullptr);
     EXPECT_EQ(TopNames(page).size(), 3u) << "the other request is independent";
 }
