@@ -87,8 +87,9 @@ void UIBoxItemToBuyNoticeController::GotoHomeShow(std::shared_ptr<RoomSolution> 
     bottom.Hide();
     Global::SetLobbyTopBackBtn(true, [bottom]() mutable {
         bottom.Restore();
-        Global::SetLobbyTopBackBtn(false, nullptr);
         UIManager::Instance()->CloseWindow(UIHomeShowController::kWindowName, true);
+        // Last: this replaces the running action.
+        Global::SetLobbyTopBackBtn(false, nullptr);
     });
 }
 

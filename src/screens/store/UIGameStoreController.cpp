@@ -124,6 +124,7 @@ void UIGameStoreController::BackToTypes() {
     DisposePicture();
     _setChangeShopOrBag->DisposeItemList();
     SetShown(UIGameStoreTypes, true);
+    // Last: this replaces the running action.
     Global::SetLobbyTopBackBtn(false, nullptr);
 }
 
