@@ -44,7 +44,6 @@ protected:
 
     PickerScreenTestOf() {
         this->Write("UI/Test/UIInHomeBottom.json", PickerWindows::InHomeBottom());
-        this->Write("UI/Test/UIGameStore.json", PickerWindows::GameStore());
         UseSave();
         this->Ready();
         GameLayer::UseTables(
@@ -52,7 +51,6 @@ protected:
              {"guide", kGuideTable}});
         GlobalData::g_pathFile.DicPathFileOther[UIInHomeBottomController::kWindowName] =
             "UI/Test/UIInHomeBottom";
-        GlobalData::g_pathFile.DicPathFileOther[UIGameStoreController::kWindowName] = "UI/Test/UIGameStore";
         StartRoomModel(infos, room);
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         for (const uint32_t id : {kRoom, kGuideRoom, kGuideRoom2}) {
