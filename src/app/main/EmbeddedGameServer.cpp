@@ -33,6 +33,7 @@ EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder,
       _host(_server) {
     _server.Payments().SetReceiptKey(ConfigurationController::Instance().StoreReceiptKey);
     localserver::ResourceRelease::Build(contentFolder, _release);
+    _server.Rooms().SetResourceFolder(localserver::ResourceRelease::DynResFolder(_release.resources));
     _host.ServeFolder(kResourcePrefix, _release.resources);
     _host.Start(0);
 }
