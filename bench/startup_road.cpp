@@ -10,22 +10,19 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <variant>
 
 #include "BenchTempFolder.h"
 #include "Timed.h"
 #include "app/ClientStartup.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
-#include "assets/settings/ConfigurationController.h"
+#include "app/main/PrivacyDialogAgreement.h"
 #include "net/api/APIEnvironment.h"
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/LocalNativeBridge.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/window/UIManager.h"
@@ -50,35 +47,19 @@ bool AtLobby() {
     return IsOpen("UILobbyTop") && IsOpen("UILobbyBottom");
 }
 
-// The privacy dialog of a first start agrees one frame after it shows, as the executable's does.
-void AgreeToPrivacyDialogs(engine::Engine& engine) {
-    auto bridge = std::make_shared<engine::LocalNativeBridge>();
-    bridge->SetScript("popupPrivacy", [&engine](const engine::NativeCall& call) {
-        const std::string receiver = std::get<std::string>(call.args.at(6));
-        const int shownAt = engine::Time::frameCount();
-        engine.AddPollerUntil([receiver, shownAt] {
-            if (engine::Time::frameCount() <= shownAt) return false;
-            engine::Input::SendMessage(receiver, "OnPrivacyAccepted", "");
-            return true;
-        });
-        return engine::NativeValue{};
-    });
-    engine::NativeBridge::SetCurrent(std::move(bridge));
-}
-
 // The client on one data folder, started as the executable starts it, against one embedded server.
 class ClientRun {
 public:
     ClientRun(const fs::path& dataFolder, std::unique_ptr<EmbeddedGameServer>& server) {
         engine::Application::SetPersistentDataPath(dataFolder.string());
         engine_ = std::make_unique<engine::Engine>();
-        AgreeToPrivacyDialogs(*engine_);
+        PrivacyDialogAgreement::Install(*engine_);
         const fs::path content = fs::path(HD_SOURCE_DIR) / "content";
         if (!ClientStartup::Prepare(content)) throw std::runtime_error("the client's settings are missing");
         if (!server)
             server = std::make_unique<EmbeddedGameServer>(EmbeddedGameServer::StateFolderBeside(dataFolder),
                                                           content);
-        UseServer(*server);
+        server->ServeTheClient();
         main_ = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     }
     ~ClientRun() {
@@ -114,15 +95,6 @@ private:
         if (const auto box = UIManager::Instance()->GetOpenedWindow<UIMsgBoxController>())
             shown += " \"" + box->TxtContent->GetComponent<engine::Text>()->GetText() + "\"";
         return shown;
-    }
-    static void UseServer(const EmbeddedGameServer& server) {
-        MirelSDK::APIEnvironment::ServerSettings settings = MirelSDK::APIEnvironment::Server();
-        settings.url = server.Url();
-        MirelSDK::APIEnvironment::Server = [settings] { return settings; };
-        ConfigurationController& configuration = ConfigurationController::Instance();
-        configuration.Res_Server_URL_Release = server.ResourceUrl();
-        configuration.Res_Server_URL_Beta = server.ResourceUrl();
-        engine::Application::SetStreamingAssetsPath(server.PackageFolder().string());
     }
 
     std::unique_ptr<engine::Engine> engine_;

@@ -24,6 +24,12 @@ public:
     // The state folder beside the client's data folder: "<dataFolder>-localserver".
     static std::filesystem::path StateFolderBeside(const std::filesystem::path& dataFolder);
 
+    // Points the request pipeline at the game server at `url`, with the rest of the selected server profile.
+    static void UseGameServer(const std::string& url);
+    // Points the request pipeline at this server, and the client's resource server and app package at its
+    // release.
+    void ServeTheClient() const;
+
     // The address to give the request pipeline: the endpoints' paths follow it directly.
     std::string Url() const { return _host.Url(); }
     // The resource server's base address, ending in "/".
