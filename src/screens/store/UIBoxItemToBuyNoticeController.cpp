@@ -4,8 +4,11 @@
 #include "game/player/CachedItemData.h"
 #include "game/player/Goods.h"
 #include "platform/engine/Sprite.h"
+#include "screens/common/HiddenLobbyBottom.h"
+#include "screens/homeshow/UIHomeShowController.h"
 #include "screens/picker/PickerScene.h"
 #include "screens/store/GoodsDialogFace.h"
+#include "ui/common/Global.h"
 #include "ui/window/UIManager.h"
 
 namespace {
@@ -74,6 +77,20 @@ void UIBoxItemToBuyNoticeController::RequestPicture(const Goods& goods) {
             PickerScene::Show(self->Loading, false);
             if (self->GoodsIcon) self->GoodsIcon->SetSprite(std::dynamic_pointer_cast<engine::Sprite>(asset));
         });
+}
+
+void UIBoxItemToBuyNoticeController::GotoHomeShow(std::shared_ptr<RoomSolution> roomSolution, bool isOwn) {
+    if (!roomSolution) return;
+    UIManager::Instance()->OpenWindow(UIHomeShowController::kWindowName, UIWindowType::PopupTip,
+                                      UIWindowLayer::Normal, UIWindowArgs::Of(std::move(roomSolution), isOwn));
+    HiddenLobbyBottom bottom;
+    bottom.Hide();
+    Global::SetLobbyTopBackBtn(true, [bottom]() mutable {
+        bottom.Restore();
+        UIManager::Instance()->CloseWindow(UIHomeShowController::kWindowName, true);
+        // Last: this replaces the running action.
+        Global::SetLobbyTopBackBtn(false, nullptr);
+    });
 }
 
 void UIBoxItemToBuyNoticeController::OnClose() {

@@ -14,6 +14,7 @@
 #include "ui/window/UIWindow.h"
 
 class Goods;
+class RoomSolution;
 
 // The buy dialog "UIBoxItemToBuyNotice": one catalogue item's picture and price with the caller's texts,
 // a confirm and a close button. Its argument: [0] the goods id. Confirm runs SureCall and the close
@@ -44,6 +45,11 @@ public:
     // an empty one keeps the template's text), then hands `openCall`, when given, the confirm button.
     static void Open(int32_t goodsId, OpenCall openCall, Action sureCall, Action cancelCall,
                      const std::string& title, const std::string& content, const std::string& txtBtn);
+
+    // Opens the design show page "UIHomeShow" for the design over the hidden lobby bottom bar, with the
+    // lobby top bar's back button leading back: it closes the page, hides itself and shows the bottom bar
+    // again when it was hidden here. A null design does nothing.
+    static void GotoHomeShow(std::shared_ptr<RoomSolution> roomSolution, bool isOwn);
 
     void SetAllTxt(const std::string& title, const std::string& content, const std::string& txtBtn);
 

@@ -29,11 +29,9 @@ protected:
     static constexpr int32_t kNew = 401, kPrize = 402, kLocked = 403, kOnce = 404;
 
     ItemCellTest() {
-        Write("UI/Test/UIHomeShow.json", PickerWindows::HomeShow());
         Write("UI/Test/UIPersonal.json", PickerWindows::Personal());
         Ready();
         GameLayer::UseTables({});
-        GlobalData::g_pathFile.DicPathFileOther[UIHomeShowController::kWindowName] = "UI/Test/UIHomeShow";
         GlobalData::g_pathFile.DicPathFileOther[UIPersonalController::kWindowName] = "UI/Test/UIPersonal";
         for (const PickerItem& row :
              std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
