@@ -90,7 +90,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackTimePanel",
                                                  "UIPromotionPackMsg",
                                                  "UIPromotionPackPublicRewardPanel",
-                                                 "UIPromotionPackItem"};
+                                                 "UIPromotionPackItem",
+                                                 "UIDebugPanel",
+                                                 "UICameraDebug"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());
