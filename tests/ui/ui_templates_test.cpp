@@ -70,13 +70,13 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",
-                                                 "UIGameStore",
                                                  "UIHomeShow",
                                                  "UIPastRoomDetailedMsgPage",
                                                  "UIMsgBoxReRender",
                                                  "UIBoxItemToBuyNotice",
                                                  "UIBoxItemInformation",
                                                  "UIGoodsMsg",
+                                                 "UIGameStore",
                                                  "UIPublicGetRewardByAds",
                                                  "UIPublicGetRewardByAdsPlusTime",
                                                  "GoodsItem",
@@ -90,7 +90,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackTimePanel",
                                                  "UIPromotionPackMsg",
                                                  "UIPromotionPackPublicRewardPanel",
-                                                 "UIPromotionPackItem"};
+                                                 "UIPromotionPackItem",
+                                                 "UIDebugPanel",
+                                                 "UICameraDebug"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());

@@ -7,8 +7,8 @@
 #include "StoreScreenFixture.h"
 #include "assets/LocaleConfigManager.h"
 #include "home/home_api.pb.h"
-#include "platform/engine/Sprite.h"
 #include "screens/store/UIBoxItemToBuyNoticeController.h"
+#include "platform/engine/Sprite.h"
 
 namespace {
 
@@ -78,16 +78,15 @@ TEST_F(StoreScreenTest, TheLastSelectedItemIsBoughtAndItsOwnedCountFollowsTheSer
     EXPECT_EQ(store->ImageMoney->GetSprite(), Global::GetCurrencyRes(1002, false));
 
     ASSERT_TRUE(engine::EventSystem::Click(store->BtnBuy->GetSceneObject()));
-    Frames(1);
-    const auto notice = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->_goodsID, kSquare);
-    const auto localised = [](const char* key) { return LocaleConfigManager::Registered().GetLocalizedString(key); };
-    EXPECT_EQ(notice->TitleText->GetText(), localised("&key.UI_ROOMSHOP_ITEM_POPUP_Title"));
-    EXPECT_EQ(notice->ItemDescriptionText->GetText(), localised("&key.UI_ROOMSHOP_ITEM_POPUP_Info"));
-    EXPECT_EQ(notice->TxtBtnSure->GetText(), localised("&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"));
-    EXPECT_FALSE(notice->CancelCall);
-    ASSERT_TRUE(engine::EventSystem::Click(notice->ConfirmButton));
+    const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+    ASSERT_TRUE(buy && buy->mIsOpen);
+    EXPECT_EQ(buy->_goodsID, kSquare);
+    const LocaleConfigManager& locale = LocaleConfigManager::Registered();
+    EXPECT_EQ(buy->TitleText->GetText(), locale.GetLocalizedString("&key.UI_ROOMSHOP_ITEM_POPUP_Title"));
+    EXPECT_EQ(buy->ItemDescriptionText->GetText(), locale.GetLocalizedString("&key.UI_ROOMSHOP_ITEM_POPUP_Info"));
+    EXPECT_EQ(buy->TxtBtnSure->GetText(), locale.GetLocalizedString("&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"));
+    EXPECT_FALSE(buy->CancelCall);
+    ASSERT_TRUE(engine::EventSystem::Click(buy->ConfirmButton));
 
     ASSERT_TRUE(PlayUntil([&] { return game.User().GetItemOwnedCount(kSquare) > 0; }));
     ASSERT_EQ(session.Received<CBuyItem>().size(), 1u);
