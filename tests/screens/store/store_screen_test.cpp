@@ -7,8 +7,8 @@
 #include "StoreScreenFixture.h"
 #include "assets/LocaleConfigManager.h"
 #include "home/home_api.pb.h"
-#include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "platform/engine/Sprite.h"
+#include "screens/store/UIBoxItemToBuyNoticeController.h"
 
 namespace {
 
