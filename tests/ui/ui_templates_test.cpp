@@ -83,7 +83,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackTimePanel",
                                                  "UIPromotionPackMsg",
                                                  "UIPromotionPackPublicRewardPanel",
-                                                 "UIPromotionPackItem"};
+                                                 "UIPromotionPackItem",
+                                                 "UIInHomeBottom"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());
