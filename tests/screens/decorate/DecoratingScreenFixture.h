@@ -15,6 +15,9 @@
 #include "screens/decorate/DecoratingMonetisation.h"
 #include "screens/decorate/RoomDetailPageSeam.h"
 #include "support/UIServerFixture.h"
+#include "ui/dialogs/UIMsgBoxController.h"
+#include "ui/lobby/UILobbyBottomController.h"
+#include "ui/lobby/UILobbyTopController.h"
 #include "ui/window/UIManager.h"
 
 // The shipped decorating screen over the local server's room 14, logged in: the necessary nodes 1401 (item
@@ -77,14 +80,20 @@ protected:
         Frames(1);
         return screen;
     }
-    // Places `itemId` and lets the models load and the screen refresh.
+    // Places `itemId`, lets the model load, hands the node changes over (as the room model's update in
+    // the game loop does) and plays the screen's next frame.
     void Place(int32_t nodeId, int32_t itemId) {
         room.AddItem(nodeId, itemId);
-        Frames(2);
+        Settle();
     }
     void Remove(int32_t nodeId) {
         room.RemoveItem(nodeId);
-        Frames(2);
+        Settle();
+    }
+    void Settle() {
+        Frames(1);
+        room.Update(0);
+        Frames(1);
     }
 
     std::vector<int32_t> BubbleNodes() const { return screen->_bubbles.Keys(); }

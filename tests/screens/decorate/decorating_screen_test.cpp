@@ -88,3 +88,82 @@ TEST_F(DecoratingScreenTest, BubbleTemplateFollowsNodeTypeAndItemSizeWithTheFirs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DecoratingScreenTest, MarkersFollowAPlacementThroughLoadingBuyingAdvertAndRemoval) {
+    Enter();
+    models.stalled.insert("item_vase");
+    Place(kLeftNode, kF);  // not owned: a preview
+    EXPECT_FALSE(screen->_bubbles.Contains(kLeftNode));
+    EXPECT_EQ(NodesOf(screen->_markNotOwned), std::vector<int32_t>{kLeftNode});
+    EXPECT_EQ(NodesOf(screen->_bubbleLoading), std::vector<int32_t>{kLeftNode});
+    EXPECT_TRUE((*screen->_markNotOwned.Find(kLeftNode))->GetActive());
+
+    models.stalled.clear();
+    room.RemoveItem(kLeftNode);
+    Place(kLeftNode, kF);
+    EXPECT_TRUE(NodesOf(screen->_bubbleLoading).empty()) << "the model has loaded";
+    EXPECT_EQ(NodesOf(screen->_markNotOwned), std::vector<int32_t>{kLeftNode});
+
+    Own({{std::to_string(kA), 1}, {std::to_string(kB), 2}, {std::to_string(kF), 1}});
+    room.UpdateItemNotBuy({kF});
+    Settle();
+    EXPECT_TRUE(NodesOf(screen->_markNotOwned).empty()) << "the bag brought the item";
+
+    Place(kRightNode, kC);
+    room.SetItemGotByAds(kRightNode);
+    Settle();
+    EXPECT_EQ(NodesOf(screen->_adsMarks), std::vector<int32_t>{kRightNode});
+    EXPECT_FALSE(screen->_markNotOwned.Contains(kRightNode));
+
+    Remove(kLeftNode);
+    Remove(kRightNode);
+    EXPECT_TRUE(screen->_bubbles.Contains(kLeftNode));
+    EXPECT_TRUE(screen->_bubbles.Contains(kRightNode));
+    EXPECT_TRUE(NodesOf(screen->_adsMarks).empty());
+}
+
+TEST_F(DecoratingScreenTest, FillingANodeWithDependantsTakesItsBubbleAndPlusAndOffersTheDependant) {
+    Enter();
+    const engine::Ref<engine::SceneObject> plus = BubbleOf(kTableNode).PlusObject();
+    Place(kTableNode, kTable);
+    EXPECT_FALSE(screen->_bubbles.Contains(kTableNode));
+    EXPECT_FALSE(plus);
+    EXPECT_TRUE(screen->_bubbles.Contains(kTopNode));
+}
+
+TEST_F(DecoratingScreenTest, ChangesOfOneFrameCostOneLayoutOneCaptureAndOneTaskRefresh) {
+    Enter();
+    Frames(1);
+    for (const int32_t nodeId : {kLeftNode, kRightNode, kStoolNode}) room.AddItem(nodeId, kB);
+    room.AddItem(kTableNode, kTable);
+    room.RemoveItem(kStoolNode);
+    // The room model hands the five changes over at its next update, the screen acts on them in the frame
+    // after.
+    room.Update(0);
+    EXPECT_TRUE(screen->_needSimulateBubbleAndMarkPos);
+    EXPECT_TRUE(screen->_needRender);
+    EXPECT_TRUE(screen->_needUpdateRoomInfo);
+    const engine::Ref<engine::Camera> camera = room.GetCamera();
+    Frames(1);
+    EXPECT_FALSE(screen->_needSimulateBubbleAndMarkPos || screen->_needRender || screen->_needUpdateRoomInfo);
+    EXPECT_TRUE(camera->Enabled()) << "capturing";
+}
+
+TEST_F(DecoratingScreenTest, FirstTutorialRoomShowsBubblesOnlyAfterTheWelcomeAndNoNotOwnedMark) {
+    Enter(kGuideRoom);
+    EXPECT_TRUE(screen->_bubbles.empty());
+    Place(kNode, kF);
+    EXPECT_TRUE(screen->_markNotOwned.empty());
+    Frames(1);
+    const auto box = Manager().GetOpenedWindow<UIMsgBoxController>();
+    ASSERT_TRUE(box);
+    Click(box->GetSceneObject(), "BtnSure");
+    Remove(kNode);
+    EXPECT_TRUE(screen->_bubbles.Contains(kNode));
+    EXPECT_TRUE(Has(GameEvents(), "GAME_EVENT_FUNNEL_POP_WELCOME GAME_POSITION_NONE"));
+    EXPECT_TRUE(Has(GameEvents(), "GAME_EVENT_FUNNEL_WELCOME_TAP_CONTINUE GAME_POSITION_NONE"));
+}
+
+}  // namespace
