@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/AdsMediationLocalSdk.h"
+#include "screens/homeshow/UIHomeShowController.h"
 #include "ui/loading/UIGameLoadController.h"
 
 bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
@@ -55,6 +56,7 @@ void ClientStartup::_InstallHooks() {
     engine::StoreService::SetCurrent(ExecutableStore::Make());
     PluginRootFactories::Install();
     NewActivitySystem::InstallHooks();
+    UIHomeShowController::InstallHooks();
 }
 
 // The main scene the start-up loading ends in holds nothing of its own here: the windows live under the UI

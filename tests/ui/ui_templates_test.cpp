@@ -70,6 +70,13 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",
+                                                 "UIHomeShow",
+                                                 "UIPastRoomDetailedMsgPage",
+                                                 "UIMsgBoxReRender",
+                                                 "UIBoxItemToBuyNotice",
+                                                 "UIBoxItemInformation",
+                                                 "UIGoodsMsg",
+                                                 "UIGameStore",
                                                  "UIPublicGetRewardByAds",
                                                  "UIPublicGetRewardByAdsPlusTime",
                                                  "GoodsItem",
@@ -84,6 +91,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackMsg",
                                                  "UIPromotionPackPublicRewardPanel",
                                                  "UIPromotionPackItem",
+                                                 "UIDebugPanel",
+                                                 "UICameraDebug",
                                                  "UIInHomeBottom"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());

@@ -127,6 +127,12 @@ const std::vector<Room>& GameFixture::Rooms() {
     return rooms;
 }
 
+Room GameFixture::PastRoom() {
+    Room room = MakeModelRoom(kPastRoomId, "Attic");
+    room.set_room_des("A room under the roof");
+    return room;
+}
+
 std::optional<Room> GameFixture::FindRoom(uint32_t roomId) {
     for (const Room& room : Rooms()) {
         if (room.room_id() == roomId) return room;

@@ -24,6 +24,9 @@ public:
     static constexpr uint32_t kModelRoomId = 12;
     static constexpr uint32_t kSecondModelRoomId = 13;
     static constexpr uint32_t kTableItemId = 100;
+    // A room whose rating is over (RoomService::AddPastRoom): the player's design of it scored 4.75.
+    static constexpr uint32_t kPastRoomId = 14;
+    static constexpr float kPastRoomScore = 4.75f;
     static constexpr uint32_t kVaseItemId = 200;
     static constexpr const char* kRoomModel = "models/room_nodes.ab";
     // Room 14, the decorating room, on content/models/room_deco: the necessary nodes 1401 (the table's,
@@ -44,6 +47,8 @@ public:
     static const std::vector<RoomNode>& Nodes();
     static const std::vector<Room>& Rooms();
     static std::optional<Room> FindRoom(uint32_t roomId);
+    // The past room; it is in no live list.
+    static Room PastRoom();
     static std::optional<Item> FindItem(uint32_t itemId);
     static std::optional<GemPack> FindGemPack(uint32_t id);
     static Bag StartBag();

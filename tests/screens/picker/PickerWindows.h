@@ -125,19 +125,6 @@ public:
         return Template(Node("UIInHomeBottom",
                              Json::array({bottom("BottomIPAD"), bottom("Bottom"), Image("RawImage")})));
     }
-    static std::string GameStore() {
-        return Template(
-            Node("UIGameStore", Json::array({PickerArea("SelectUI"), PickerArea("SelectUIIPAD")})));
-    }
-
-    static std::string HomeShow() {
-        return Template(Node(
-            "UIHomeShow",
-            Json::array({Node(
-                "Bottom", Json::array({Node("GoodsItem",
-                                            Json::array({ScrollView("GoodsScrollView", "GoodsGrid",
-                                                                    ItemListBase::TemplateName())}))}))})));
-    }
     static std::string Personal() {
         return Template(Node(
             "UIPersonal", Json::array({ScrollView("GoodsItemsScrollView", "GoodsItemsGrid", "GoodsItem")})));
