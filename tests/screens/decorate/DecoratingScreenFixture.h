@@ -24,8 +24,7 @@
 // type 2) and 1402, 1403 (type 3), the optional node 1404 (type 3) and the optional node 1405 (type 3) on
 // the table's top, which hangs on 1401; entering costs 5 energy. The server's square table (type 2) and
 // blue vase (type 3) are cached with the picker's six items of type 3; the player owns A once and B twice,
-// has 30 energy, 1000 cash and 20 gems. The room page, the no-energy dialog and the buy notice record
-// their requests.
+// has 30 energy, 1000 cash and 20 gems. The room page and the no-energy dialog record their requests.
 class DecoratingScreenTest : public PickerScreenTestOf<UIServerFixture> {
 protected:
     using Type = UIFDGNode::UIFDGNodeType;
@@ -122,8 +121,8 @@ protected:
     static bool Has(const std::vector<std::string>& list, const std::string& entry) {
         return std::find(list.begin(), list.end(), entry) != list.end();
     }
-    std::vector<UIBoxItemToBuyNoticeController::Request>& Notices() const {
-        return UIBoxItemToBuyNoticeController::Recorder().requests;
+    engine::Ref<UIBoxItemToBuyNoticeController> Notice() const {
+        return Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
     }
     const std::vector<RoomDetailPageSeam::Request>& Pages() const { return RoomDetailPageSeam::Recorder().requests; }
     engine::Ref<engine::SceneObject> Child(const std::string& path) const {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "DecoratingScreenFixture.h"
+#include "assets/LocaleConfigManager.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 
 namespace {
@@ -67,44 +69,42 @@ TEST_F(DecoratingSubmitTest, ShortOfGemsTheBoxLeadsToTheShopsGemPage) {
 TEST_F(DecoratingSubmitTest, PreviewsAreOfferedOldestFirstBuyingOffersTheNextAndCancelRemovesIt) {
     Place(kStoolNode, kVase);
     ASSERT_EQ(room.ItemNotBuy()->size(), 2u);
+    const LocaleConfigManager& locale = LocaleConfigManager::Registered();
 
     Submit();
-    ASSERT_EQ(Notices().size(), 1u);
-    const auto first = Notices()[0];
-    EXPECT_EQ(first.goodsId, kTable);
-    EXPECT_EQ(first.title, "&key.UI_ROOMDECO_TASKSUBMIT_ITEMPOPUP_Title");
-    EXPECT_EQ(first.content, "&key.UI_ROOMDECO_TASKSUBMIT_ITEMPOPUP_Content");
-    EXPECT_EQ(first.txtBtn, "&key.UI_ROOMDECO_TASKSUBMIT_ITEMPOPUP_Buy");
-    first.openCall(screen->_goCommit);
-    first.sureCall();
-    ASSERT_TRUE(PlayUntil([&] { return Notices().size() == 2; }));
+    ASSERT_TRUE(Notice());
+    EXPECT_EQ(Notice()->_goodsID, kTable);
+    EXPECT_EQ(Notice()->TitleText->GetText(), locale.GetLocalizedString("&key.UI_ROOMDECO_TASKSUBMIT_ITEMPOPUP_Title"));
+    EXPECT_EQ(Notice()->ItemDescriptionText->GetText(),
+              locale.GetLocalizedString("&key.UI_ROOMDECO_TASKSUBMIT_ITEMPOPUP_Content"));
+    EXPECT_EQ(Notice()->TxtBtnSure->GetText(), locale.GetLocalizedString("&key.UI_ROOMDECO_TASKSUBMIT_ITEMPOPUP_Buy"));
+    ASSERT_TRUE(engine::EventSystem::Click(Notice()->ConfirmButton));
+    ASSERT_TRUE(PlayUntil([&] { return Notice() && Notice()->_goodsID == kVase; })) << "the newer follows unasked";
     EXPECT_EQ(session.Received<CBuyItem>().size(), 1u);
     EXPECT_FALSE(Global::IsUIWaiting());
-    const auto second = Notices()[1];
-    EXPECT_EQ(second.goodsId, kVase);
-    second.openCall(screen->_goCommit);
-    second.cancelCall();
+
+    ASSERT_TRUE(engine::EventSystem::Click(Notice()->CloseButton));
     Settle();
+    EXPECT_FALSE(Notice());
     EXPECT_EQ(room.GetItem(kStoolNode), nullptr);
     EXPECT_TRUE(Pages().empty());
 
     Submit();
     EXPECT_EQ(Pages(), std::vector<RoomDetailPageSeam::Request>{Commit()});
     const std::vector<std::string> events = GameEvents();
-    EXPECT_EQ(std::count(events.begin(), events.end(),
-                         "GAME_EVENT_FUNNEL_ROOM2_ITEM_PURCHASE_GUIDE GAME_POSITION_NONE"),
+    EXPECT_EQ(std::count(events.begin(), events.end(), "GAME_EVENT_FUNNEL_ROOM2_ITEM_PURCHASE_GUIDE GAME_POSITION_NONE"),
               2);
     EXPECT_TRUE(Has(events, "GAME_EVENT_FUNNEL_ROOM2_ITEM_PURCHASE GAME_POSITION_NONE"));
 }
 
 TEST_F(DecoratingSubmitTest, APurchaseAnsweredAfterGivingUpOpensNothing) {
     Submit();
-    ASSERT_EQ(Notices().size(), 1u);
-    Notices()[0].sureCall();
+    ASSERT_TRUE(Notice());
+    ASSERT_TRUE(engine::EventSystem::Click(Notice()->ConfirmButton));
     screen->GiveUp();
     ASSERT_TRUE(PlayUntil([&] { return !session.Received<CBuyItem>().empty() && !Global::IsUIWaiting(); }));
     Frames(3);
-    EXPECT_EQ(Notices().size(), 1u);
+    EXPECT_FALSE(Notice());
     EXPECT_TRUE(Pages().empty());
 }
 
