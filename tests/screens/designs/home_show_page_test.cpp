@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DesignPagesFixture.h"
+#include "platform/engine/Screen.h"
 #include "screens/pastroom/UIMsgBoxReRenderController.h"
 #include "ui/BIGamePositionSearcher.h"
 
@@ -26,7 +27,8 @@ protected:
 };
 
 TEST_F(HomeShowPageTest, TheTemplateHoldsEveryPathThePageLooksUp) {
-    std::vector<std::string> paths{"Bottom/GoodsItem/GoodsScrollView/Viewport/GoodsGrid/GoodsItem"};
+    std::vector<std::string> paths{"Bottom/GoodsItem/GoodsScrollView/Viewport/GoodsGrid/GoodsItem",
+                                   "Bottom/GoodsItem/GoodsScrollView/Viewport/GoodsGrid/GoodsItemSmall"};
     for (const std::string root : {"HomeImage/", "HomeImageIPAD/"}) {
         for (const char* path : {"Image", "Image/MiddleInfo/RoomName", "Image/MiddleInfo/VoingState",
                                  "Image/MiddleInfo/Rate/RateTxt", "Bottom/ResetButton"})
@@ -70,6 +72,17 @@ TEST_F(HomeShowPageTest, TheRatingStateTheScoreAndThePositionFollowTheDesignAndT
         Manager().CloseWindow(UIHomeShowController::kWindowName, true);
         Frames(1);
     }
+}
+
+TEST_F(HomeShowPageTest, ATabletShowsItsOwnPictureRootAndTheSmallCells) {
+    engine::Screen::setResolution(1536, 2048);
+    const auto page = Open(Design("r1", FINISHED, 4.5f), true);
+    Frames(2);
+    const auto cell = page->ItemListHomeShowBag->GetItemBaseByGoodsId(20001);
+    engine::Screen::setResolution(1080, 1920);
+    EXPECT_EQ(page->HomeImage->Name(), "HomeImageIPAD");
+    EXPECT_EQ(page->RoomName->GetText(), "Dining room");
+    ASSERT_TRUE(cell);
 }
 
 TEST_F(HomeShowPageTest, APageWithoutADesignStaysAsTheTemplateShowsIt) {
