@@ -42,7 +42,9 @@ std::shared_ptr<CachedDataRoomList::RoomList> RoomsWithIds(const std::vector<uin
 TEST_F(DebugCommandsTest, LevelUpTargetsALevelWithinTheLevelRows) {
     const uint32_t top = UserUtils::GetMaxLevel();
     ASSERT_GT(top, 1u);
+    // One at a time: requests in flight together may reach the server in any order.
     DebugCmdExecute::LevelUp(-1000);
+    ASSERT_TRUE(PlayUntil([&] { return session.Received<CDebug>().size() == 1; }));
     DebugCmdExecute::LevelUp(2'000'000'000);
     ASSERT_TRUE(PlayUntil([&] { return session.Received<CDebug>().size() == 2; }));
     EXPECT_EQ(session.Received<CDebug>()[0].value(), UserUtils::GetExpOfLevel(0)) << "level 0";

@@ -1,6 +1,5 @@
 #include "devtools/debug/UIDebugPanelController.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -62,9 +61,9 @@ void UIDebugPanelController::_LoadConfig() {
     _dicCmds.clear();
     for (TableDebug_Command& row : MirelSDK::TableManager::Instance()->GetTable<TableDebug_Command>())
         _dicCmds[row.TypeText].push_back(std::move(row));
+    // The map holds its names in ordinal order.
     _listTypes.clear();
     for (const auto& [type, rows] : _dicCmds) _listTypes.push_back(type);
-    std::ranges::sort(_listTypes);
 }
 
 void UIDebugPanelController::_ReBuildButtons() {

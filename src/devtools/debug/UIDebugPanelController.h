@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::Text> _console;
     engine::Ref<engine::InputField> _inputField1;
     engine::Ref<engine::InputField> _inputField2;
-    // The rows of each group, in table order.
+    // The rows of each group, in table order; the groups by name in ordinal (byte) order.
     std::map<std::string, Rows> _dicCmds;
     // The group names in ordinal order.
     std::vector<std::string> _listTypes;
