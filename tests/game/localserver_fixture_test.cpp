@@ -85,7 +85,9 @@ TEST_F(LocalServerFixtureTest, TheModelRoomsNodesAreBonesOfTheFixtureModels) {
     const engine::Ref<engine::SceneObject> table = FixtureModel(GameFixture::FindItem(GameFixture::kTableItemId)->resource_url());
     ASSERT_TRUE(table);
     ASSERT_TRUE(FixtureModel(GameFixture::FindItem(GameFixture::kVaseItemId)->resource_url()));
-    for (const uint32_t roomId : {GameFixture::kModelRoomId, GameFixture::kSecondModelRoomId}) {
+    const std::pair<uint32_t, int> rooms[] = {
+        {GameFixture::kModelRoomId, 3}, {GameFixture::kSecondModelRoomId, 3}, {GameFixture::kDecoratingRoomId, 5}};
+    for (const auto& [roomId, nodeCount] : rooms) {
         const auto room = GameFixture::FindRoom(roomId);
         ASSERT_TRUE(room);
         const engine::Ref<engine::SceneObject> model = FixtureModel(room->resource_full_url());
@@ -97,6 +99,6 @@ TEST_F(LocalServerFixtureTest, TheModelRoomsNodesAreBonesOfTheFixtureModels) {
             const engine::Transform& carrier = node.node_after_id() == 0 ? *model->GetTransform() : *table->GetTransform();
             EXPECT_TRUE(HasBone(carrier, node.node_name())) << node.node_id();
         }
-        EXPECT_EQ(nodes, 3) << roomId;
+        EXPECT_EQ(nodes, nodeCount) << roomId;
     }
 }

@@ -7,6 +7,7 @@
 #include "game/player/UserUtils.h"
 #include "assets/LocaleConfigManager.h"
 #include "monetisation/ui/InHomeBottomBar.h"
+#include "monetisation/ui/InHomeBottomMonetisation.h"
 #include "monetisation/ui/UINoEnoughEnergyController.h"
 #include "monetisation/ui/UIShopController.h"
 #include "support/UIFixture.h"
@@ -132,6 +133,24 @@ TEST_F(NoEnoughEnergyDialogTest, WithoutTheMixTableThePriceIsZero) {
     GameLayer::UseTables({{"mixconfig", "[]"}});
     OpenForMissingEnergy();
     EXPECT_EQ(Dialog()->_needGem, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The decorating screen reaches the dialog through monetisation's side of its seam, which is the shop's
+// bar only while a screen is open.
+TEST_F(NoEnoughEnergyDialogTest, TheDecoratingScreensShortageOpensTheDialog) {
+    InHomeBottomMonetisation monetisation;
+    DecoratingMonetisation::Fill(&monetisation);
+    DecoratingMonetisation::Get().PopupNoEnoughEnergy(21);
+    ASSERT_TRUE(Dialog());
+    EXPECT_EQ(Dialog()->_needGem, 21);
+
+    DecoratingMonetisation::Get().SetOpenedScreen(nullptr);
+    EXPECT_EQ(InHomeBottomBar::Opened(), nullptr);
+    DecoratingMonetisation::Fill(nullptr);
 }
 
 }  // namespace

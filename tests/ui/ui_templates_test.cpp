@@ -92,7 +92,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackPublicRewardPanel",
                                                  "UIPromotionPackItem",
                                                  "UIDebugPanel",
-                                                 "UICameraDebug"};
+                                                 "UICameraDebug",
+                                                 "UIInHomeBottom"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());

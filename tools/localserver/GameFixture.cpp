@@ -63,6 +63,24 @@ std::vector<RoomNode> ModelRoomNodes(uint32_t roomId) {
             MakeNode(table + 2, roomId, 2, "node_stool", 3, 0, table)};
 }
 
+Room MakeDecoratingRoom() {
+    Room room = MakeModelRoom(GameFixture::kDecoratingRoomId, "Reading corner");
+    room.set_resource_url(GameFixture::kDecoratingRoomModel);
+    room.set_resource_full_url(GameFixture::kDecoratingRoomModel);
+    Room::Cost& cost = *room.add_room_cost();
+    cost.set_cost_id(1001);
+    cost.set_cost_num(GameFixture::kDecoratingRoomCost);
+    return room;
+}
+
+std::vector<RoomNode> DecoratingRoomNodes() {
+    const uint32_t room = GameFixture::kDecoratingRoomId;
+    const uint32_t table = room * 100 + 1;
+    return {MakeNode(table, room, 1, "node_table", 2, 0), MakeNode(table + 1, room, 1, "node_shelf_left", 3, 0),
+            MakeNode(table + 2, room, 1, "node_shelf_right", 3, 0), MakeNode(table + 3, room, 2, "node_stool", 3, 0),
+            MakeNode(table + 4, room, 2, "table_top", 3, table)};
+}
+
 Reward Currency(uint32_t id, uint32_t count) {
     Reward reward;
     reward.set_reward_type(CUR);
@@ -96,6 +114,7 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
         for (const uint32_t room : {kModelRoomId, kSecondModelRoomId}) {
             for (RoomNode& node : ModelRoomNodes(room)) all.push_back(std::move(node));
         }
+        for (RoomNode& node : DecoratingRoomNodes()) all.push_back(std::move(node));
         return all;
     }();
     return nodes;
@@ -104,7 +123,7 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
 const std::vector<Room>& GameFixture::Rooms() {
     static const std::vector<Room> rooms{MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1),
                                          MakeRoom(103, "Study", 3), MakeModelRoom(kModelRoomId, "Dining room"),
-                                         MakeModelRoom(kSecondModelRoomId, "Guest room")};
+                                         MakeModelRoom(kSecondModelRoomId, "Guest room"), MakeDecoratingRoom()};
     return rooms;
 }
 

@@ -9,8 +9,8 @@
 namespace localserver {
 
 // The game data every player starts from, consistent with content/configs: the items of room_item.json,
-// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12 and
-// 13, the new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
+// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12,
+// 13 and 14, the new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
 // game_shop.json and the level rewards of user_level.json.
 class GameFixture {
 public:
@@ -29,6 +29,12 @@ public:
     static constexpr float kPastRoomScore = 4.75f;
     static constexpr uint32_t kVaseItemId = 200;
     static constexpr const char* kRoomModel = "models/room_nodes.ab";
+    // Room 14, the decorating room, on content/models/room_deco: the necessary nodes 1401 (the table's,
+    // item type 2), 1402 and 1403 (item type 3 on the shelves), the optional node 1404 (the stool's) and
+    // the optional node 1405 on the table's top, which hangs on node 1401. Entering it costs 5 energy.
+    static constexpr uint32_t kDecoratingRoomId = 14;
+    static constexpr uint32_t kDecoratingRoomCost = 5;
+    static constexpr const char* kDecoratingRoomModel = "models/room_deco.ab";
 
     struct GemPack {
         uint32_t id;

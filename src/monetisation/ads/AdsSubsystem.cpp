@@ -84,6 +84,7 @@ T Guarded(const char* where, T refused, Step step) {
 }  // namespace
 
 AdsSubsystem::~AdsSubsystem() {
+    if (&DecoratingMonetisation::Get() == &_inHomeBottom) DecoratingMonetisation::Fill(nullptr);
     if (&ShopMonetisation::Get() != this) return;
     ShopMonetisation::Fill(nullptr);
     GamePauseManager::SetInterstitialHook(nullptr);
@@ -101,6 +102,7 @@ void AdsSubsystem::OnGameResReady() {
     GamePauseManager::SetInterstitialHook(
         [this](int gamePosition) { return TryShowInterstitial(static_cast<GamePosition>(gamePosition)); });
     ShopMonetisation::Fill(this);
+    DecoratingMonetisation::Fill(&_inHomeBottom);
     FillLobbyHooks();
     try {
         _adsCfg = MirelSDK::TableManager::Instance()->GetTableByID<TableAdsConfig>(1);

@@ -13,6 +13,7 @@
 #include "framework/IOnGameResReady.h"
 #include "game/player/ShopMonetisation.h"
 #include "monetisation/ads/GamePosition.h"
+#include "monetisation/ui/InHomeBottomMonetisation.h"
 #include "platform/engine/TypeName.h"
 
 class Goods;
@@ -133,6 +134,8 @@ private:
     Action _onFinishedWatchVideo;
     CommitCountSource _todayCommits;
     RewardScreens _screens = DefaultScreens();
+    // Filled beside the shop seam: the decorating screen's energy shortage and open bar.
+    InHomeBottomMonetisation _inHomeBottom;
 };
 
 ENGINE_TYPE_NAME(AdsSubsystem, "AdsSubsystem")

@@ -119,9 +119,11 @@ public:
                          Button("BtnFind")}));
     }
     static std::string InHomeBottom() {
-        return Template(Node(
-            "UIInHomeBottom",
-            Json::array({Node("SpriteSelect", Json::array({PickerArea("SelectUI")})), Image("RawImage")})));
+        const auto bottom = [](const std::string& name) {
+            return Node(name, Json::array({Node("SpriteSelect", Json::array({PickerArea("SelectUI")}))}));
+        };
+        return Template(Node("UIInHomeBottom",
+                             Json::array({bottom("BottomIPAD"), bottom("Bottom"), Image("RawImage")})));
     }
     static std::string Personal() {
         return Template(Node(

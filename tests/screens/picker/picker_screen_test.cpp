@@ -294,7 +294,9 @@ TEST_F(PickerScreenTest, BuildingAListOffersThePickersGuidesInTableOrder) {
                            BiEventHome::GamePosition_Name(game.position()) + " " + game.status() +
                            (game.is_auto() ? " auto" : ""));
     }
-    EXPECT_EQ(reported, (Texts{"GAME_EVENT_FUNNEL_SHOW_INVENTORY_GUIDE GAME_POSITION_IN_DESIGN success auto",
+    // The decorating screen's own room entry comes first.
+    EXPECT_EQ(reported, (Texts{"GAME_EVENT_FUNNEL_ENTER_ROOM2 GAME_POSITION_NONE success auto",
+                               "GAME_EVENT_FUNNEL_SHOW_INVENTORY_GUIDE GAME_POSITION_IN_DESIGN success auto",
                                "GAME_EVENT_FUNNEL_SHOW_SHOP_GUIDE GAME_POSITION_IN_DESIGN success auto",
                                "GAME_EVENT_FUNNEL_ROOM2_SELECT_DECOR_GUIDE_1 GAME_POSITION_IN_DESIGN success auto"}));
 }
