@@ -71,6 +71,15 @@ Reward Currency(uint32_t id, uint32_t count) {
     return reward;
 }
 
+// The room with an entry cost and a reward, both in currencies.
+Room WithEntry(Room room, uint32_t costId, uint32_t costNum, const Reward& reward) {
+    Room::Cost& cost = *room.add_room_cost();
+    cost.set_cost_id(costId);
+    cost.set_cost_num(costNum);
+    *room.add_room_reward() = reward;
+    return room;
+}
+
 }  // namespace
 
 const std::vector<Item>& GameFixture::Items() {
@@ -103,9 +112,18 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
 
 const std::vector<Room>& GameFixture::Rooms() {
     static const std::vector<Room> rooms{MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1),
-                                         MakeRoom(103, "Study", 3), MakeModelRoom(kModelRoomId, "Dining room"),
+                                         MakeRoom(103, "Study", 3), WithEntry(MakeModelRoom(kModelRoomId, "Dining room"), kEnergyId, 5, Currency(kCashId, 100)),
                                          MakeModelRoom(kSecondModelRoomId, "Guest room")};
     return rooms;
+}
+
+uint32_t GameFixture::ItemExp(uint32_t itemId) {
+    switch (itemId) {
+        case kTableItemId: return 10;
+        case kVaseItemId: return 20;
+        case 30001: return 30;
+        default: return 5;
+    }
 }
 
 std::optional<Room> GameFixture::FindRoom(uint32_t roomId) {

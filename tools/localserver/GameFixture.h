@@ -9,8 +9,8 @@
 namespace localserver {
 
 // The game data every player starts from, consistent with content/configs: the items of room_item.json,
-// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12 and
-// 13, the new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
+// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12 (5
+// energy to enter, 100 cash of reward) and 13, the new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
 // game_shop.json and the level rewards of user_level.json.
 class GameFixture {
 public:
@@ -26,6 +26,9 @@ public:
     static constexpr uint32_t kTableItemId = 100;
     static constexpr uint32_t kVaseItemId = 200;
     static constexpr const char* kRoomModel = "models/room_nodes.ab";
+    static constexpr uint32_t kEnergyId = 1001;
+    static constexpr uint32_t kCashId = 1002;
+    static constexpr uint32_t kGemId = 1003;
 
     struct GemPack {
         uint32_t id;
@@ -39,6 +42,9 @@ public:
     static const std::vector<Room>& Rooms();
     static std::optional<Room> FindRoom(uint32_t roomId);
     static std::optional<Item> FindItem(uint32_t itemId);
+    // The experience an item placed in a committed design earns: the table 10, the vase 20, the floor lamp
+    // 30, any other item 5.
+    static uint32_t ItemExp(uint32_t itemId);
     static std::optional<GemPack> FindGemPack(uint32_t id);
     static Bag StartBag();
     // The award of reaching a level: 5 gems and 100 cash per level.
