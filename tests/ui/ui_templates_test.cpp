@@ -54,7 +54,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",
                                             "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4",
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
-                                            "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128"};
+                                            "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128",
+                                            "ui_inroom_btn_bg_Click", "ui_inroom_btn_bg_blue",
+                                            "ui_inroom_btn_bg_purple"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
     // The rows of the sound table.
     const std::vector<std::string> sounds{"Music_Main",   "Sound_Place",  "Sound_Commit", "Sound_LevelUp",
@@ -69,6 +71,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",
+                                                 "UIGameStore",
                                                  "UIPublicGetRewardByAds",
                                                  "UIPublicGetRewardByAdsPlusTime",
                                                  "GoodsItem",

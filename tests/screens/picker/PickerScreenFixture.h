@@ -44,7 +44,6 @@ protected:
 
     PickerScreenTestOf() {
         this->Write("UI/Test/UIInHomeBottom.json", PickerWindows::InHomeBottom());
-        this->Write("UI/Test/UIGameStore.json", PickerWindows::GameStore());
         UseSave();
         this->Ready();
         GameLayer::UseTables(
@@ -52,7 +51,6 @@ protected:
              {"guide", kGuideTable}});
         GlobalData::g_pathFile.DicPathFileOther[UIInHomeBottomController::kWindowName] =
             "UI/Test/UIInHomeBottom";
-        GlobalData::g_pathFile.DicPathFileOther[UIGameStoreController::kWindowName] = "UI/Test/UIGameStore";
         UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
         UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
         StartRoomModel(infos, room);

@@ -123,11 +123,6 @@ public:
             "UIInHomeBottom",
             Json::array({Node("SpriteSelect", Json::array({PickerArea("SelectUI")})), Image("RawImage")})));
     }
-    static std::string GameStore() {
-        return Template(
-            Node("UIGameStore", Json::array({PickerArea("SelectUI"), PickerArea("SelectUIIPAD")})));
-    }
-
     static std::string HomeShow() {
         return Template(Node(
             "UIHomeShow",

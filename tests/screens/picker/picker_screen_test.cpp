@@ -253,7 +253,7 @@ TEST_F(PickerScreenTest, TheStoreSelectsItsFirstShopCellOneFrameAfterBuildingIt)
         Manager()
             .OpenWindow(UIGameStoreController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
             .As<UIGameStoreController>();
-    store->ShowGoodsOfType(kType);
+    store->SetShowGoods(kType);
     SetChangeShopOrBag& picker = *store->_setChangeShopOrBag;
     EXPECT_EQ(Ids(picker.itemListOutHomeShop.get()), (IdList{kA, kB, kD, kE, kF, kC}));
     Frames(3);

@@ -52,7 +52,7 @@ protected:
             Manager()
                 .OpenWindow(UIGameStoreController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
                 .As<UIGameStoreController>();
-        store->ShowGoodsOfType(kTables);
+        store->SetShowGoods(kTables);
         Frames(3);
         const auto selected = ManagerItemList::Instance()->NowSelectItem.lock();
         EXPECT_TRUE(selected && selected->itemData.goods->itemID() == kSquare);
