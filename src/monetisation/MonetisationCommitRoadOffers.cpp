@@ -30,7 +30,8 @@ std::optional<CommitRoadOffers::PigBank> MonetisationCommitRoadOffers::GetPigBan
 }
 
 void MonetisationCommitRoadOffers::OpenUIPiggyBankReward() {
-    if (const std::shared_ptr<NewActivityPigBank> bank = NewActivityPigBank::Current()) bank->OpenUIPiggyBankReward();
+    if (const std::shared_ptr<NewActivityPigBank> bank = NewActivityPigBank::Current())
+        bank->OpenUIPiggyBankReward();
 }
 
 bool MonetisationCommitRoadOffers::CanShowRewardVideo(AdPlace place) {
@@ -54,7 +55,8 @@ void MonetisationCommitRoadOffers::GetWatchVideoServerReward(AdPlace place) {
     if (AdsSubsystem::Instance) AdsSubsystem::Instance->GetWatchVideoServerReward(PositionOf(place));
 }
 
-void MonetisationCommitRoadOffers::ShareImg(const std::shared_ptr<engine::Texture2D>& texture, const std::string& title,
-                                            const std::string& content, const std::string& subject) {
+void MonetisationCommitRoadOffers::ShareImg(const std::shared_ptr<engine::Texture2D>& texture,
+                                            const std::string& title, const std::string& content,
+                                            const std::string& subject) {
     ShareUtils::ShareImg(texture, title, content, subject);
 }

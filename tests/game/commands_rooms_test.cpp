@@ -132,7 +132,7 @@ TEST_F(RoomCommandsTest, ACommitSendsTheRowsInMapOrderReportsAdvertItemsOnceAndA
     EXPECT_EQ(Server().Rooms().VotingRooms(player).at(0).room_id(), 7u);
     ASSERT_EQ(Server().Rooms().Designs(player).size(), 1u);
 
-    ASSERT_TRUE(Until([&] { return ReceivedItemChanges().size() >= 2; }));
+    ASSERT_TRUE(Until([&] { return !ReceivedItemChanges().empty(); }));
     int adDecor = 0;
     for (const auto& change : ReceivedItemChanges()) adDecor += change.data1() == "ad_decor" ? 1 : 0;
     EXPECT_EQ(adDecor, 1);

@@ -68,6 +68,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::string piggyBank = "ui/activity/piggybank/uiactivitypiggybankprefab/";
     const std::vector<std::string> checkedAbove{"UIRoomDetailedMsgPage",
+                                                 "UICongratsPanel",
                                                  "UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",

@@ -22,6 +22,7 @@
 #include "platform/assets/AssetCast.h"
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Transform.h"
+#include "screens/common/AwardCells.h"
 #include "screens/roomlist/ChapterItemBase.h"
 #include "screens/roompage/CommitRoadOffers.h"
 #include "screens/roompage/CommitStartingExp.h"
@@ -63,7 +64,8 @@ bool IsOpen(const std::string& windowName) {
 }
 
 engine::Ref<UILobbyTopController> OpenTopBar() {
-    const auto bar = UIManager::Instance()->GetUIWindow<UILobbyTopController>(UILobbyTopController::kWindowName);
+    const auto bar =
+        UIManager::Instance()->GetUIWindow<UILobbyTopController>(UILobbyTopController::kWindowName);
     return bar && bar->mIsOpen ? bar : engine::Ref<UILobbyTopController>();
 }
 
@@ -114,14 +116,25 @@ void UIRoomDetailedMsgPageController::PrivateAwake() {
     StarAward4 = GetItem("RoomDetailAwardScrollView/Viewport/Content/StarAward4", content);
     StarAward5 = GetItem("RoomDetailAwardScrollView/Viewport/Content/StarAward5", content);
     const auto self = SelfRef<UIRoomDetailedMsgPageController>();
-    BtnGo = BindEvent("BtnGo", [self](auto) { if (self) self->BtnGo_Click(); }, content);
-    BtnClose = BindEvent("BtnClose", [self](auto) { if (self) self->BtnClose_Click(); }, content);
+    BtnGo = BindEvent(
+        "BtnGo",
+        [self](auto) {
+            if (self) self->BtnGo_Click();
+        },
+        content);
+    BtnClose = BindEvent(
+        "BtnClose",
+        [self](auto) {
+            if (self) self->BtnClose_Click();
+        },
+        content);
     _goLoading = GetItem("Loading", content);
     if (_goLoading) _goLoading->SetActive(false);
     ObjAwardItem = GetItem("Prefab/AwardItem", content);
     LoadSlider = GetItem<engine::Slider>("LoadSlider", content);
-    DownloadText = GetItem<engine::Text>("DownloadNoticeGroup/DownloadText", LoadSlider ? LoadSlider->GetSceneObject()
-                                                                                        : engine::Ref<engine::SceneObject>());
+    DownloadText =
+        GetItem<engine::Text>("DownloadNoticeGroup/DownloadText",
+                              LoadSlider ? LoadSlider->GetSceneObject() : engine::Ref<engine::SceneObject>());
 }
 
 bool UIRoomDetailedMsgPageController::OnBack() {
@@ -139,8 +152,10 @@ void UIRoomDetailedMsgPageController::SetData(uint32_t roomId, ShowType showType
         _SetAwards(*_tableRoom);
     }
     if (RoomDetailedDescribe) RoomDetailedDescribe->SetText(Localized(RoomDetailedDescribe->GetText()));
-    if (_tableRoom && _tableRoom->room_reward4_size() > 0) SetStarAward(StarAward4, _tableRoom->room_reward4(0));
-    if (_tableRoom && _tableRoom->room_reward5_size() > 0) SetStarAward(StarAward5, _tableRoom->room_reward5(0));
+    if (_tableRoom && _tableRoom->room_reward4_size() > 0)
+        SetStarAward(StarAward4, _tableRoom->room_reward4(0));
+    if (_tableRoom && _tableRoom->room_reward5_size() > 0)
+        SetStarAward(StarAward5, _tableRoom->room_reward5(0));
     _SetButtonLabel();
     if (_showType == ShowType::EnterRoom) {
         RegistLoadUI();
@@ -151,7 +166,8 @@ void UIRoomDetailedMsgPageController::SetData(uint32_t roomId, ShowType showType
     _ReportRoomAction(BiEventHome::ROOM_VIEW_INFO, _showType == ShowType::CommonInfo);
     const engine::Ref<engine::SceneObject> content =
         Global::GetParObjByPlatform(GetSceneObject(), "MasterContentIPAD", "MasterContent");
-    ChapterItemBase::SetBonus(content, _tableRoom.get(), RoomName ? RoomName->GetSceneObject() : engine::Ref<engine::SceneObject>(),
+    ChapterItemBase::SetBonus(content, _tableRoom.get(),
+                              RoomName ? RoomName->GetSceneObject() : engine::Ref<engine::SceneObject>(),
                               false);
 }
 
@@ -170,22 +186,12 @@ void UIRoomDetailedMsgPageController::_SetCost(const Room& room) {
 void UIRoomDetailedMsgPageController::_SetAwards(const Room& room) {
     _DisposeAwards();
     if (!ObjAwardItem || !AwardGrid) return;
-    for (const Reward& reward : room.room_reward()) {
-        const engine::Ref<engine::SceneObject> line = engine::Instantiate(ObjAwardItem, AwardGrid->GetTransform(), false);
-        line->SetActive(true);
-        auto award = std::make_unique<UIAwardItem>(line, "AwardType", "", "AwardValue");
-        award->SetAward(AwardItem::Parse(reward), UIAwardItem::ValueTextFormat::PlusNumber, false);
-        _uiAwards.push_back(std::move(award));
-    }
+    for (const Reward& reward : room.room_reward())
+        AwardCells::Add(_uiAwards, ObjAwardItem, AwardGrid->GetTransform(), AwardItem::Parse(reward), false);
 }
 
 void UIRoomDetailedMsgPageController::_DisposeAwards() {
-    for (const auto& award : _uiAwards) {
-        const engine::Ref<engine::SceneObject> line = award->GetSceneObject();
-        award->Dispose();
-        if (line) engine::Destroy(line);
-    }
-    _uiAwards.clear();
+    AwardCells::DestroyAll(_uiAwards);
     for (const auto& handle : _listResObject) handle->Dispose();
     _listResObject.clear();
 }
@@ -197,7 +203,8 @@ void UIRoomDetailedMsgPageController::_SetButtonLabel() {
     } else if (_showType == ShowType::CommitRoom) {
         OpenTopUI();
         label = "&key.UI_ROOMDECO_TASKSUBMIT_POPUP_SubmitDesign";
-        if (GuideSyetem::IsGuideRoom2(_roomId) && GuideSyetem::Instance) GuideSyetem::Instance->SetGuideFinish(8260);
+        if (GuideSyetem::IsGuideRoom2(_roomId) && GuideSyetem::Instance)
+            GuideSyetem::Instance->SetGuideFinish(8260);
     }
     if (!label.empty()) SetText(ComponentAt<engine::Text>(BtnGo, "Txt"), Localized(label));
 }
@@ -214,8 +221,9 @@ void UIRoomDetailedMsgPageController::_OfferGuides() {
 void UIRoomDetailedMsgPageController::_ReportRoomAction(int action, bool inRoom) const {
     const RoomManager* room = RoomManager::Instance;
     const auto roomId = static_cast<int32_t>(_roomId);
-    BIRoomAction::SetData(static_cast<BiEventHome::RoomAction>(action), roomId, BIBase::GetRoomEnterIndex(roomId), 0, "",
-                          0, 0, room ? room->GetRoomValue(roomId, true) : 0,
+    BIRoomAction::SetData(static_cast<BiEventHome::RoomAction>(action), roomId,
+                          BIBase::GetRoomEnterIndex(roomId), 0, "", 0, 0,
+                          room ? room->GetRoomValue(roomId, true) : 0,
                           room ? room->GetNodeCount(RoomManager::NodeType::NECESSARY, true) : 0,
                           room ? room->GetNodeCount(RoomManager::NodeType::OPTIONAL, true) : 0, inRoom);
 }
@@ -233,13 +241,15 @@ void UIRoomDetailedMsgPageController::SetStarAward(const engine::Ref<engine::Sce
     }
 }
 
-void UIRoomDetailedMsgPageController::_SetStarItem(const engine::Ref<engine::SceneObject>& starObj, int32_t itemId) {
+void UIRoomDetailedMsgPageController::_SetStarItem(const engine::Ref<engine::SceneObject>& starObj,
+                                                   int32_t itemId) {
     const std::shared_ptr<Goods> goods = CachedItemData::Instance().GetGoodsById(itemId);
     if (!goods) return;
     const engine::Ref<engine::Image> icon = ComponentAt<engine::Image>(starObj, "AwardIcon");
     const engine::Ref<engine::Image> priceType = ComponentAt<engine::Image>(starObj, "PriceType");
     const engine::Ref<engine::Transform> loadingAt = starObj->GetTransform()->Find("Loading");
-    const engine::Ref<engine::SceneObject> loading = loadingAt ? loadingAt->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    const engine::Ref<engine::SceneObject> loading =
+        loadingAt ? loadingAt->GetSceneObject() : engine::Ref<engine::SceneObject>();
     const uint32_t currency = StringUtils::StringToUInt(goods->itemPriceType());
     if (NewDecoAssetManager* assets = NewDecoAssetManager::Instance) {
         _listResObject.push_back(assets->GetRes<engine::Sprite>(
@@ -252,16 +262,17 @@ void UIRoomDetailedMsgPageController::_SetStarItem(const engine::Ref<engine::Sce
                 if (priceType) priceType->SetSprite(Global::GetCurrencyRes(currency, false));
             }));
     }
-    const TableRoom_ItemType* type = DataVisiter::Instance ? DataVisiter::Instance->GetTableItemType(goods->itemType()) : nullptr;
-    if (type)
-        SetText(ComponentAt<engine::Text>(starObj, "TxtGoodsType"), Localized(type->Item_Attribute));
+    const TableRoom_ItemType* type =
+        DataVisiter::Instance ? DataVisiter::Instance->GetTableItemType(goods->itemType()) : nullptr;
+    if (type) SetText(ComponentAt<engine::Text>(starObj, "TxtGoodsType"), Localized(type->Item_Attribute));
     SetText(ComponentAt<engine::Text>(starObj, "PriceType/PriceValue"), std::to_string(goods->itemPrice()));
 }
 
 void UIRoomDetailedMsgPageController::_SetStarCurrency(const engine::Ref<engine::SceneObject>& starObj,
                                                        const AwardItem& award) {
     const auto currency = static_cast<uint32_t>(award.id);
-    if (const auto icon = ComponentAt<engine::Image>(starObj, "AwardIcon")) icon->SetSprite(Global::GetCurrencyRes(currency, true));
+    if (const auto icon = ComponentAt<engine::Image>(starObj, "AwardIcon"))
+        icon->SetSprite(Global::GetCurrencyRes(currency, true));
     if (const auto priceType = ComponentAt<engine::Image>(starObj, "PriceType"))
         priceType->SetSprite(Global::GetCurrencyRes(currency, false));
     const auto row = MirelSDK::TableManager::Instance()->GetTableByID<TableCurrency>(award.id);
@@ -274,9 +285,10 @@ void UIRoomDetailedMsgPageController::_SetStarCurrency(const engine::Ref<engine:
 
 void UIRoomDetailedMsgPageController::OpenTopUI() {
     if (OpenTopBar()) return;
-    const auto bar = UIManager::Instance()
-                         ->OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar)
-                         .As<UILobbyTopController>();
+    const auto bar =
+        UIManager::Instance()
+            ->OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar)
+            .As<UILobbyTopController>();
     Global::SetLobbyTopBackBtn(false, nullptr);
     if (!bar) return;
     bar->SetBanRefresh(true);
@@ -297,7 +309,8 @@ void UIRoomDetailedMsgPageController::SetEnterRoomBtnState(bool state) {
 void UIRoomDetailedMsgPageController::BtnGo_Click() {
     switch (_showType) {
         case ShowType::EnterRoom:
-            if (!GuideSyetem::IsGuideRoom(_roomId)) ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_TAP_ENTER_ROOM2);
+            if (!GuideSyetem::IsGuideRoom(_roomId))
+                ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_TAP_ENTER_ROOM2);
             TryEnterRoom(_roomId);
             break;
         case ShowType::Vote:
@@ -325,7 +338,8 @@ uint32_t UIRoomDetailedMsgPageController::GetPigBankAllValue() const {
             return bank->NowPigValue;
         case CommitRoadOffers::ActivityState::Activity: {
             const uint32_t items = RoomManager::Instance ? RoomManager::Instance->GetAllItemValues() : 0;
-            const uint64_t filled = static_cast<uint64_t>(bank->NowPigValue) + PigBankShare(bank->NowScaleValue, items);
+            const uint64_t filled =
+                static_cast<uint64_t>(bank->NowPigValue) + PigBankShare(bank->NowScaleValue, items);
             return static_cast<uint32_t>(std::min<uint64_t>(filled, bank->NowMaxValue));
         }
         default:
@@ -349,10 +363,11 @@ void UIRoomDetailedMsgPageController::_Commit() {
     const bool wasFull = bank && bank->IsNowLevelMax;
     CommitStartingExp::Keep();
     if (RoomManager::Instance) {
-        RoomManager::Instance->C2S_Commit(activityId, pigBankValue,
-                                          [hadBank = bank.has_value(), wasFull, barFrozen = bool(bar)](bool success) {
-                                              _OnCommitted(success, hadBank && !wasFull, barFrozen);
-                                          });
+        RoomManager::Instance->C2S_Commit(
+            activityId, pigBankValue,
+            [hadBank = bank.has_value(), wasFull, barFrozen = bool(bar)](bool success) {
+                _OnCommitted(success, hadBank && !wasFull, barFrozen);
+            });
     }
     if (GuideSyetem::IsGuideRoom(_roomId)) ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_ROOM1_CONFIRM_SUBMIT);
     if (GuideSyetem::IsGuideRoom2(_roomId)) ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_ROOM2_CONFIRM_SUBMIT);
@@ -372,8 +387,8 @@ void UIRoomDetailedMsgPageController::TryEnterRoom(uint32_t roomId) {
     _loadingRoom = StartRoutine(_CoOpenInHomeWindow(SelfRef<UIRoomDetailedMsgPageController>(), roomId));
 }
 
-engine::Routine UIRoomDetailedMsgPageController::_CoOpenInHomeWindow(engine::Ref<UIRoomDetailedMsgPageController> self,
-                                                                   uint32_t roomId) {
+engine::Routine UIRoomDetailedMsgPageController::_CoOpenInHomeWindow(
+    engine::Ref<UIRoomDetailedMsgPageController> self, uint32_t roomId) {
     const std::shared_ptr<Room> room = CachedDataRoomList::Instance().GetRoomData(roomId);
     RoomManager* rooms = RoomManager::Instance;
     if (!room || !rooms) co_return;
@@ -390,7 +405,8 @@ engine::Routine UIRoomDetailedMsgPageController::_CoOpenInHomeWindow(engine::Ref
                     });
 }
 
-void UIRoomDetailedMsgPageController::_OnRoomLoaded(uint32_t roomId, const engine::Ref<engine::SceneObject>& model) {
+void UIRoomDetailedMsgPageController::_OnRoomLoaded(uint32_t roomId,
+                                                    const engine::Ref<engine::SceneObject>& model) {
     if (model) {
         if (_roomLoadingSystem && _roomLoadingSystem->LoadState() == LOADSTATE::Loaded) _GotoHomeSuccess();
         return;
@@ -421,7 +437,10 @@ void UIRoomDetailedMsgPageController::RegistLoadUI() {
     }
     const auto self = SelfRef<UIRoomDetailedMsgPageController>();
     _stateToken = _roomLoadingSystem->delegateLoadState.Add(
-        [self](LOADSTATE state) { if (self) self->RoomLoadStateRefresh(state); }, self, "RoomLoadStateRefresh");
+        [self](LOADSTATE state) {
+            if (self) self->RoomLoadStateRefresh(state);
+        },
+        self, "RoomLoadStateRefresh");
     const LOADSTATE state = _roomLoadingSystem->LoadState();
     if (state != LOADSTATE::Loading) {
         SetEnterRoomBtnState(true);
@@ -430,9 +449,16 @@ void UIRoomDetailedMsgPageController::RegistLoadUI() {
     }
     SetEnterRoomBtnState(false);
     if (LoadSlider) LoadSlider->SetValue(0);
-    _finishToken = _roomLoadingSystem->LoadFinish.Add([self] { if (self) self->RoomLoadFinish(); }, self, "RoomLoadFinish");
+    _finishToken = _roomLoadingSystem->LoadFinish.Add(
+        [self] {
+            if (self) self->RoomLoadFinish();
+        },
+        self, "RoomLoadFinish");
     _valueToken = _roomLoadingSystem->LoadValueRefresh.Add(
-        [self](float value) { if (self) self->RoomLoadValueRefresh(value); }, self, "RoomLoadValueRefresh");
+        [self](float value) {
+            if (self) self->RoomLoadValueRefresh(value);
+        },
+        self, "RoomLoadValueRefresh");
 }
 
 void UIRoomDetailedMsgPageController::UnRegistloadUI() {

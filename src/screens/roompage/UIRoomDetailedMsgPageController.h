@@ -95,7 +95,8 @@ private:
     // The commit's answer, the page gone: a bank that could fill and did may pop again; a failure lets a
     // bar the press froze follow the balances again.
     static void _OnCommitted(bool success, bool bankCouldFill, bool barFrozen);
-    static engine::Routine _CoOpenInHomeWindow(engine::Ref<UIRoomDetailedMsgPageController> self, uint32_t roomId);
+    static engine::Routine _CoOpenInHomeWindow(engine::Ref<UIRoomDetailedMsgPageController> self,
+                                               uint32_t roomId);
     void _OnRoomLoaded(uint32_t roomId, const engine::Ref<engine::SceneObject>& model);
     void _GotoHomeSuccess();
     // Lets the top bar follow the balances again, when this page froze it in opening it.

@@ -1,161 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <any>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "framework/model/ModelLoaderHook.h"
-#include "game/commands/ServerCMD.h"
+#include "RoomPageFixture.h"
 #include "assets/tables/TableManager.h"
 #include "assets/tables/rows/TableCurrency.h"
-#include "game/room/RoomLoadManager.h"
-#include "game/room/RoomManagerSupport.h"
-#include "net/api/APIManager.h"
-#include "platform/assets/Template.h"
-#include "platform/engine/Time.h"
-#include "screens/picker/PickerScreenFixture.h"
-#include "screens/roompage/CommitRoadOffers.h"
-#include "screens/roompage/UIRoomDetailedMsgPageController.h"
-#include "support/UIServerFixture.h"
-#include "ui/PopupSubSystem.h"
-#include "ui/dialogs/UIMsgBoxController.h"
-#include "ui/lobby/UILobbyTopController.h"
-
-// The screens the page closes or opens that are not built here: the lobby's bottom bar, the room list and
-// the voting rules.
-class UIChapterSelectController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UIChapterSelectController, "UIChapterSelectController")
-class UILobbyBottomController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UILobbyBottomController, "UILobbyBottomController")
-class UIVoteRulesController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UIVoteRulesController, "UIVoteRulesController")
 
 namespace {
-
-using localserver::GameFixture;
-using Page = UIRoomDetailedMsgPageController;
-using ShowType = Page::ShowType;
-using LOADSTATE = RoomLoadingSystem::LOADSTATE;
-using RoomManagerSupport::Localized;
-
-// Room models answered when the test says: the latest request waits for Answer.
-class HeldModels {
-public:
-    HeldModels() {
-        ModelLoaderHook::Install([this](const std::string& path, ModelLoaderHook::Report report,
-                                        ModelLoaderHook::ProgressFunction, bool, const std::string&) {
-            pending_ = std::move(report);
-            file_ = std::filesystem::path(path).stem().string();
-            return std::unique_ptr<ModelResHandle>();
-        });
-    }
-    ~HeldModels() { ModelLoaderHook::Install({}); }
-    bool Waiting() const { return static_cast<bool>(pending_); }
-    // Fails every attempt of the model unit, one a frame.
-    void FailAll(const std::function<void()>& frame) {
-        for (int attempt = 0; attempt < 10 && Waiting(); ++attempt) {
-            Answer(false);
-            frame();
-        }
-    }
-    // The model of the latest request, or none for a failed download.
-    void Answer(bool found) {
-        ModelLoaderHook::Report report = std::move(pending_);
-        pending_ = nullptr;
-        auto model = engine::Template::Load(SourceDir() / "content/models" / file_ / (file_ + ".json"));
-        if (report) report(found && model ? model->Instantiate() : engine::Ref<engine::SceneObject>());
-    }
-
-private:
-    ModelLoaderHook::Report pending_;
-    std::string file_;
-};
-
-// The room page over the shipped template, against the local server whose live list (room 12: 5 energy
-// to enter, 100 cash of reward) the client has fetched; the lobby bars and the room list open beneath it.
-// The commit road's offers record their calls and have no piggy bank unless a test gives one.
-// The server fixture with the templates of the room list and the voting rules written before packing.
-class WithStandInWindows : public UIServerFixture {
-protected:
-    static constexpr const char* kStandIns[] = {"UIChapterSelect", "UIVoteRules"};
-
-    WithStandInWindows() {
-        for (const char* name : kStandIns) {
-            Write(std::string("UI/Test/") + name + ".json",
-                  std::string(R"({"kind":"template","root":{"name":")") + name + R"("}})");
-        }
-    }
-};
-
-class RoomPageTest : public PickerScreenTestOf<WithStandInWindows> {
-protected:
-    RoomPageTest() {
-        for (const char* name : kStandIns) GlobalData::g_pathFile.DicPathFileOther[name] = std::string("UI/Test/") + name;
-        CommitRoadOffers::Install(offers);
-        popups.ToGlobal();
-        MirelSDK::APIManager::Instance();
-        bool listed = false;
-        ServerCMD::GetListLiveRoom([&](const std::any&) { listed = true; });
-        EXPECT_TRUE(PlayUntil([&] { return listed; }));
-        for (const char* name : {"UILobbyBottom", "UIChapterSelect"})
-            Manager().OpenWindow(name, UIWindowType::PopupTip, UIWindowLayer::MainBottomBar);
-    }
-    ~RoomPageTest() override {
-        CommitRoadOffers::Install(nullptr);
-        popups.Release();
-    }
-
-    engine::Ref<Page> Show(uint32_t roomId, ShowType type) {
-        Page::ShowRoomDetailMsgUI(roomId, type);
-        return Manager().GetUIWindow<Page>(Page::kWindowName);
-    }
-    static bool IsOpen(const std::string& name) {
-        const auto window = Manager().GetUIWindow<UIWindow>(name);
-        return window && window->mIsOpen;
-    }
-    static std::string Label(const engine::Ref<engine::Text>& text) { return text ? text->GetText() : "none"; }
-    static std::string GoLabel(const engine::Ref<Page>& page) {
-        return page->BtnGo->GetTransform()->Find("Txt")->GetSceneObject()->GetComponent<engine::Text>()->GetText();
-    }
-    bool Queued(BiEventHome::GameEventType type) const {
-        for (const BiEventHome& event : QueuedEvents()) {
-            if (event.has_game_event() && event.game_event().game_event_type() == type) return true;
-        }
-        return false;
-    }
-    bool QueuedRoomAction(BiEventHome::RoomAction action) const {
-        for (const BiEventHome& event : QueuedEvents()) {
-            if (event.has_room() && event.room().room_action() == action) return true;
-        }
-        return false;
-    }
-    static RoomLoadingSystem& Bar(uint32_t roomId = kRoom) { return RoomLoadManager::Instance().GetOrAdd(roomId); }
-
-    std::shared_ptr<RecordingCommitRoadOffers> offers = std::make_shared<RecordingCommitRoadOffers>();
-    PopupSubSystem popups;
-};
 
 TEST_F(RoomPageTest, TheShippedPageHoldsEveryChildOnBothRoots) {
     std::vector<std::string> paths;
     for (const char* root : {"MasterContent/", "MasterContentIPAD/"}) {
         for (const char* path :
-             {"RoomName", "RoomSimpleDescribe", "RoomCost/RoomCostValue", "RoomCost/RoomCostType", "RoomAward/AwardGrid",
-              "RoomDetailedDescribe", "RoomDetailAwardScrollView/Viewport/Content/StarAward4/AwardIcon",
-              "RoomDetailAwardScrollView/Viewport/Content/StarAward5/PriceType/PriceValue", "BtnGo/Txt", "BtnClose",
-              "Loading", "Prefab/AwardItem/AwardType", "Prefab/AwardItem/AwardValue",
+             {"RoomName", "RoomSimpleDescribe", "RoomCost/RoomCostValue", "RoomCost/RoomCostType",
+              "RoomAward/AwardGrid", "RoomDetailedDescribe",
+              "RoomDetailAwardScrollView/Viewport/Content/StarAward4/AwardIcon",
+              "RoomDetailAwardScrollView/Viewport/Content/StarAward5/PriceType/PriceValue", "BtnGo/Txt",
+              "BtnClose", "Loading", "Prefab/AwardItem/AwardType", "Prefab/AwardItem/AwardValue",
               "LoadSlider/DownloadNoticeGroup/DownloadText", "RoomBonus/Pic_Blue", "RoomBonus/Pic_Yellow",
               "RoomBonus/txt", "RoomBonus/TimerGroup"})
             paths.push_back(root + std::string(path));
@@ -252,7 +115,8 @@ TEST_F(RoomPageTest, AFailedLoadOffersARetryAndItsCloseResetsTheBar) {
 }
 
 TEST_F(RoomPageTest, CommonInfoNeverShowsTheButtonAndVoteOpensTheRules) {
-    for (const LOADSTATE state : {LOADSTATE::UnLoad, LOADSTATE::Downing, LOADSTATE::Loading, LOADSTATE::Loaded}) {
+    for (const LOADSTATE state :
+         {LOADSTATE::UnLoad, LOADSTATE::Downing, LOADSTATE::Loading, LOADSTATE::Loaded}) {
         Bar().SetLoadState(state);
         const auto page = Show(kRoom, ShowType::CommonInfo);
         EXPECT_FALSE(Shown(page->BtnGo)) << static_cast<int>(state);
@@ -318,12 +182,13 @@ TEST_F(RoomPageTest, ThePiggyBankShareFollowsTheBankState) {
         {std::nullopt, 120, 0},
         {CommitRoadOffers::PigBank{.State = State::None, .NowPigValue = 100}, 120, 0},
         {CommitRoadOffers::PigBank{.State = State::Show, .NowPigValue = 100, .NowMaxValue = 150}, 120, 100},
-        {CommitRoadOffers::PigBank{.State = State::Activity, .NowPigValue = 100, .NowScaleValue = 0.5f,
-                                   .NowMaxValue = 150},
+        {CommitRoadOffers::PigBank{
+             .State = State::Activity, .NowPigValue = 100, .NowScaleValue = 0.5f, .NowMaxValue = 150},
          120, 150},
-        {CommitRoadOffers::PigBank{.State = State::Activity, .NowScaleValue = 0.5f, .NowMaxValue = 150}, 5, 2},
-        {CommitRoadOffers::PigBank{.State = State::Activity, .NowPigValue = 10, .NowScaleValue = 1,
-                                   .NowMaxValue = 100000},
+        {CommitRoadOffers::PigBank{.State = State::Activity, .NowScaleValue = 0.5f, .NowMaxValue = 150}, 5,
+         2},
+        {CommitRoadOffers::PigBank{
+             .State = State::Activity, .NowPigValue = 10, .NowScaleValue = 1, .NowMaxValue = 100000},
          70000, 70010},
     };
     ASSERT_TRUE(Load(kRoom));
