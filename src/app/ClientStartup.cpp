@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/AdsMediationLocalSdk.h"
+#include "screens/homeshow/UIHomeShowController.h"
 #include "ui/loading/UIGameLoadController.h"
 
 bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
@@ -57,6 +58,7 @@ void ClientStartup::_InstallHooks() {
     PluginRootFactories::Install();
     NewActivitySystem::InstallHooks();
     MonetisationCommitRoadOffers::Install();
+    UIHomeShowController::InstallHooks();
 }
 
 // The main scene the start-up loading ends in holds nothing of its own here: the windows live under the UI

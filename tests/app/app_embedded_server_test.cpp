@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "GameFixture.h"
 #include "app/main/EmbeddedGameServer.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
@@ -64,24 +66,27 @@ struct Fetched {
 TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesAndTheAppPackageBesideIt) {
     const auto folder = EmbeddedGameServer::StateFolderBeside(DataFolder().string() + "/");
     EmbeddedGameServer server(folder, SourceDir() / "content");
-    const auto fetch = [&](engine::HttpMethod method, const std::string& relative, const std::string& range = "") {
+    const auto fetch = [&](engine::HttpMethod method, const std::string& relative,
+                           const std::string& range = "") {
         auto fetched = std::make_shared<Fetched>();
         bool done = false;
-        auto request = engine::HttpRequest::Create(
-            method, server.ResourceUrl() + relative, [&done, fetched](engine::HttpRequest&, engine::HttpResponse* reply) {
-                done = true;
-                if (!reply) return;
-                fetched->status = reply->StatusCode();
-                fetched->body = reply->Body();
-                fetched->contentLength = reply->Headers().First("Content-Length");
-            });
+        auto request =
+            engine::HttpRequest::Create(method, server.ResourceUrl() + relative,
+                                        [&done, fetched](engine::HttpRequest&, engine::HttpResponse* reply) {
+                                            done = true;
+                                            if (!reply) return;
+                                            fetched->status = reply->StatusCode();
+                                            fetched->body = reply->Body();
+                                            fetched->contentLength = reply->Headers().First("Content-Length");
+                                        });
         if (!range.empty()) request->AddHeader("Range", range);
         request->Send();
         EXPECT_TRUE(RunUntil([&] { return done; }));
         return *fetched;
     };
     const auto packageText = [&](const std::string& relative) {
-        return engine::crypto::ToText(engine::FileBytes::Read(server.PackageFolder() / "android" / relative).value());
+        return engine::crypto::ToText(
+            engine::FileBytes::Read(server.PackageFolder() / "android" / relative).value());
     };
 
     const Fetched version = fetch(engine::HttpMethod::Get, "android/Version.1.txt");
@@ -90,7 +95,8 @@ TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesA
     EXPECT_NE(version.body.find("\"configs.ab\""), std::string::npos);
 
     const std::string pathMap = packageText("pathfileother.json");
-    EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/pathfileother.txt").body, engine::crypto::Hash::Md5Hex(pathMap));
+    EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/pathfileother.txt").body,
+              engine::crypto::Hash::Md5Hex(pathMap));
     EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/pathfileother.json").body, pathMap);
 
     const std::string bundle = packageText("ui/common.ab");
@@ -101,6 +107,19 @@ TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesA
     EXPECT_EQ(part.status, 206);
     EXPECT_EQ(part.body, bundle.substr(4, 8));
     EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/v1_0_0/missing.ab").status, 404);
+
+    // The models the game data's rooms and items name, each its own packed bundle.
+    std::vector<std::string> models;
+    for (const Room& room : localserver::GameFixture::Rooms()) models.push_back(room.resource_full_url());
+    for (const Item& item : localserver::GameFixture::Items()) models.push_back(item.resource_full_url());
+    std::erase_if(models, [](const std::string& address) { return !address.starts_with("models/"); });
+    EXPECT_EQ(models, (std::vector<std::string>{"models/room_nodes.ab", "models/room_nodes.ab",
+                                                "models/item_table.ab", "models/item_vase.ab"}));
+    for (const std::string& model : models) {
+        const Fetched served = fetch(engine::HttpMethod::Get, "android/DynRes/" + model);
+        EXPECT_EQ(served.status, 200) << model;
+        EXPECT_EQ(served.body, packageText(model)) << model;
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -72,6 +72,12 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",
+                                                 "UIHomeShow",
+                                                 "UIPastRoomDetailedMsgPage",
+                                                 "UIMsgBoxReRender",
+                                                 "UIBoxItemToBuyNotice",
+                                                 "UIBoxItemInformation",
+                                                 "UIGoodsMsg",
                                                  "UIGameStore",
                                                  "UIPublicGetRewardByAds",
                                                  "UIPublicGetRewardByAdsPlusTime",
@@ -86,7 +92,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackTimePanel",
                                                  "UIPromotionPackMsg",
                                                  "UIPromotionPackPublicRewardPanel",
-                                                 "UIPromotionPackItem"};
+                                                 "UIPromotionPackItem",
+                                                 "UIDebugPanel",
+                                                 "UICameraDebug"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());

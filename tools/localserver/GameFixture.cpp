@@ -111,9 +111,10 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
 }
 
 const std::vector<Room>& GameFixture::Rooms() {
-    static const std::vector<Room> rooms{MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1),
-                                         MakeRoom(103, "Study", 3), WithEntry(MakeModelRoom(kModelRoomId, "Dining room"), kEnergyId, 5, Currency(kCashId, 100)),
-                                         MakeModelRoom(kSecondModelRoomId, "Guest room")};
+    static const std::vector<Room> rooms{
+        MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1), MakeRoom(103, "Study", 3),
+        WithEntry(MakeModelRoom(kModelRoomId, "Dining room"), kEnergyId, 5, Currency(kCashId, 100)),
+        MakeModelRoom(kSecondModelRoomId, "Guest room")};
     return rooms;
 }
 
@@ -124,6 +125,12 @@ uint32_t GameFixture::ItemExp(uint32_t itemId) {
         case 30001: return 30;
         default: return 5;
     }
+}
+
+Room GameFixture::PastRoom() {
+    Room room = MakeModelRoom(kPastRoomId, "Attic");
+    room.set_room_des("A room under the roof");
+    return room;
 }
 
 std::optional<Room> GameFixture::FindRoom(uint32_t roomId) {

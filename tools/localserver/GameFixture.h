@@ -24,6 +24,9 @@ public:
     static constexpr uint32_t kModelRoomId = 12;
     static constexpr uint32_t kSecondModelRoomId = 13;
     static constexpr uint32_t kTableItemId = 100;
+    // A room whose rating is over (RoomService::AddPastRoom): the player's design of it scored 4.75.
+    static constexpr uint32_t kPastRoomId = 14;
+    static constexpr float kPastRoomScore = 4.75f;
     static constexpr uint32_t kVaseItemId = 200;
     static constexpr const char* kRoomModel = "models/room_nodes.ab";
     static constexpr uint32_t kEnergyId = 1001;
@@ -41,6 +44,8 @@ public:
     static const std::vector<RoomNode>& Nodes();
     static const std::vector<Room>& Rooms();
     static std::optional<Room> FindRoom(uint32_t roomId);
+    // The past room; it is in no live list.
+    static Room PastRoom();
     static std::optional<Item> FindItem(uint32_t itemId);
     // The experience an item placed in a committed design earns: the table 10, the vase 20, the floor lamp
     // 30, any other item 5.

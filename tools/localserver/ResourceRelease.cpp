@@ -23,6 +23,11 @@ std::string ReadText(const fs::path& file) {
     return engine::crypto::ToText(*bytes);
 }
 
+void CopyFile(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::copy_file(from, to);
+}
+
 }  // namespace
 
 void ResourceRelease::Build(const fs::path& content, const Folders& out) {
@@ -34,12 +39,15 @@ void ResourceRelease::Build(const fs::path& content, const Folders& out) {
     const AssetConfigController& settings = AssetConfigController::Instance();
     const fs::path platform = out.resources / kPlatform;
     const fs::path release = platform / settings.RootVersion;
+    const std::string modelPrefix = std::string(kModels) + "/";
     for (const auto& bundle : bundles) {
-        fs::create_directories((release / bundle.name).parent_path());
-        fs::copy_file(packet / bundle.name, release / bundle.name);
+        CopyFile(packet / bundle.name, release / bundle.name);
+        if (bundle.name.starts_with(modelPrefix))
+            CopyFile(packet / bundle.name, DynResFolder(out.resources) / bundle.name);
     }
-    WriteText(platform / ("Version." + settings.VersionCode + ".txt"),
-              bundlepack::VersionFileWriter::Write(settings.RootVersion, settings.Groups, bundles, "Default"));
+    WriteText(
+        platform / ("Version." + settings.VersionCode + ".txt"),
+        bundlepack::VersionFileWriter::Write(settings.RootVersion, settings.Groups, bundles, "Default"));
 
     const std::string pathMap = ReadText(content / "streaming" / kPathMap);
     WriteText(packet / kPathMap, pathMap);

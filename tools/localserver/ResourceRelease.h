@@ -11,13 +11,17 @@ namespace localserver {
 //   resources/android/Version.<VersionCode>.txt      the release's version file
 //   resources/android/<RootVersion>/<bundle>.ab      the release's bundles
 //   resources/android/<RootVersion>/pathfileother.json and pathfileother.txt (its MD5)
+//   resources/android/DynRes/models/<name>.ab        the models, at the addresses rooms and items name
 // Every top-level folder of the content but "builtin" and "streaming" is packed; the path map is the
-// content's "streaming/pathfileother.json".
+// content's "streaming/pathfileother.json". A model is one folder of the content's "models", packed into
+// a bundle of its own that holds the model under the folder's name, as the client's model loader reads it.
 class ResourceRelease {
 public:
     static constexpr const char* kPlatform = "android";
     static constexpr const char* kPathMap = "pathfileother.json";
     static constexpr const char* kPathMapChecksum = "pathfileother.txt";
+    static constexpr const char* kDynRes = "DynRes";
+    static constexpr const char* kModels = "models";
 
     struct Folders {
         std::filesystem::path package;
@@ -26,6 +30,11 @@ public:
 
     // Replaces whatever the two folders held; throws on failure.
     static void Build(const std::filesystem::path& content, const Folders& out);
+
+    // The dynamic-resource folder below a release's resource folder.
+    static std::filesystem::path DynResFolder(const std::filesystem::path& resources) {
+        return resources / kPlatform / kDynRes;
+    }
 };
 
 }  // namespace localserver

@@ -26,6 +26,26 @@ std::string SavedKind(uint32_t roomId) {
     return "saved:" + std::to_string(roomId);
 }
 
+std::string TopKind(uint32_t roomId) {
+    return "top:" + std::to_string(roomId);
+}
+
+RoomDetail PastDesign(const std::string& recordId, uint64_t playerId, const std::string& playerName, float score,
+                          const std::string& pictureHost) {
+    RoomDetail design;
+    design.set_record_id(recordId);
+    design.set_room_id(GameFixture::kPastRoomId);
+    design.set_room_name(GameFixture::PastRoom().room_name());
+    design.set_player_id(playerId);
+    design.set_player_name(playerName);
+    design.set_score(score);
+    design.set_status(FINISHED);
+    design.set_result_img_url(pictureHost + "/room_img/" + recordId + ".jpg");
+    design.set_small_result_img_url(pictureHost + "/room_img/" + recordId + "_small.jpg");
+    if (const auto item = GameFixture::FindItem(GameFixture::kTableItemId)) *design.add_room_items() = *item;
+    return design;
+}
+
 }  // namespace
 
 RoomService::RoomService(PlayerDocuments& documents, BagService& bags) : _documents(documents), _bags(bags) {}
@@ -69,10 +89,34 @@ HandlerOutcome RoomService::FinishedDesign(const HandlerCall& call) {
 HandlerOutcome RoomService::TopDesigns(const HandlerCall& call) {
     const uint32_t roomId = dynamic_cast<const CGetTopRecord&>(call.message).room_id();
     auto reply = std::make_shared<SGetTopRecord>();
+    if (const auto top = _documents.Get<SListCommittedRecord>(PlayerOf(call), TopKind(roomId))) {
+        *reply->mutable_records() = top->records();
+        return Ok(reply);
+    }
     for (const RoomDetail& design : Designs(PlayerOf(call))) {
         if (design.room_id() == roomId && reply->records_size() < 10) *reply->add_records() = design;
     }
     return Ok(reply);
+}
+
+void RoomService::AddPastRoom(int64_t playerId) {
+    std::lock_guard lock(_mutex);
+    SListFinishRoom past = _ListOf<SListFinishRoom>(playerId, kPast);
+    *past.add_rooms() = GameFixture::PastRoom();
+    _documents.Put(playerId, kPast, past);
+    auto designs = _documents.Get<SListCommittedRecord>(playerId, kDesigns).value_or(SListCommittedRecord());
+    *designs.add_records() = PastDesign("past-own", static_cast<uint64_t>(playerId), "Player",
+                                            GameFixture::kPastRoomScore, _pictureHost);
+    _documents.Put(playerId, kDesigns, designs);
+    SListCommittedRecord top;
+    const std::pair<const char*, float> others[] = {{"past-top-1", 4.9f}, {"past-top-2", 4.8f}, {"past-top-3", 4.6f}};
+    uint64_t otherPlayer = 900001;
+    for (const auto& [recordId, score] : others) {
+        *top.add_records() = PastDesign(recordId, otherPlayer, "Designer " + std::to_string(otherPlayer), score,
+                                            _pictureHost);
+        ++otherPlayer;
+    }
+    _documents.Put(playerId, TopKind(GameFixture::kPastRoomId), top);
 }
 
 void RoomService::EndVoting(int64_t playerId) {

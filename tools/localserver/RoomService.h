@@ -33,6 +33,10 @@ public:
     std::vector<Room> VotingRooms(int64_t playerId);
     // The designs the player's commits recorded, in commit order.
     std::vector<RoomDetail> Designs(int64_t playerId);
+    // Adds the fixture's past room to the player's past list with the player's finished design of it
+    // (GameFixture::kPastRoomScore) and, as the room's top designs, three designs of other players, best
+    // first. The designs' pictures are served from the picture host.
+    void AddPastRoom(int64_t playerId);
     // Moves the player's voting rooms to the past list.
     void EndVoting(int64_t playerId);
     // Where the rendered design pictures are served; a render gives "<host>/room_img/<record>-<n>.jpg".

@@ -5,6 +5,8 @@
 
 #include "assets/settings/ConfigurationController.h"
 #include "net/api/APIEnvironment.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -33,8 +35,25 @@ EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder,
       _host(_server) {
     _server.Payments().SetReceiptKey(ConfigurationController::Instance().StoreReceiptKey);
     localserver::ResourceRelease::Build(contentFolder, _release);
+    _server.Rooms().SetResourceFolder(localserver::ResourceRelease::DynResFolder(_release.resources));
     _host.ServeFolder(kResourcePrefix, _release.resources);
     _host.Start(0);
+}
+
+void EmbeddedGameServer::UseGameServer(const std::string& url) {
+    MirelSDK::APIEnvironment::ServerSettings server = MirelSDK::APIEnvironment::Server();
+    server.url = url;
+    MirelSDK::APIEnvironment::Server = [server] { return server; };
+    engine::Log::Info("homedeco: game server " + url);
+}
+
+void EmbeddedGameServer::ServeTheClient() const {
+    UseGameServer(Url());
+    ConfigurationController& settings = ConfigurationController::Instance();
+    settings.Res_Server_URL_Release = ResourceUrl();
+    settings.Res_Server_URL_Beta = ResourceUrl();
+    engine::Application::SetStreamingAssetsPath(PackageFolder().string());
+    engine::Log::Info("homedeco: resource server " + ResourceUrl());
 }
 
 std::filesystem::path EmbeddedGameServer::StateFolderBeside(const std::filesystem::path& dataFolder) {

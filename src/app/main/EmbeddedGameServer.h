@@ -11,7 +11,8 @@
 // local server with the selected server profile's secret and its state in an owner-only folder of its
 // own (the state holds every player's tokens), apart from the client's data. It checks store receipts
 // under the build settings' receipt key. It also serves the resource side: the release packed from the
-// content folder (below the state folder) under "/roomres/", with the app package's bundles beside it.
+// content folder (below the state folder) under "/roomres/", with the app package's bundles beside it;
+// the rooms it lists carry the MD5s of the models it serves.
 class EmbeddedGameServer {
 public:
     static constexpr const char* kResourcePrefix = "/roomres";
@@ -22,6 +23,12 @@ public:
 
     // The state folder beside the client's data folder: "<dataFolder>-localserver".
     static std::filesystem::path StateFolderBeside(const std::filesystem::path& dataFolder);
+
+    // Points the request pipeline at the game server at `url`, with the rest of the selected server profile.
+    static void UseGameServer(const std::string& url);
+    // Points the request pipeline at this server, and the client's resource server and app package at its
+    // release.
+    void ServeTheClient() const;
 
     // The address to give the request pipeline: the endpoints' paths follow it directly.
     std::string Url() const { return _host.Url(); }

@@ -6,18 +6,14 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <variant>
 #include <vector>
 
 #include "app/ClientStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
-#include "assets/settings/ConfigurationController.h"
-#include "net/api/APIEnvironment.h"
+#include "app/main/PrivacyDialogAgreement.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/LocalNativeBridge.h"
-#include "platform/ui/Input.h"
 
 namespace {
 
@@ -57,51 +53,17 @@ void ReportLoadingScreenAfterFirstFrame(engine::Engine& engine) {
     });
 }
 
-// The request pipeline talks to `url` with the rest of the selected server profile.
-void UseServer(const std::string& url) {
-    MirelSDK::APIEnvironment::ServerSettings server = MirelSDK::APIEnvironment::Server();
-    server.url = url;
-    MirelSDK::APIEnvironment::Server = [server] { return server; };
-    engine::Log::Info("homedeco: game server " + url);
-}
-
-// The resources come from `server`'s resource side, the app package is the release packed beside it.
-void UseResources(const EmbeddedGameServer& server) {
-    ConfigurationController& settings = ConfigurationController::Instance();
-    settings.Res_Server_URL_Release = server.ResourceUrl();
-    settings.Res_Server_URL_Beta = server.ResourceUrl();
-    engine::Application::SetStreamingAssetsPath(server.PackageFolder().string());
-    engine::Log::Info("homedeco: resource server " + server.ResourceUrl());
-}
-
 // The given server, or one of our own on loopback (with the content's release) when none is given.
 std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string>& serverUrl,
                                                  const std::filesystem::path& contentFolder) {
     if (serverUrl) {
-        UseServer(*serverUrl);
+        EmbeddedGameServer::UseGameServer(*serverUrl);
         return nullptr;
     }
     auto server = std::make_unique<EmbeddedGameServer>(
         EmbeddedGameServer::StateFolderBeside(engine::Application::PersistentDataPath()), contentFolder);
-    UseServer(server->Url());
-    UseResources(*server);
+    server->ServeTheClient();
     return server;
-}
-
-// The executable's privacy dialog agrees, one frame after it is shown, by a message to its receiver.
-void AgreeToPrivacyDialogs(engine::Engine& engine) {
-    auto bridge = std::make_shared<engine::LocalNativeBridge>();
-    bridge->SetScript("popupPrivacy", [&engine](const engine::NativeCall& call) {
-        const std::string receiver = std::get<std::string>(call.args.at(6));
-        const int shownAt = engine::Time::frameCount();
-        engine.AddPollerUntil([receiver, shownAt] {
-            if (engine::Time::frameCount() <= shownAt) return false;
-            engine::Input::SendMessage(receiver, "OnPrivacyAccepted", "");
-            return true;
-        });
-        return engine::NativeValue{};
-    });
-    engine::NativeBridge::SetCurrent(std::move(bridge));
 }
 
 void StopAfterFrames(engine::Engine& engine, int frames) {
@@ -131,7 +93,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     InstallQuitSignals();
-    AgreeToPrivacyDialogs(engine);
+    PrivacyDialogAgreement::Install(engine);
     engine::Log::Info("homedeco: starting, data folder " + engine::Application::PersistentDataPath());
     if (!ClientStartup::Prepare(options.contentFolder)) {
         engine::Log::Info("homedeco: required settings missing, exiting");

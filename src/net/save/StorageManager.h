@@ -97,6 +97,8 @@ public:
     void Clear();
     // Deletes the app's stored settings (the purchase journals excepted) and wipes the save.
     void ClearAll();
+    // Deletes every stored setting but the payment and credit journals; the save records stay in memory.
+    static void DeleteStoredSettingsButJournals();
     // Refreshes the device facts of the account record, with the ids of the plug-in root's attribution
     // service when it has one.
     void UpdateStorageCommon();
@@ -121,7 +123,6 @@ private:
     void AnswerResolved(bool result);
     // Replaces the records and versions by a server copy; false (nothing changed) when it does not decode.
     bool LoadServerCopy(const Profile& serverProfile);
-    static void DeleteStoredSettingsButJournals();
 
     StorageMap storageMap;
     ResolveCallback conflictResolvedCallback;

@@ -25,6 +25,10 @@ bool SecureStore::Delete(std::string_view name) {
     return Slot().Do("SecureStore delete", [&](KeyValueFile& file) { file.Delete(name); });
 }
 
+bool SecureStore::DeleteAll() {
+    return Slot().Do("SecureStore delete all", [](KeyValueFile& file) { file.DeleteAll(); });
+}
+
 void SecureStore::Reload() {
     Slot().Close();
 }

@@ -18,6 +18,7 @@ public:
     // nullopt when nothing is stored under `name`.
     static std::optional<std::string> Get(std::string_view name);
     static bool Delete(std::string_view name);
+    static bool DeleteAll();
 
     // Closes the file; the next call opens it again, as after a restart.
     static void Reload();

@@ -17,18 +17,19 @@
 #include "platform/engine/Sprite.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/picker/ItemBase.h"
+#include "screens/picker/PickerScene.h"
 #include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "ui/common/Global.h"
 
 namespace {
 
 void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
+    PickerScene::Show(object, shown);
 }
 
 template <class Component>
 void SetShown(const engine::Ref<Component>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
+    PickerScene::Show(component ? component->GetSceneObject() : nullptr, shown);
 }
 
 // The table row's attribute text, when the table has the row.
@@ -123,6 +124,7 @@ void UIGameStoreController::BackToTypes() {
     DisposePicture();
     _setChangeShopOrBag->DisposeItemList();
     SetShown(UIGameStoreTypes, true);
+    // Last: this replaces the running action.
     Global::SetLobbyTopBackBtn(false, nullptr);
 }
 

@@ -12,8 +12,8 @@
 #include "framework/GameplayInfoManager.h"
 #include "framework/GlobalData.h"
 #include "game/GameTestSupport.h"
-#include "game/RoomModelStart.h"
 #include "game/RoomManager.h"
+#include "game/RoomModelStart.h"
 #include "game/cache/CachedDataRoomList.h"
 #include "game/room/TempUseItemData.h"
 #include "net/save/StorageCommon.h"
@@ -35,8 +35,8 @@
 // six items A to F of type 3 cached: A and B owned once and twice, C above the player's level, D too big
 // for node 1, E recommended, F plain. Rooms 101 and 102 are the tutorial rooms, whose items are E, A and
 // an unknown id. The guide is published on a saved game and knows no guide until it reads its table,
-// which holds only the picker's guides 8120, 8125 and 8130. The buy and information dialogs record their
-// requests. No game server answers unless `Base` brings one (UIServerFixture).
+// which holds only the picker's guides 8120, 8125 and 8130. No game server answers unless `Base` brings
+// one (UIServerFixture).
 template <class Base>
 class PickerScreenTestOf : public Base, public PickerCatalogue {
 protected:
@@ -51,8 +51,6 @@ protected:
              {"guide", kGuideTable}});
         GlobalData::g_pathFile.DicPathFileOther[UIInHomeBottomController::kWindowName] =
             "UI/Test/UIInHomeBottom";
-        UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
-        UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
         StartRoomModel(infos, room);
         auto rooms = std::make_shared<CachedDataRoomList::RoomList>();
         for (const uint32_t id : {kRoom, kGuideRoom, kGuideRoom2}) {
@@ -70,8 +68,8 @@ protected:
         eventsBefore = MirelSDK::BIManager::Instance()->EventQueue().size();
     }
     ~PickerScreenTestOf() override {
-        UIBoxItemInformationController::Recorder() = {};
-        UIBoxItemToBuyNoticeController::Recorder() = {};
+        Base::Manager().ClearAllWindows();
+        this->Frames(1);
         room.Release();
         guide.Release();
     }

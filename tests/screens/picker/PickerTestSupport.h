@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analytics/BIManager.h"
+#include "analytics/schema/home/home_bi.pb.h"
 #include "game/RoomTestSupport.h"
 #include "game/player/CachedItemData.h"
 #include "game/player/Goods.h"
@@ -47,6 +49,18 @@ inline engine::Ref<engine::BoxCollider> MakeBox(const glm::vec3& size) {
     auto box = engine::SceneObject::Create("box")->AddComponent<engine::BoxCollider>();
     box->SetSize(size);
     return box;
+}
+
+// The game positions of the item-view events queued for analytics, oldest first.
+inline std::vector<int> ViewDecorPositions() {
+    std::vector<int> positions;
+    for (const BiEvent& event : MirelSDK::BIManager::Instance()->EventQueue()) {
+        BiEventHome home;
+        if (home.ParseFromString(event.payload()) && home.has_game_event() &&
+            home.game_event().game_event_type() == BiEventHome::GAME_EVENT_VIEW_DECOR)
+            positions.push_back(home.game_event().position());
+    }
+    return positions;
 }
 
 inline std::vector<int32_t> IdsOf(const std::vector<std::shared_ptr<Goods>>& goods) {

@@ -123,14 +123,6 @@ public:
             "UIInHomeBottom",
             Json::array({Node("SpriteSelect", Json::array({PickerArea("SelectUI")})), Image("RawImage")})));
     }
-    static std::string HomeShow() {
-        return Template(Node(
-            "UIHomeShow",
-            Json::array({Node(
-                "Bottom", Json::array({Node("GoodsItem",
-                                            Json::array({ScrollView("GoodsScrollView", "GoodsGrid",
-                                                                    ItemListBase::TemplateName())}))}))})));
-    }
     static std::string Personal() {
         return Template(Node(
             "UIPersonal", Json::array({ScrollView("GoodsItemsScrollView", "GoodsItemsGrid", "GoodsItem")})));

@@ -6,6 +6,7 @@
 
 #include "PickerTestSupport.h"
 #include "PickerWindows.h"
+#include "assets/LocaleConfigManager.h"
 #include "framework/GlobalData.h"
 #include "game/GameTestSupport.h"
 #include "net/ui/UISeam.h"
@@ -22,20 +23,16 @@ namespace {
 // The design show page and the profile over test templates with the shipped cell, and four catalogue
 // items of type 4 (the catalogue outlives the tests): 401 ("new", owned twice), 402 ("prize", in gems, not
 // owned), 403
-// (level 99), 404 (owned once). The buy and information dialogs record their requests.
+// (level 99), 404 (owned once).
 class ItemCellTest : public UIFixture {
 protected:
     static constexpr int32_t kNew = 401, kPrize = 402, kLocked = 403, kOnce = 404;
 
     ItemCellTest() {
-        Write("UI/Test/UIHomeShow.json", PickerWindows::HomeShow());
         Write("UI/Test/UIPersonal.json", PickerWindows::Personal());
         Ready();
         GameLayer::UseTables({});
-        GlobalData::g_pathFile.DicPathFileOther[UIHomeShowController::kWindowName] = "UI/Test/UIHomeShow";
         GlobalData::g_pathFile.DicPathFileOther[UIPersonalController::kWindowName] = "UI/Test/UIPersonal";
-        UIBoxItemInformationController::Recorder() = {.enabled = true, .requests = {}};
-        UIBoxItemToBuyNoticeController::Recorder() = {.enabled = true, .requests = {}};
         for (const PickerItem& row :
              std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
                                      {.id = kPrize, .type = 4, .priceType = "1003", .label = "prize"},
@@ -45,8 +42,8 @@ protected:
         Own({{"401", 2}, {"404", 1}});
     }
     ~ItemCellTest() override {
-        UIBoxItemInformationController::Recorder() = {};
-        UIBoxItemToBuyNoticeController::Recorder() = {};
+        Manager().ClearAllWindows();
+        Frames(1);
     }
 
     void Own(std::vector<std::pair<std::string, uint32_t>> items) {
@@ -94,6 +91,13 @@ protected:
 
 using Texts = std::vector<std::string>;
 
+Texts Localised(const Texts& keys) {
+    Texts texts;
+    for (const std::string& key : keys)
+        texts.push_back(LocaleConfigManager::Registered().GetLocalizedString(key));
+    return texts;
+}
+
 TEST_F(ItemCellTest, DesignCellsShowCountsSignsAndLocksInSortOrder) {
     const auto window = OpenHomeShow({kLocked, kNew, kPrize, kOnce});
     ItemListBase& list = *window->ItemListHomeShowBag;
@@ -140,17 +144,18 @@ TEST_F(ItemCellTest, ATapSelectsOnceAndALockedDesignItemIsIgnored) {
     EXPECT_FALSE(Shown(first->_btnBuy));
     EXPECT_TRUE(Shown(second->_border));
 
-    // The buy button asks the buy dialog with the item and the shop texts.
+    // The buy button opens the buy dialog with the item and the shop texts.
     ASSERT_TRUE(engine::EventSystem::Click(second->_btnBuy->GetSceneObject()));
-    const auto& buys = UIBoxItemToBuyNoticeController::Recorder().requests;
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys[0].goodsId, kPrize);
-    EXPECT_EQ((Texts{buys[0].title, buys[0].content, buys[0].txtBtn}),
-              (Texts{"&key.UI_ROOMSHOP_ITEM_POPUP_Title", "&key.UI_ROOMSHOP_ITEM_POPUP_Info",
-                     "&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"}));
+    const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+    ASSERT_TRUE(buy && buy->mIsOpen);
+    EXPECT_EQ(buy->_goodsID, kPrize);
+    EXPECT_EQ(
+        (Texts{buy->TitleText->GetText(), buy->ItemDescriptionText->GetText(), buy->TxtBtnSure->GetText()}),
+        Localised({"&key.UI_ROOMSHOP_ITEM_POPUP_Title", "&key.UI_ROOMSHOP_ITEM_POPUP_Info",
+                   "&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"}));
 
     // Confirming buys through the shop: a player without gems for a gem-priced item is told so.
-    buys[0].sureCall();
+    ASSERT_TRUE(engine::EventSystem::Click(buy->ConfirmButton));
     ASSERT_EQ(UISeam::Recorder().MsgBoxes().size(), 1u);
     EXPECT_EQ(UISeam::Recorder().MsgBoxes()[0].content, "&key.UI_ITEM_BUY_FAILEDLACKGEM_Content");
 
@@ -172,18 +177,24 @@ TEST_F(ItemCellTest, AProfileTapOpensTheInformationBoxWhoseOkOffersTheBuyDialog)
     const auto cell = list.GetItemBaseByGoodsId(kOnce);
     EXPECT_EQ(Look(*cell), (Texts{"1", "badge", "-", "-", "-", "-"}));
 
+    // The tap opens the information box with the owned count, reporting the profile's position; its
+    // close button offers nothing, its OK offers the buy dialog.
     Tap(cell);
     EXPECT_TRUE(Shown(cell->_border));
-    const auto& infos = UIBoxItemInformationController::Recorder().requests;
-    ASSERT_EQ(infos.size(), 1u);
-    EXPECT_EQ(infos[0].goodsID, kOnce);
-    EXPECT_EQ(infos[0].gamePosition, BiEventHome::GAME_POSITION_VIEW_SELF);
-    EXPECT_EQ(infos[0].showCount, 1);
-    infos[0].onClickOkCancel(UIBoxItemInformationController::ButtonType::Cancel);
-    EXPECT_TRUE(UIBoxItemToBuyNoticeController::Recorder().requests.empty());
-    infos[0].onClickOkCancel(UIBoxItemInformationController::ButtonType::OK);
-    ASSERT_EQ(UIBoxItemToBuyNoticeController::Recorder().requests.size(), 1u);
-    EXPECT_EQ(UIBoxItemToBuyNoticeController::Recorder().requests[0].goodsId, kOnce);
+    const auto info = Manager().GetOpenedWindow<UIBoxItemInformationController>();
+    ASSERT_TRUE(info && info->mIsOpen);
+    EXPECT_EQ(info->_goodsID, kOnce);
+    EXPECT_EQ(info->Txtamount->GetText(), "1");
+    EXPECT_EQ(ViewDecorPositions(), (std::vector<int>{BiEventHome::GAME_POSITION_VIEW_SELF}));
+    ASSERT_TRUE(engine::EventSystem::Click(info->BtnClose));
+    EXPECT_FALSE(Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>());
+    cell->BtnMsg_Click();
+    const auto again = Manager().GetOpenedWindow<UIBoxItemInformationController>();
+    ASSERT_TRUE(again && again->mIsOpen);
+    ASSERT_TRUE(engine::EventSystem::Click(again->BtnSure));
+    const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+    ASSERT_TRUE(buy && buy->mIsOpen);
+    EXPECT_EQ(buy->_goodsID, kOnce);
 }
 
 }  // namespace

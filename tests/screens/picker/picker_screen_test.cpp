@@ -262,9 +262,9 @@ TEST_F(PickerScreenTest, TheStoreSelectsItsFirstShopCellOneFrameAfterBuildingIt)
     EXPECT_EQ(selected->ShowType(), GOODSSHOWTYPE::GoodsOutsideShop);
     EXPECT_TRUE(Shown(selected->_btnBuy));
     ASSERT_TRUE(engine::EventSystem::Click(selected->_btnBuy->GetSceneObject()));
-    ASSERT_EQ(UIBoxItemToBuyNoticeController::Recorder().requests.size(), 1u);
-    EXPECT_EQ(UIBoxItemToBuyNoticeController::Recorder().requests[0].goodsId,
-              selected->itemData.goods->itemID());
+    const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+    ASSERT_TRUE(buy && buy->mIsOpen);
+    EXPECT_EQ(buy->_goodsID, selected->itemData.goods->itemID());
 }
 
 TEST_F(PickerScreenTest, BuildingAListOffersThePickersGuidesInTableOrder) {

@@ -57,9 +57,9 @@ protected:
         const auto selected = ManagerItemList::Instance()->NowSelectItem.lock();
         EXPECT_TRUE(selected && selected->itemData.goods->itemID() == kSquare);
         if (selected) EXPECT_TRUE(engine::EventSystem::Click(selected->_btnBuy->GetSceneObject()));
-        const auto& buys = UIBoxItemToBuyNoticeController::Recorder().requests;
-        EXPECT_EQ(buys.size(), 1u);
-        if (!buys.empty()) buys[0].sureCall();
+        const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+        EXPECT_TRUE(buy && buy->mIsOpen);
+        if (buy) EXPECT_TRUE(engine::EventSystem::Click(buy->ConfirmButton));
         return *store->_setChangeShopOrBag;
     }
     std::string Count(SetChangeShopOrBag& picker, int32_t id) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "StoreScreenFixture.h"
+#include "assets/LocaleConfigManager.h"
 #include "home/home_api.pb.h"
+#include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "platform/engine/Sprite.h"
 
 namespace {
@@ -75,17 +77,16 @@ TEST_F(StoreScreenTest, TheLastSelectedItemIsBoughtAndItsOwnedCountFollowsTheSer
     EXPECT_TRUE(Shown(store->ImageMoney));
     EXPECT_EQ(store->ImageMoney->GetSprite(), Global::GetCurrencyRes(1002, false));
 
-    UIBoxItemToBuyNoticeController::Recorder().requests.clear();
     ASSERT_TRUE(engine::EventSystem::Click(store->BtnBuy->GetSceneObject()));
-    const auto& buys = UIBoxItemToBuyNoticeController::Recorder().requests;
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys[0].goodsId, kSquare);
-    EXPECT_EQ(buys[0].title, "&key.UI_ROOMSHOP_ITEM_POPUP_Title");
-    EXPECT_EQ(buys[0].content, "&key.UI_ROOMSHOP_ITEM_POPUP_Info");
-    EXPECT_EQ(buys[0].txtBtn, "&key.UI_ROOMSHOP_ITEM_POPUP_Confirm");
-    EXPECT_FALSE(buys[0].openCall);
-    EXPECT_FALSE(buys[0].cancelCall);
-    buys[0].sureCall();
+    const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
+    ASSERT_TRUE(buy && buy->mIsOpen);
+    EXPECT_EQ(buy->_goodsID, kSquare);
+    const LocaleConfigManager& locale = LocaleConfigManager::Registered();
+    EXPECT_EQ(buy->TitleText->GetText(), locale.GetLocalizedString("&key.UI_ROOMSHOP_ITEM_POPUP_Title"));
+    EXPECT_EQ(buy->ItemDescriptionText->GetText(), locale.GetLocalizedString("&key.UI_ROOMSHOP_ITEM_POPUP_Info"));
+    EXPECT_EQ(buy->TxtBtnSure->GetText(), locale.GetLocalizedString("&key.UI_ROOMSHOP_ITEM_POPUP_Confirm"));
+    EXPECT_FALSE(buy->CancelCall);
+    ASSERT_TRUE(engine::EventSystem::Click(buy->ConfirmButton));
 
     ASSERT_TRUE(PlayUntil([&] { return game.User().GetItemOwnedCount(kSquare) > 0; }));
     ASSERT_EQ(session.Received<CBuyItem>().size(), 1u);

@@ -16,6 +16,7 @@
 #include "assets/bundles/FilePathTools.h"
 #include "assets/download/DownloadManager.h"
 #include "assets/version/VersionManager.h"
+#include "framework/GlobalData.h"
 #include "framework/events/EventManager.h"
 #include "game/GameTestSupport.h"
 #include "net/api/APIEnvironment.h"
@@ -172,6 +173,8 @@ private:
 };
 
 TEST_F(StartupLoadTest, AFirstStartCopiesThePacketAndEndsInTheMainScene) {
+    engine::FileBytes::Write(DownloadFile("left/over.ab"), engine::crypto::AsBytes("stale"));
+    GlobalData::g_pathFile.DicPathFileOther.clear();
     const auto screen = StartScreen();
     ASSERT_TRUE(screen);
     Frames(1);
@@ -183,12 +186,55 @@ TEST_F(StartupLoadTest, AFirstStartCopiesThePacketAndEndsInTheMainScene) {
     EXPECT_EQ(ReadText(DownloadFile("Version.txt")), ReadText(Builtin() / "versionfile/Version.txt") + "\n");
     EXPECT_TRUE(fs::exists(DownloadFile("ui/common.ab")));
     EXPECT_TRUE(fs::exists(DownloadFile("pathfileother.json")));
+    EXPECT_FALSE(fs::exists(DownloadFile("left/over.ab"))) << "the download folder is emptied before the copy";
+    EXPECT_TRUE(GlobalData::g_pathFile.DicPathFileOther.contains("UIMsgBox")) << "the copied path map is read";
+    EXPECT_FALSE(CapturedLog().Contains("PathFile: cannot read"));
     EXPECT_FALSE(VersionManager::Instance()->IsNeedCopyFilesToDownloadPath()) << "a second start copies nothing";
     EXPECT_TRUE(Screen::versionChecked);
     EXPECT_EQ(session.Received<CGetConfig>().size(), 1u);
     EXPECT_EQ(Fetched(".ab"), 0u) << "the packet is the release";
     EXPECT_EQ(Fetched("pathfileother.json"), 0u) << "the checksum matches";
     EXPECT_EQ(Fetched("pathfileother.txt"), 1u);
+}
+
+TEST_F(StartupLoadTest, APathMapMissingFromThePackageIsTriedAgainAfterTheCopyAndFetchedFromTheServer) {
+    fs::remove(PackageFolder() / "android/pathfileother.json");
+    GlobalData::g_pathFile.DicPathFileOther.clear();
+    const auto screen = StartScreen();
+    ASSERT_TRUE(PlayUntil([&] { return !screen; }));
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error, "PathFile: cannot read"))
+        << "read again once the version file is saved, though the copy failed";
+    EXPECT_FALSE(Box()) << "loading goes on";
+    EXPECT_EQ(Fetched("pathfileother.json"), 1u);
+    EXPECT_TRUE(GlobalData::g_pathFile.DicPathFileOther.contains("UIMsgBox"));
+    EXPECT_EQ(mainSceneLoads, 1);
+}
+
+TEST_F(StartupLoadTest, AChecksumOfTheAbortedRunArrivingAfterRetryIsIgnored) {
+    // The first run's version check is refused while a stale path-map checksum is slowly on its way.
+    localserver::ReplyScript refuse;
+    refuse.errnoCode = 1;
+    session.Server().Script("CGetConfig", refuse);
+    const std::string checksum = std::string("android/") + kRelease + "/pathfileother.txt";
+    const std::string right = ReadText(ServerFolder() / checksum);
+    WriteServer(checksum, std::string(32, '0') + "\n");
+    testsupport::LoopbackFaults slow;
+    slow.delayAfterBytes = 1;
+    slow.delay = std::chrono::milliseconds(1500);
+    resources.SetFaults(ReleasePath("pathfileother.txt"), slow);
+    const auto screen = StartScreen();
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Box()); }));
+    ASSERT_EQ(Fetched("pathfileother.txt"), 1u);
+
+    WriteServer(checksum, right);
+    session.Server().ClearScript("CGetConfig");
+    Click(Box()->GetSceneObject(), "BtnSure");
+    ASSERT_TRUE(PlayUntil([&] { return !screen; }));
+    Frames(3);
+    EXPECT_EQ(Fetched("pathfileother.txt"), 2u);
+    EXPECT_EQ(Fetched("pathfileother.json"), 0u) << "the stale checksum of the first run fetched nothing";
+    EXPECT_FALSE(Box());
+    EXPECT_EQ(mainSceneLoads, 1);
 }
 
 TEST_F(StartupLoadTest, ChangedBundlesMoveTheBarBetweenTheMarksAndAreRecordedLocally) {
