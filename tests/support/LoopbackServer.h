@@ -53,8 +53,8 @@ struct RecordedRequest {
 
 struct LoopbackReply {
     int status = 200;
-    HeaderList headers;
-    std::string body;
+    HeaderList headers{};
+    std::string body{};
 };
 
 // An HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for tests. GET and HEAD serve in-memory bodies

@@ -27,6 +27,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
 #include "screens/common/AwardCells.h"
+#include "screens/decorate/UIInHomeBottomController.h"
 #include "screens/roompage/CommitRoadOffers.h"
 #include "screens/roompage/CommitStartingExp.h"
 #include "ui/GuideSyetem.h"
@@ -41,8 +42,6 @@ using MirelSDK::DebugUtil;
 using RoomManagerSupport::Localized;
 using AdPlace = CommitRoadOffers::AdPlace;
 
-constexpr const char* kDecoratingWindow = "UIInHomeBottom";
-constexpr const char* kLobbyBottomWindow = "UILobbyBottom";
 constexpr const char* kRenderKey = "UICongrateRT";
 
 void ReportResult(BiEventHome::GameEventType event) {
@@ -450,12 +449,8 @@ void UICongratsPanelController::ExitRoom(bool showAds) {
 }
 
 void UICongratsPanelController::_ExitHome() {
-    UIManager& windows = *UIManager::Instance();
-    const engine::Ref<UIWindow> home = windows.GetUIWindow<UIWindow>(kDecoratingWindow);
-    if (!home || !home->mIsOpen) return;
-    windows.CloseWindow(kDecoratingWindow, true);
-    windows.OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar);
-    windows.OpenWindow(kLobbyBottomWindow, UIWindowType::PopupTip, UIWindowLayer::MainBottomBar);
+    const auto home = UIManager::Instance()->GetOpenedWindow<UIInHomeBottomController>();
+    if (home && home->mIsOpen) home->ExitHome();
 }
 
 void UICongratsPanelController::_OnButtonShare(engine::Ref<engine::SceneObject>) {

@@ -32,9 +32,9 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Tweens.h"
 #include "screens/decorate/DecoratingMonetisation.h"
-#include "screens/decorate/RoomDetailPageSeam.h"
 #include "screens/decorate/markers/MarkerObject.h"
 #include "screens/picker/ItemBase.h"
+#include "screens/roompage/UIRoomDetailedMsgPageController.h"
 #include "screens/store/UIBoxItemToBuyNoticeController.h"
 #include "ui/GuideSyetem.h"
 #include "ui/UIRoot.h"
@@ -290,7 +290,7 @@ void UIInHomeBottomController::_InitRoomInfo() {
     BindEvent(
         "SpriteSelect/MsgUI/BtnMsg",
         [](engine::Ref<engine::SceneObject>) {
-            RoomDetailPageSeam::ShowRoomDetailMsgUI(CurrentRoomId(), RoomDetailPageSeam::ShowType::CommonInfo);
+            UIRoomDetailedMsgPageController::ShowRoomDetailMsgUI(CurrentRoomId(), UIRoomDetailedMsgPageController::ShowType::CommonInfo);
         },
         bottom);
 }
@@ -875,7 +875,7 @@ engine::Routine UIInHomeBottomController::_CoBuyItemOnCommit() {
     const std::list<RoomManager::ItemDataPtr>* previews = Model()->ItemNotBuy();
     if (!previews || previews->empty()) {
         CloseShownGuide();
-        RoomDetailPageSeam::ShowRoomDetailMsgUI(currentRoomId, RoomDetailPageSeam::ShowType::CommitRoom);
+        UIRoomDetailedMsgPageController::ShowRoomDetailMsgUI(currentRoomId, UIRoomDetailedMsgPageController::ShowType::CommitRoom);
         co_return;
     }
     OfferToBuy(previews->front(), currentRoomId);

@@ -26,7 +26,7 @@ public:
     // The piggy-bank activity as it stands now.
     struct PigBank {
         ActivityState State = ActivityState::None;
-        std::string ActivityId;
+        std::string ActivityId{};
         uint32_t NowPigValue = 0;
         float NowScaleValue = 0;
         uint32_t NowMaxValue = 0;

@@ -13,7 +13,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Toggle.h"
 #include "screens/decorate/DecoratingMonetisation.h"
-#include "screens/decorate/RoomDetailPageSeam.h"
+#include "screens/roompage/UIRoomDetailedMsgPageController.h"
 #include "support/UIServerFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UILobbyBottomController.h"
@@ -55,11 +55,9 @@ protected:
         }
         Balances(30, 1000, 20);
         DecoratingMonetisation::Recorder().Clear();
-        RoomDetailPageSeam::Recorder() = {.enabled = true, .requests = {}};
         ShopMonetisation::Recorder().Clear();
         MirelSDK::APIManager::Instance();
     }
-    ~DecoratingScreenTest() override { RoomDetailPageSeam::Recorder() = {}; }
 
     // The client's balances; the server keeps its own.
     void Balances(uint32_t energy, uint32_t cash, uint32_t gem) {
@@ -124,7 +122,17 @@ protected:
     engine::Ref<UIBoxItemToBuyNoticeController> Notice() const {
         return Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
     }
-    const std::vector<RoomDetailPageSeam::Request>& Pages() const { return RoomDetailPageSeam::Recorder().requests; }
+    struct PageRequest {
+        uint32_t roomId = 0;
+        UIRoomDetailedMsgPageController::ShowType showType = UIRoomDetailedMsgPageController::ShowType::CommonInfo;
+        bool operator==(const PageRequest&) const = default;
+    };
+    // The room page on screen, as the room and show type it was opened with.
+    static std::vector<PageRequest> Pages() {
+        const auto page = Manager().GetOpenedWindow<UIRoomDetailedMsgPageController>();
+        if (!page || !page->mIsOpen) return {};
+        return {{page->_roomId, page->_showType}};
+    }
     engine::Ref<engine::SceneObject> Child(const std::string& path) const {
         const auto found = screen->GetSceneObject()->GetTransform()->Find(path);
         return found ? found->GetSceneObject() : engine::Ref<engine::SceneObject>();

@@ -37,7 +37,7 @@ protected:
         room.UpdateItemNotBuy({kTable});
         Settle();
     }
-    static RoomDetailPageSeam::Request Commit() { return {kDecoRoom, RoomDetailPageSeam::ShowType::CommitRoom}; }
+    static PageRequest Commit() { return {kDecoRoom, UIRoomDetailedMsgPageController::ShowType::CommitRoom}; }
 };
 
 TEST_F(DecoratingSubmitTest, EnergyCostPassesWhenEqualAndAsksForTheGemsOfTheMissingEnergyOtherwise) {
@@ -49,7 +49,7 @@ TEST_F(DecoratingSubmitTest, EnergyCostPassesWhenEqualAndAsksForTheGemsOfTheMiss
 
     Balance(localserver::GameFixture::kDecoratingRoomCost);
     Submit();
-    EXPECT_EQ(Pages(), std::vector<RoomDetailPageSeam::Request>{Commit()});
+    EXPECT_EQ(Pages(), std::vector<PageRequest>{Commit()});
     EXPECT_TRUE(Has(GameEvents(), "GAME_EVENT_FUNNEL_ROOM2_TAP_SUBMIT GAME_POSITION_NONE"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(DecoratingSubmitTest, PreviewsAreOfferedOldestFirstBuyingOffersTheNextAnd
     EXPECT_TRUE(Pages().empty());
 
     Submit();
-    EXPECT_EQ(Pages(), std::vector<RoomDetailPageSeam::Request>{Commit()});
+    EXPECT_EQ(Pages(), std::vector<PageRequest>{Commit()});
     const std::vector<std::string> events = GameEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "GAME_EVENT_FUNNEL_ROOM2_ITEM_PURCHASE_GUIDE GAME_POSITION_NONE"),
               2);
@@ -110,8 +110,8 @@ TEST_F(DecoratingSubmitTest, APurchaseAnsweredAfterGivingUpOpensNothing) {
 
 TEST_F(DecoratingSubmitTest, TheInformationButtonOpensTheRoomPageForInformation) {
     ASSERT_TRUE(engine::EventSystem::Click(Child(Bottom("SpriteSelect/MsgUI/BtnMsg"))));
-    EXPECT_EQ(Pages(), (std::vector<RoomDetailPageSeam::Request>{
-                           {kDecoRoom, RoomDetailPageSeam::ShowType::CommonInfo}}));
+    EXPECT_EQ(Pages(), (std::vector<PageRequest>{
+                           {kDecoRoom, UIRoomDetailedMsgPageController::ShowType::CommonInfo}}));
 }
 
 }  // namespace

@@ -56,10 +56,14 @@ protected:
         Frames(3);
         const auto selected = ManagerItemList::Instance()->NowSelectItem.lock();
         EXPECT_TRUE(selected && selected->itemData.goods->itemID() == kSquare);
-        if (selected) EXPECT_TRUE(engine::EventSystem::Click(selected->_btnBuy->GetSceneObject()));
+        if (selected) {
+            EXPECT_TRUE(engine::EventSystem::Click(selected->_btnBuy->GetSceneObject()));
+        }
         const auto buy = Manager().GetOpenedWindow<UIBoxItemToBuyNoticeController>();
         EXPECT_TRUE(buy && buy->mIsOpen);
-        if (buy) EXPECT_TRUE(engine::EventSystem::Click(buy->ConfirmButton));
+        if (buy) {
+            EXPECT_TRUE(engine::EventSystem::Click(buy->ConfirmButton));
+        }
         return *store->_setChangeShopOrBag;
     }
     std::string Count(SetChangeShopOrBag& picker, int32_t id) {
