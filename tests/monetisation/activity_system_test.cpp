@@ -78,7 +78,9 @@ TEST_F(ActivitySystemTest, TheFirstEntryIsClassifiedOnTheServerClockWithBothEnds
         ASSERT_TRUE(RunUntil([&] { return recalled; })) << c.name;
         Frames(2);
         EXPECT_EQ(readyIn.has_value(), c.ready) << c.name;
-        if (readyIn) EXPECT_EQ(*readyIn, c.state) << c.name;
+        if (readyIn) {
+            EXPECT_EQ(*readyIn, c.state) << c.name;
+        }
         EXPECT_EQ(Bank()->ActivityId, c.ready ? "act-" + std::string(c.name) : "") << c.name;
     }
     const CGetResActivities sent = Received<CGetResActivities>().at(0);

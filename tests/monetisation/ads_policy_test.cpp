@@ -94,7 +94,9 @@ TEST_F(AdsPolicyTest, TheDailyCapCountsEarnedVideosOnlyAndResetsLazilyAfterTwent
         EXPECT_EQ(policy->CanShowRewardVideo(P::InShopWatchAds), c.reset) << c.stored;
         for (const std::string& name : counters) EXPECT_EQ(Counter(name), c.reset ? 0 : 2) << c.stored << name;
         EXPECT_EQ(engine::Prefs::GetInt("ads_item_type_1_counter"), c.reset ? 0 : 2) << c.stored;
-        if (c.reset) EXPECT_EQ(engine::Prefs::GetString(AdsSubsystem::LAST_RESET_TIME_KEY), LocalTimeText(0));
+        if (c.reset) {
+            EXPECT_EQ(engine::Prefs::GetString(AdsSubsystem::LAST_RESET_TIME_KEY), LocalTimeText(0));
+        }
     }
 }
 
