@@ -11,6 +11,7 @@
 #include "game/commands/ServerCMD.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
+#include "screens/roomlist/ChapterItemBase.h"
 #include "ui/common/Global.h"
 #include "ui/window/UIManager.h"
 
@@ -40,8 +41,8 @@ void UIPastRoomDetailedMsgPageController::SetHeartShow(const engine::Ref<engine:
 }
 
 void UIPastRoomDetailedMsgPageController::PrivateAwake() {
-    const engine::Ref<engine::SceneObject> content =
-        Global::GetParObjByPlatform(GetSceneObject(), "MasterContentIPAD", "MasterContent");
+    MasterContent = Global::GetParObjByPlatform(GetSceneObject(), "MasterContentIPAD", "MasterContent");
+    const engine::Ref<engine::SceneObject>& content = MasterContent;
     RoomName = GetItem<engine::Text>("RoomName", content);
     RoomDetailedDescribe = GetItem<engine::Text>("RoomDetailedDescribe", content);
     MyRoomImage = GetItem<engine::Image>("Middle/MyRoomImage", content);
@@ -61,6 +62,8 @@ void UIPastRoomDetailedMsgPageController::OnOpenWindow(const UIWindowArgs& objs)
         engine::Log::Error(std::string(kWindowName) + ": no room in the room list");
         return;
     }
+    ChapterItemBase::SetBonus(MasterContent, _tableRoom.get(), RoomName ? RoomName->GetSceneObject() : nullptr,
+                              false);
     SetBaseData();
     SetServerData();
 }

@@ -32,6 +32,7 @@ public:
         engine::Ref<engine::Image> _image;
     };
 
+    engine::Ref<engine::SceneObject> MasterContent;
     engine::Ref<engine::Text> RoomName;
     engine::Ref<engine::Text> RoomDetailedDescribe;
     engine::Ref<engine::Image> MyRoomImage;

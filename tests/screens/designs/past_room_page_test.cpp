@@ -66,7 +66,8 @@ protected:
 TEST_F(PastRoomPageTest, TheTemplateHoldsEveryPathThePageLooksUp) {
     std::vector<std::string> paths;
     for (const std::string root : {"MasterContent/", "MasterContentIPAD/"}) {
-        for (const char* path : {"RoomName", "RoomDetailedDescribe", "Middle/MyRoomImage", "Middle/HearGrade/ScoreTxt",
+        for (const char* path : {"RoomName", "RoomBonus/Pic_Blue", "RoomBonus/Pic_Yellow", "RoomBonus/txt",
+                                 "RoomBonus/TimerGroup", "RoomDetailedDescribe", "Middle/MyRoomImage", "Middle/HearGrade/ScoreTxt",
                                  "Middle/Heart/HeartContainer", "Bottom/OtherPlayerScrollView/OtherPlayerGrid",
                                  "Bottom/PicImage", "BtnClose", "Middle/Loading"})
             paths.push_back(root + path);
@@ -94,6 +95,17 @@ TEST_F(PastRoomPageTest, TheOwnDesignShowsItsScoreAndHeartsAndTheTopDesignsComeI
     }));
     EXPECT_NE(page->MyRoomImage->GetSprite(), nullptr);
     EXPECT_EQ(page->MyRoomImage->GetSceneObject()->Name(), "past-own");
+}
+
+TEST_F(PastRoomPageTest, ADailyRoomShowsItsBadgeInPlaceOfItsName) {
+    CachedDataRoomList::Instance().GetRoomData(GameFixture::kPastRoomId)->set_room_act_type("1");
+    const auto page = Open();
+    const auto badge = page->FindObj("RoomBonus", page->MasterContent);
+    CachedDataRoomList::Instance().GetRoomData(GameFixture::kPastRoomId)->set_room_act_type("0");
+    EXPECT_TRUE(Shown(badge));
+    EXPECT_TRUE(Shown(page->FindObj("Pic_Blue", badge)));
+    EXPECT_FALSE(Shown(page->FindObj("TimerGroup", badge)));
+    EXPECT_FALSE(Shown(page->RoomName->GetSceneObject()));
 }
 
 TEST_F(PastRoomPageTest, TappingATopDesignClosesThePageAndShowsItAsAnotherPlayers) {
