@@ -13,6 +13,7 @@
 #include "assets/resources/ResourcesManager.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/engine/Engine.h"
+#include "platform/json/Json.h"
 #include "support/SettingsFixture.h"
 
 // Bundles packed from a content folder the test writes, listed in a built-in version file (with test
@@ -23,8 +24,10 @@ class ResourcesFixture : public SettingsFixture {
 protected:
     using ResourcesManager = MirelSDK::ResourcesManager;
 
+    static constexpr const char* kBundleKey = "resources-test-k";
+
     ResourcesFixture() {
-        WriteBuiltin("Settings/ConfigurationController.json", R"({"EncryptDecryptKey": "resources-test-k"})");
+        WriteBuiltin("Settings/ConfigurationController.json", std::string(R"({"EncryptDecryptKey": ")") + kBundleKey + "\"}");
         WriteBuiltin("Settings/AssetConfigController.json", "{}");
         UseBuiltinFolder(Builtin());
     }
@@ -54,6 +57,16 @@ protected:
         std::erase_if(packed,
                       [&](const auto& bundle) { return std::ranges::count(unlisted, bundle.name) > 0; });
         WriteVersionFile(bundlepack::VersionFileWriter::Write("v1_0_0", {}, packed, "Default"));
+    }
+    // The shipped build settings with this fixture's bundle key, so that the save's cipher keys are the
+    // shipped ones; forgets the settings read so far.
+    void UseShippedBuildSettings() {
+        const auto shipped =
+            engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json").value();
+        auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
+        settings["EncryptDecryptKey"] = kBundleKey;
+        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
+        ForgetSettings();
     }
     void WriteVersionFile(const std::string& text) const { WriteBuiltin("versionfile/Version.txt", text); }
     void WriteBuiltin(const std::string& relative, const std::string& text) const {

@@ -48,7 +48,7 @@ protected:
         Write("UI/Test/UIInHomeBottom.json",
               R"({"kind":"template","root":{"name":"UIInHomeBottom","children":[)"
               R"({"name":"RawImage","components":[{"type":"RawImage"}]}]}})");
-        UseShippedSaveKeys();
+        UseShippedBuildSettings();
         Ready();
         GlobalData::g_pathFile.DicPathFileOther[kDecoratingScreen] = "UI/Test/UIInHomeBottom";
         GameLayer::UseTables({});
@@ -59,15 +59,6 @@ protected:
         Frames(1);
     }
 
-    // The shipped build settings with the fixture's bundle key, so that the save can encipher.
-    void UseShippedSaveKeys() {
-        const auto shipped =
-            engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json").value();
-        auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
-        settings["EncryptDecryptKey"] = "resources-test-k";
-        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
-        ForgetSettings();
-    }
 
     // Debug command rows as JSON objects, in table order; the other tables stay as they were.
     static void UseRows(const std::vector<std::string>& rows, std::map<std::string, std::string> tables = {}) {

@@ -72,11 +72,7 @@ protected:
               R"({"kind":"template","root":{"name":"UIChapterSelect","components":[],)"
               R"("children":[{"name":"ActivitiesButtonGroup","components":[]}]}})");
         // The save's cipher beside the bundles' key, for the save records the level lives in.
-        const auto shipped = engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json");
-        auto settings = engine::json::Parse(shipped ? std::string(shipped->begin(), shipped->end()) : "{}");
-        settings["EncryptDecryptKey"] = "resources-test-k";
-        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
-        SettingsAsset<ConfigurationController>::Reset();
+        UseShippedBuildSettings();
         Ready();
         GlobalData::g_pathFile.DicPathFileOther["UIChapterSelect"] = "Test/Lobby/UIChapterSelect";
         GameLayer::UseTables({});

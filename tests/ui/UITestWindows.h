@@ -116,12 +116,7 @@ protected:
     // The save with its two records, its cipher keys taken from the shipped build settings (call before
     // ReadyWindows).
     void UseSave() {
-        const auto shipped =
-            engine::FileBytes::Read(SourceDir() / "content/builtin/Settings/ConfigurationController.json").value();
-        auto settings = engine::json::Parse(engine::crypto::ToText(shipped));
-        settings["EncryptDecryptKey"] = "resources-test-k";
-        WriteBuiltin("Settings/ConfigurationController.json", settings.dump());
-        ForgetSettings();
+        UseShippedBuildSettings();
         MirelSDK::StorageManager::Instance()->Init(
             {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
     }

@@ -51,7 +51,7 @@ protected:
         UIHomeShowController::UninstallHooks();
     }
 
-    // A design of room 12 by player 77 ("Ann"), its picture served as `recordId`, holding the oak table.
+    // A design of room 12 by player 77 ("Ann"), its picture served as `recordId`, holding the striped rug.
     std::shared_ptr<RoomSolution> Design(const std::string& recordId, RoomStatus status, float score) {
         auto detail = std::make_shared<RoomDetail>();
         detail->set_record_id(recordId);
@@ -62,7 +62,7 @@ protected:
         detail->set_score(score);
         detail->set_status(status);
         detail->set_result_img_url(session.Server().Pictures().AddressOf(recordId));
-        *detail->add_room_items() = localserver::GameFixture::FindItem(20001).value();
+        *detail->add_room_items() = localserver::GameFixture::FindItem(40001).value();
         return std::make_shared<RoomSolution>(detail, 0);
     }
     // Passes frame time for the re-render cooldown, `seconds` at once.

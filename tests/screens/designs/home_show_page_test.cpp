@@ -61,7 +61,7 @@ TEST_F(HomeShowPageTest, TheRatingStateTheScoreAndThePositionFollowTheDesignAndT
         EXPECT_EQ(Shown(page->Rate), c.scoreShown);
         EXPECT_EQ(page->RateTxt->GetText(), "4.25");
         EXPECT_EQ(page->RoomName->GetText(), "Dining room");
-        EXPECT_EQ(ListedIds(*page), std::vector<int32_t>{20001});
+        EXPECT_EQ(ListedIds(*page), std::vector<int32_t>{40001});
         EXPECT_EQ(BISystem::BIGamePositionSearcher::Instance().GetPosition(), c.position);
         const auto events = GameEvents(BiEventHome::GAME_EVENT_VIEW_DESIGN);
         ASSERT_FALSE(events.empty());
@@ -78,7 +78,7 @@ TEST_F(HomeShowPageTest, ATabletShowsItsOwnPictureRootAndTheSmallCells) {
     engine::Screen::setResolution(1536, 2048);
     const auto page = Open(Design("r1", FINISHED, 4.5f), true);
     Frames(2);
-    const auto cell = page->ItemListHomeShowBag->GetItemBaseByGoodsId(20001);
+    const auto cell = page->ItemListHomeShowBag->GetItemBaseByGoodsId(40001);
     engine::Screen::setResolution(1080, 1920);
     EXPECT_EQ(page->HomeImage->Name(), "HomeImageIPAD");
     EXPECT_EQ(page->RoomName->GetText(), "Dining room");

@@ -7,8 +7,9 @@
 #include "StoreScreenFixture.h"
 #include "assets/LocaleConfigManager.h"
 #include "home/home_api.pb.h"
-#include "screens/store/UIBoxItemToBuyNoticeController.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
+#include "screens/store/UIBoxItemToBuyNoticeController.h"
 
 namespace {
 
@@ -93,6 +94,18 @@ TEST_F(StoreScreenTest, TheLastSelectedItemIsBoughtAndItsOwnedCountFollowsTheSer
     EXPECT_EQ(session.Received<CBuyItem>()[0].item_id(), static_cast<uint32_t>(kSquare));
     EXPECT_EQ(store->Txtamount->GetText(), Owned(std::to_string(game.User().GetItemOwnedCount(kSquare))));
     EXPECT_TRUE(MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->Bi().NotFirstBuy());
+}
+
+TEST_F(StoreScreenTest, ATabletPicksFromItsOwnPickerArea) {
+    engine::Screen::setResolution(1536, 2048);
+    const auto store = OpenStore();
+    ASSERT_TRUE(engine::EventSystem::Click(TypeButton(store, kTables)));
+    Frames(3);
+    const auto cell = store->_setChangeShopOrBag->itemListOutHomeShop->GetItemBaseByGoodsId(kSquare);
+    engine::Screen::setResolution(1080, 1920);
+    EXPECT_EQ(store->SelectUI->Name(), "SelectUIIPAD");
+    ASSERT_TRUE(cell) << "the tablet's small cell is in its grids";
+    EXPECT_TRUE(Shown(store->BtnBuy)) << "its first cell is selected";
 }
 
 TEST_F(StoreScreenTest, ABagBeforeAnySelectionShowsTheLabelAndZero) {
