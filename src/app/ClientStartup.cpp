@@ -16,6 +16,7 @@
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
 #include "game/GameLayerHooks.h"
+#include "monetisation/MonetisationCommitRoadOffers.h"
 #include "monetisation/activities/NewActivitySystem.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
@@ -56,6 +57,7 @@ void ClientStartup::_InstallHooks() {
     engine::StoreService::SetCurrent(ExecutableStore::Make());
     PluginRootFactories::Install();
     NewActivitySystem::InstallHooks();
+    MonetisationCommitRoadOffers::Install();
     UIHomeShowController::InstallHooks();
 }
 

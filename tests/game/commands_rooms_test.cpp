@@ -78,7 +78,7 @@ protected:
         bool success = false;
         std::shared_ptr<SCommitRoom> reply;
         int64_t gemAtCallback = 0;
-        int64_t cashAtCallback = 0;
+        uint64_t expAtCallback = 0;
         bool liveHoldsRoom7 = false;
     };
     ServerCMD::CommitCallback Recording(CommitOutcome& outcome) {
@@ -87,7 +87,7 @@ protected:
             outcome.success = success;
             outcome.reply = reply;
             outcome.gemAtCallback = game.User().Gem();
-            outcome.cashAtCallback = game.User().Cash();
+            outcome.expAtCallback = game.User().Exp();
             const auto& live = CachedDataRoomList::Instance().GetLiveRoomDataList();
             outcome.liveHoldsRoom7 = live && std::any_of(live->begin(), live->end(), [](const auto& room) {
                                          return room->room_id() == 7;
@@ -128,12 +128,11 @@ TEST_F(RoomCommandsTest, ACommitSendsTheRowsInMapOrderReportsAdvertItemsOnceAndA
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.success);
     EXPECT_FALSE(outcome.liveHoldsRoom7);
-    EXPECT_EQ(outcome.cashAtCallback, 500 + localserver::RoomService::kCommitCash)
-        << "the new bag, applied before the callback";
+    EXPECT_EQ(outcome.expAtCallback, 3 * 5u) << "the new bag with the design's experience, applied before the callback";
     EXPECT_EQ(Server().Rooms().VotingRooms(player).at(0).room_id(), 7u);
     ASSERT_EQ(Server().Rooms().Designs(player).size(), 1u);
 
-    ASSERT_TRUE(Until([&] { return ReceivedItemChanges().size() >= 2; }));
+    ASSERT_TRUE(Until([&] { return !ReceivedItemChanges().empty(); }));
     int adDecor = 0;
     for (const auto& change : ReceivedItemChanges()) adDecor += change.data1() == "ad_decor" ? 1 : 0;
     EXPECT_EQ(adDecor, 1);

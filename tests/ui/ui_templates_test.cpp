@@ -67,7 +67,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     const std::vector<std::string> checkedInOwnTest{"UILobbyBottom", "UIDailyAward"};
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::string piggyBank = "ui/activity/piggybank/uiactivitypiggybankprefab/";
-    const std::vector<std::string> checkedAbove{"UILimitedTimeDiscount",
+    const std::vector<std::string> checkedAbove{"UIRoomDetailedMsgPage",
+                                                 "UICongratsPanel",
+                                                 "UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
                                                  "UIShop",
                                                  "UIHomeShow",

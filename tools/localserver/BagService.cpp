@@ -68,6 +68,10 @@ void FillItems(Reply& reply, uint32_t itemType) {
 
 }  // namespace
 
+void BagService::AddTo(Bag& bag, uint32_t id, int64_t count) {
+    Add(bag, id, count);
+}
+
 BagService::BagService(LocalServerState& state, PlayerDocuments& documents) : _state(state), _documents(documents) {}
 
 void BagService::AddHandlers(HandlerTable& handlers) {

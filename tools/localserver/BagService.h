@@ -28,6 +28,9 @@ public:
     void SetIsFirst(bool isFirst);
     // The player's daily bonus state (its days, today, whether today is claimed).
     void SetDaily(int64_t playerId, const DailyBonusInfo& daily);
+    // Adds `count` of a currency (1001, 1002, 1003) or of an item to the bag; a negative count takes it
+    // away.
+    static void AddTo(Bag& bag, uint32_t id, int64_t count);
     // Adds the rewards to the player's bag.
     void Grant(int64_t playerId, const google::protobuf::RepeatedPtrField<Reward>& rewards);
 

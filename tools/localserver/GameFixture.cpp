@@ -68,7 +68,7 @@ Room MakeDecoratingRoom() {
     room.set_resource_url(GameFixture::kDecoratingRoomModel);
     room.set_resource_full_url(GameFixture::kDecoratingRoomModel);
     Room::Cost& cost = *room.add_room_cost();
-    cost.set_cost_id(1001);
+    cost.set_cost_id(GameFixture::kEnergyId);
     cost.set_cost_num(GameFixture::kDecoratingRoomCost);
     return room;
 }
@@ -87,6 +87,15 @@ Reward Currency(uint32_t id, uint32_t count) {
     reward.set_reward_id(id);
     reward.set_reward_num(count);
     return reward;
+}
+
+// The room with an entry cost and a reward, both in currencies.
+Room WithEntry(Room room, uint32_t costId, uint32_t costNum, const Reward& reward) {
+    Room::Cost& cost = *room.add_room_cost();
+    cost.set_cost_id(costId);
+    cost.set_cost_num(costNum);
+    *room.add_room_reward() = reward;
+    return room;
 }
 
 }  // namespace
@@ -121,10 +130,20 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
 }
 
 const std::vector<Room>& GameFixture::Rooms() {
-    static const std::vector<Room> rooms{MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1),
-                                         MakeRoom(103, "Study", 3), MakeModelRoom(kModelRoomId, "Dining room"),
-                                         MakeModelRoom(kSecondModelRoomId, "Guest room"), MakeDecoratingRoom()};
+    static const std::vector<Room> rooms{
+        MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1), MakeRoom(103, "Study", 3),
+        WithEntry(MakeModelRoom(kModelRoomId, "Dining room"), kEnergyId, 5, Currency(kCashId, 100)),
+        MakeModelRoom(kSecondModelRoomId, "Guest room"), MakeDecoratingRoom()};
     return rooms;
+}
+
+uint32_t GameFixture::ItemExp(uint32_t itemId) {
+    switch (itemId) {
+        case kTableItemId: return 10;
+        case kVaseItemId: return 20;
+        case 30001: return 30;
+        default: return 5;
+    }
 }
 
 Room GameFixture::PastRoom() {

@@ -9,8 +9,9 @@
 namespace localserver {
 
 // The game data every player starts from, consistent with content/configs: the items of room_item.json,
-// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12,
-// 13 and 14, the new player's balances of newuser.json, the conversion rates of mixconfig.json, the gem packs of
+// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12 (5
+// energy to enter, 100 cash of reward), 13 and 14, the new player's balances of newuser.json, the conversion
+// rates of mixconfig.json, the gem packs of
 // game_shop.json and the level rewards of user_level.json.
 class GameFixture {
 public:
@@ -25,10 +26,13 @@ public:
     static constexpr uint32_t kSecondModelRoomId = 13;
     static constexpr uint32_t kTableItemId = 100;
     // A room whose rating is over (RoomService::AddPastRoom): the player's design of it scored 4.75.
-    static constexpr uint32_t kPastRoomId = 14;
+    static constexpr uint32_t kPastRoomId = 15;
     static constexpr float kPastRoomScore = 4.75f;
     static constexpr uint32_t kVaseItemId = 200;
     static constexpr const char* kRoomModel = "models/room_nodes.ab";
+    static constexpr uint32_t kEnergyId = 1001;
+    static constexpr uint32_t kCashId = 1002;
+    static constexpr uint32_t kGemId = 1003;
     // Room 14, the decorating room, on content/models/room_deco: the necessary nodes 1401 (the table's,
     // item type 2), 1402 and 1403 (item type 3 on the shelves), the optional node 1404 (the stool's) and
     // the optional node 1405 on the table's top, which hangs on node 1401. Entering it costs 5 energy.
@@ -50,6 +54,9 @@ public:
     // The past room; it is in no live list.
     static Room PastRoom();
     static std::optional<Item> FindItem(uint32_t itemId);
+    // The experience an item placed in a committed design earns: the table 10, the vase 20, the floor lamp
+    // 30, any other item 5.
+    static uint32_t ItemExp(uint32_t itemId);
     static std::optional<GemPack> FindGemPack(uint32_t id);
     static Bag StartBag();
     // The award of reaching a level: 5 gems and 100 cash per level.

@@ -1,9 +1,11 @@
 #include "RoomService.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ActivityService.h"
+#include "BagService.h"
 #include "GameFixture.h"
 #include "HandlerReplies.h"
 #include "home/home_api.pb.h"
@@ -211,22 +213,35 @@ RoomRecord RoomService::_RecordDesign(int64_t playerId, const RoomData& data, Ba
     record.set_player_id(static_cast<uint64_t>(playerId));
     record.set_record_id(std::to_string(playerId) + "-" + std::to_string(data.room_id()) + "-" +
                          std::to_string(designs.records_size()));
-    record.set_exp(kCommitExp);
     RoomDetail& detail = *designs.add_records();
     detail.set_record_id(record.record_id());
     detail.set_room_id(data.room_id());
     detail.set_player_id(record.player_id());
+    uint32_t exp = 0;
     for (const RoomData::RoomItem& item : data.room_items()) {
         RoomRecord::RoomItem& row = *record.add_room_items();
         row.set_node_id(item.node_id());
         row.set_item_id(item.item_id());
+        row.set_exp(GameFixture::ItemExp(item.item_id()));
+        exp += row.exp();
         if (const auto found = GameFixture::FindItem(item.item_id())) *detail.add_room_items() = *found;
     }
+    record.set_exp(exp);
     _documents.Put(playerId, kDesigns, designs);
-    bag.set_exp(bag.exp() + kCommitExp);
-    bag.set_cash(bag.cash() + kCommitCash);
+    _PayRoom(data.room_id(), bag);
+    bag.set_exp(bag.exp() + exp);
     _bags.SetBag(playerId, bag);
     return record;
+}
+
+void RoomService::_PayRoom(uint32_t roomId, Bag& bag) {
+    const std::optional<Room> room = GameFixture::FindRoom(roomId);
+    if (!room) return;
+    if (room->room_cost_size() > 0) {
+        const Room::Cost& cost = room->room_cost(0);
+        BagService::AddTo(bag, cost.cost_id(), -static_cast<int64_t>(cost.cost_num()));
+    }
+    for (const Reward& reward : room->room_reward()) BagService::AddTo(bag, reward.reward_id(), reward.reward_num());
 }
 
 HandlerOutcome RoomService::CommitGuideRoom(const HandlerCall& call) {

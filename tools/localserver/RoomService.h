@@ -18,12 +18,11 @@ namespace localserver {
 // The players' rooms: the tutorial room and its commit, the live, voting and past lists (the fixture's
 // live rooms to begin with), node configurations, saved rooms and commits. A commit needs every item that
 // was not placed through an advert in the bag; it records the design and moves the room from live to
-// voting. The public members are thread-safe.
+// voting. A commit, the tutorial's too, takes the room's entry cost, pays its rewards and adds the design's
+// experience (the sum of its items' fixture values, each on its record row). The public members are
+// thread-safe.
 class RoomService {
 public:
-    static constexpr uint32_t kCommitExp = 100;
-    static constexpr uint32_t kCommitCash = 200;
-
     RoomService(PlayerDocuments& documents, BagService& bags);
 
     void AddHandlers(HandlerTable& handlers);
@@ -69,6 +68,8 @@ private:
     std::shared_ptr<List> _Served(List list) const;
     // The design of a commit, with the commit's reward added to the bag.
     RoomRecord _RecordDesign(int64_t playerId, const RoomData& data, Bag& bag);
+    // Takes the fixture room's entry cost from the bag and pays its rewards.
+    static void _PayRoom(uint32_t roomId, Bag& bag);
 
     PlayerDocuments& _documents;
     BagService& _bags;

@@ -17,8 +17,8 @@ class Transform;
 // A behaviour attached to a scene object. Hooks run on the main thread, in this order:
 // OnWake once, when the component is on an object active in the hierarchy (at AddComponent, or at the
 // object's first activation); OnEnable whenever it becomes active and enabled; OnStart once, before its
-// first OnFrame (at the start of the next frame); OnFrame and OnLateFrame every frame while active and
-// enabled; OnDisable when it stops being active and enabled; OnDestroy when destroyed, if it had woken.
+// first OnFrame (at the start of the next frame); OnFixedFrame once per whole fixed step of the
+// accumulated frame time, before OnFrame; OnFrame and OnLateFrame every frame while active and enabled; OnDisable when it stops being active and enabled; OnDestroy when destroyed, if it had woken.
 // OnPause and OnFocus reach active and enabled components when the application pauses or loses focus;
 // OnPostRender reaches the components of a camera's object after the camera renders; OnGui runs once
 // per GUI event after the render step.
@@ -65,6 +65,8 @@ protected:
     virtual void OnWake() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
+    // The fixed-rate update, with Time::fixedDeltaTime.
+    virtual void OnFixedFrame(float fixedDt) {}
     virtual void OnFrame(float dt) {}
     virtual void OnLateFrame(float dt) {}
     virtual void OnDisable() {}

@@ -76,6 +76,7 @@ void Engine::Step(float dt) {
     Time::BeginFrame(dt);
     CallRegistered(pollers_, "a platform poller", [](const auto& poller) { poller(); });
     world_->RunStarts();
+    for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) world_->RunFixedFrame(Time::fixedDeltaTime());
     world_->RunFrame(Time::deltaTime());
     routines_->ResumeFrameWaits();
     world_->RunLateFrame(Time::deltaTime());

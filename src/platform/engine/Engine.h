@@ -57,7 +57,8 @@ class SceneRegistry;
 // is the main thread.
 //
 // One frame (Step):
-//   pollers -> pending OnStart -> OnFrame (creation order) -> routines (next frame, seconds, until) ->
+//   pollers -> pending OnStart -> OnFixedFrame once per whole fixed step of accumulated scaled time ->
+//   OnFrame (creation order) -> routines (next frame, seconds, until) ->
 //   OnLateFrame -> frame tickers -> render (enabled cameras by depth, then OnPostRender) ->
 //   GUI events (OnGui: a layout event, then one queued input event) ->
 //   end of frame (end-of-frame waits, deferred destroys, pending scene loads).

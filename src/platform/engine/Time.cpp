@@ -1,10 +1,14 @@
 #include "platform/engine/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
 namespace engine {
 namespace {
+
+constexpr float kDefaultFixedDeltaTime = 0.02f;
+constexpr float kMinFixedDeltaTime = 0.0001f;
 
 struct FrameTime {
     std::atomic<float> deltaTime{0};
@@ -14,6 +18,8 @@ struct FrameTime {
     std::atomic<float> timeScale{1};
     std::atomic<int> frameCount{0};
     std::atomic<int> targetFrameRate{-1};
+    std::atomic<float> fixedDeltaTime{kDefaultFixedDeltaTime};
+    std::atomic<double> fixedPending{0};
     std::atomic<std::chrono::steady_clock::rep> startTicks{
         std::chrono::steady_clock::now().time_since_epoch().count()};
 };
@@ -49,6 +55,12 @@ int Time::targetFrameRate() {
 void Time::setTargetFrameRate(int framesPerSecond) {
     State().targetFrameRate.store(framesPerSecond);
 }
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime.load();
+}
+void Time::setFixedDeltaTime(float seconds) {
+    State().fixedDeltaTime.store(seconds < kMinFixedDeltaTime ? kMinFixedDeltaTime : seconds);
+}
 
 double Time::realtimeSinceStartup() {
     const auto start = std::chrono::steady_clock::duration(State().startTicks.load());
@@ -69,6 +81,8 @@ void Time::Reset() {
     state.timeScale = 1;
     state.frameCount = 0;
     state.targetFrameRate = -1;
+    state.fixedDeltaTime = kDefaultFixedDeltaTime;
+    state.fixedPending = 0;
     state.startTicks = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
@@ -80,6 +94,17 @@ void Time::BeginFrame(float dt) {
     state.unscaledTime = state.unscaledTime.load() + dt;
     state.time = state.time.load() + scaled;
     state.frameCount.fetch_add(1);
+    state.fixedPending = state.fixedPending.load() + scaled;
+}
+
+int Time::TakeFixedSteps() {
+    FrameTime& state = State();
+    const double step = state.fixedDeltaTime.load();
+    // A little slack so that frame times summing to a whole step in float count as that step.
+    const double pending = state.fixedPending.load();
+    const int steps = static_cast<int>((pending + step * 1e-4) / step);
+    state.fixedPending = steps > 0 ? std::max(0.0, pending - steps * step) : pending;
+    return steps;
 }
 
 }  // namespace engine

@@ -20,11 +20,16 @@ public:
     // -1 (the default) lets Engine::Run use 30 frames per second.
     static int targetFrameRate();
     static void setTargetFrameRate(int framesPerSecond);
+    // The fixed step of the fixed-rate update (0.02 s by default); a step below 0.0001 s is taken as that.
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float seconds);
 
 private:
     friend class Engine;
     static void Reset();
     static void BeginFrame(float dt);
+    // Whole fixed steps in the scaled time accumulated so far; the remainder carries to the next frame.
+    static int TakeFixedSteps();
 };
 
 }  // namespace engine

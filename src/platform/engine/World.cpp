@@ -161,6 +161,10 @@ void World::RunStarts() {
     }
 }
 
+void World::RunFixedFrame(float fixedDt) {
+    ForEachRunning("OnFixedFrame", [fixedDt](Component& component) { component.OnFixedFrame(fixedDt); }, true);
+}
+
 void World::RunFrame(float dt) {
     ForEachRunning("OnFrame", [dt](Component& component) { component.OnFrame(dt); }, true);
 }

@@ -45,6 +45,7 @@ public:
     std::vector<Ref<Component>> Components() const;
 
     void RunStarts();
+    void RunFixedFrame(float fixedDt);
     void RunFrame(float dt);
     void RunLateFrame(float dt);
     // Calls `hook` on every active and enabled component (with startedOnly, only those whose OnStart has

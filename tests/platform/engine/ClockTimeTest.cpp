@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,6 +53,47 @@ TEST_F(ClockTimeTest, FrameTimeFollowsStepsAndTheTimeScale) {
     engine::Engine fresh;
     EXPECT_EQ(engine::Time::frameCount(), 0);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+}
+
+// Notes "fixed" per fixed step and "frame" per frame update.
+class FixedStepJournal : public engine::Component {
+public:
+    std::vector<std::string> notes;
+    std::vector<float> fixedTimes;
+
+protected:
+    void OnFixedFrame(float fixedDt) override {
+        notes.push_back("fixed");
+        fixedTimes.push_back(fixedDt);
+    }
+    void OnFrame(float) override { notes.push_back("frame"); }
+};
+
+TEST_F(ClockTimeTest, FixedStepsRunPerWholeStepOfScaledTimeBeforeTheFrameUpdate) {
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+    const auto journal = engine::SceneObject::Create("A")->AddComponent<FixedStepJournal>();
+    Frames(1, 0.02f);  // its start, one whole step, nothing carried
+    journal->notes.clear();
+
+    Frames(1, 0.05f);  // 2 steps, 0.01 s carried
+    EXPECT_EQ(journal->notes, (std::vector<std::string>{"fixed", "fixed", "frame"}));
+    journal->notes.clear();
+    Frames(1, 0.01f);  // the carried 0.01 s completes a step
+    Frames(1, 0.005f);
+    EXPECT_EQ(journal->notes, (std::vector<std::string>{"fixed", "frame", "frame"}));
+
+    journal->notes.clear();
+    engine::Time::setTimeScale(0);
+    Frames(3, 0.5f);
+    EXPECT_EQ(journal->notes, (std::vector<std::string>{"frame", "frame", "frame"}));
+
+    engine::Time::setTimeScale(1);
+    engine::Time::setFixedDeltaTime(0.1f);
+    journal->notes.clear();
+    journal->fixedTimes.clear();
+    Frames(10, 0.01f);  // ten frames that add up to one step in float
+    EXPECT_EQ(std::count(journal->notes.begin(), journal->notes.end(), "fixed"), 1);
+    EXPECT_EQ(journal->fixedTimes, (std::vector<float>{0.1f}));
 }
 
 TEST_F(ClockTimeTest, LogAndTimeMayBeUsedFromOtherThreads) {
