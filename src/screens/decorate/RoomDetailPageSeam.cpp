@@ -1,6 +1,6 @@
 #include "screens/decorate/RoomDetailPageSeam.h"
 
-#include "framework/DebugUtil.h"
+#include "screens/roompage/UIRoomDetailedMsgPageController.h"
 
 void RoomDetailPageSeam::ShowRoomDetailMsgUI(uint32_t roomId, ShowType showType) {
     Recording& recording = Recorder();
@@ -8,8 +8,8 @@ void RoomDetailPageSeam::ShowRoomDetailMsgUI(uint32_t roomId, ShowType showType)
         recording.requests.push_back({roomId, showType});
         return;
     }
-    MirelSDK::DebugUtil::Log("ShowRoomDetailMsgUI, no room page yet, room id = ", roomId,
-                             ", show type = ", static_cast<int>(showType));
+    UIRoomDetailedMsgPageController::ShowRoomDetailMsgUI(
+        roomId, static_cast<UIRoomDetailedMsgPageController::ShowType>(showType));
 }
 
 RoomDetailPageSeam::Recording& RoomDetailPageSeam::Recorder() {

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-// The decorating screen's way to the room detail page "UIRoomDetailedMsgPage", in one place: the page
-// is not part of this client yet, so a test turns recording on and reads the requests; otherwise a
-// request is logged and dropped. Main thread only.
+// The decorating screen's way to the room detail page "UIRoomDetailedMsgPage", in one place: a test turns
+// recording on and reads the requests instead of opening the page. Main thread only.
 class RoomDetailPageSeam {
 public:
     // The page's show types, with their values.
