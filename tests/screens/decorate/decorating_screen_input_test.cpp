@@ -232,3 +232,20 @@ TEST_F(DecoratingScreenTest, GivingUpSavesTheRoomAndBringsTheLobbyBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DecoratingScreenTest, EachEntryCountsInTheSaveAndIsReportedWithTheNewCount) {
+    Enter();
+    screen->GiveUp();
+    Frames(1);
+    Enter();
+    const auto entries = RoomActions(BiEventHome::ROOM_ENTER);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].room().enter_time(), 1u);
+    EXPECT_EQ(entries[1].room().enter_time(), 2u);
+    const std::vector<std::string> events = GameEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "GAME_EVENT_FUNNEL_ENTER_ROOM2 GAME_POSITION_NONE"), 2);
+}
+
+}  // namespace
