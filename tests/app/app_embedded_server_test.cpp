@@ -112,10 +112,7 @@ TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesA
     std::vector<std::string> models;
     for (const Room& room : localserver::GameFixture::Rooms()) models.push_back(room.resource_full_url());
     for (const Item& item : localserver::GameFixture::Items()) models.push_back(item.resource_full_url());
-    std::erase_if(models, [](const std::string& address) { return !address.starts_with("models/"); });
-    EXPECT_EQ(models, (std::vector<std::string>{"models/room_nodes.ab", "models/room_nodes.ab",
-                                                "models/room_deco.ab", "models/item_table.ab",
-                                                "models/item_vase.ab"}));
+    for (const std::string& model : models) EXPECT_TRUE(model.starts_with("models/")) << model;
     for (const std::string& model : models) {
         const Fetched served = fetch(engine::HttpMethod::Get, "android/DynRes/" + model);
         EXPECT_EQ(served.status, 200) << model;

@@ -36,24 +36,19 @@ RoomNode MakeNode(uint32_t id, uint32_t roomId, uint32_t type, const char* name,
     return node;
 }
 
-Room MakeRoom(uint32_t id, const char* name, uint32_t level) {
+// A room on a content model: its nodes are at the model's bones, the camera in front of them.
+Room MakeRoom(uint32_t id, const char* name, uint32_t level, const char* model) {
     Room room;
     room.set_room_id(id);
     room.set_room_name(name);
     room.set_room_level(level);
-    room.set_resource_url("scene/rooms/room_" + std::to_string(id));
-    room.set_resource_full_url(room.resource_url());
-    return room;
-}
-
-// A room on the fixture model: its nodes are at the model's bones, the camera in front of them.
-Room MakeModelRoom(uint32_t id, const char* name) {
-    Room room = MakeRoom(id, name, 1);
-    room.set_resource_url(GameFixture::kRoomModel);
-    room.set_resource_full_url(GameFixture::kRoomModel);
+    room.set_resource_url(model);
+    room.set_resource_full_url(model);
     room.set_room_camera("0,1.6,-3;10,0,0");
     return room;
 }
+
+Room MakeModelRoom(uint32_t id, const char* name) { return MakeRoom(id, name, 1, GameFixture::kRoomModel); }
 
 // The nodes of a room on the fixture model: the table's node, the node on the table's top that it carries,
 // and the stool's node that the table pushes.
@@ -102,11 +97,11 @@ Room WithEntry(Room room, uint32_t costId, uint32_t costNum, const Reward& rewar
 
 const std::vector<Item>& GameFixture::Items() {
     static const std::vector<Item> items{
-        MakeItem(10001, "Grey sofa", 1, 1002, 800, 1, "scene/items/sofa_grey", "ui_item_sofa_grey"),
-        MakeItem(10002, "Leather sofa", 1, 1003, 40, 3, "scene/items/sofa_leather", "ui_item_sofa_leather"),
-        MakeItem(20001, "Oak table", 2, 1002, 500, 1, "scene/items/table_oak", "ui_item_table_oak"),
-        MakeItem(30001, "Floor lamp", 3, 1002, 300, 1, "scene/items/lamp_floor", "ui_item_lamp_floor"),
-        MakeItem(40001, "Striped rug", 4, 1003, 15, 2, "scene/items/rug_striped", "ui_item_rug_striped"),
+        MakeItem(10001, "Grey sofa", 1, 1002, 800, 1, "models/item_sofa.ab", "ui_item_sofa_grey"),
+        MakeItem(10002, "Leather sofa", 1, 1003, 40, 3, "models/item_sofa.ab", "ui_item_sofa_leather"),
+        MakeItem(20001, "Oak table", 2, 1002, 500, 1, "models/item_table.ab", "ui_item_table_oak"),
+        MakeItem(30001, "Floor lamp", 3, 1002, 300, 1, "models/item_lamp.ab", "ui_item_lamp_floor"),
+        MakeItem(40001, "Striped rug", 4, 1003, 15, 2, "models/item_rug.ab", "ui_item_rug_striped"),
         MakeItem(kTableItemId, "Square table", 2, 1002, 50, 1, "models/item_table.ab", "ui_item_table_square"),
         MakeItem(kVaseItemId, "Blue vase", 3, 1001, 7, 1, "models/item_vase.ab", "ui_item_vase_blue"),
     };
@@ -131,7 +126,8 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
 
 const std::vector<Room>& GameFixture::Rooms() {
     static const std::vector<Room> rooms{
-        MakeRoom(101, "Living room", 0), MakeRoom(102, "Bedroom", 1), MakeRoom(103, "Study", 3),
+        MakeRoom(101, "Living room", 0, "models/room_living.ab"), MakeRoom(102, "Bedroom", 1, "models/room_bedroom.ab"),
+        MakeRoom(103, "Study", 3, "models/room_study.ab"),
         WithEntry(MakeModelRoom(kModelRoomId, "Dining room"), kEnergyId, 5, Currency(kCashId, 100)),
         MakeModelRoom(kSecondModelRoomId, "Guest room"), MakeDecoratingRoom()};
     return rooms;
