@@ -4,7 +4,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
-// The base of the room-list cells; for now its badge routine, which the room pages share.
+// The base of the room-list cells: the act-type badge routine the room pages share.
 class ChapterItemBase {
 public:
     // The room's act-type badge below `root` ("RoomBonus" with "Pic_Blue", "Pic_Yellow", "TimerGroup" and
