@@ -11,6 +11,7 @@
 #include "net/ui/UISeam.h"
 #include "ui/common/Global.h"
 #include "platform/engine/Log.h"
+#include "plugins/facebook/FacebookPicMgr.h"
 
 namespace {
 
@@ -126,5 +127,8 @@ void FaceBookSubSystem::ToGlobal() {
             Instance->UnRegisterLogin(entry->second);
             tokens.erase(entry);
         }
+    };
+    hooks.getFacebookPic = [](const std::string& fbId, GlobalHooks::FacebookPicCallback callback) {
+        FacebookPicMgr::Instance()->GetFacebookPic(fbId, std::move(callback));
     };
 }

@@ -17,6 +17,7 @@
 #include "net/ui/UISeam.h"
 #include "plugins/FaceBookSubSystem.h"
 #include "plugins/SDKEventHandler.h"
+#include "ui/common/Global.h"
 #include "ui/UISubSystem.h"
 #include "ui/window/UIManager.h"
 
@@ -271,4 +272,12 @@ TEST_F(FacebookBindingTest, TheOtherDeviceBoxCannotBeClosedAndItsButtonLogsOut) 
     EXPECT_TRUE(GameOf().IsLogin());
     box.clickSure();
     EXPECT_FALSE(GameOf().IsLogin());
+}
+
+TEST_F(FacebookBindingTest, ThePictureHookAsksThePictureManager) {
+    std::vector<std::string> answers;
+    Global::Hooks().getFacebookPic("0", [&](const std::string& id, const std::shared_ptr<engine::Texture2D>& picture) {
+        answers.push_back(id + (picture ? " picture" : " none"));
+    });
+    EXPECT_EQ(answers, std::vector<std::string>{"0 none"});
 }

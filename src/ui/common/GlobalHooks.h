@@ -15,6 +15,10 @@
 class DailyBonusInfo;
 class RoomSolution;
 
+namespace engine {
+class Texture2D;
+}
+
 // What the game-wide UI helpers reach in windows and layers built later. Each is filled once by its
 // owner at start-up; while one is empty its operation does nothing (and gives nothing).
 struct GlobalHooks {
@@ -57,6 +61,10 @@ struct GlobalHooks {
     // one per owner.
     std::function<void(const void* owner, std::function<void(bool success)> listener)> registerFacebookLogin;
     std::function<void(const void* owner)> unRegisterFacebookLogin;
+    // FacebookPicMgr.GetFacebookPic: a player's profile picture by Facebook id, null when there is none.
+    using FacebookPicCallback =
+        std::function<void(const std::string& fbId, const std::shared_ptr<engine::Texture2D>& picture)>;
+    std::function<void(const std::string& fbId, FacebookPicCallback callback)> getFacebookPic;
     // PromotionPackSubSystem.C2SGetConfigs: asks the server for the promotion bundles; the post-login load
     // does not wait for the reply.
     Callback promotionPackGetConfigs;
