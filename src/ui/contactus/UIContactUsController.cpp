@@ -107,13 +107,22 @@ void UIContactUsController::OnOpenWindow(const UIWindowArgs&) {
         [] { MirelSDK::DebugUtil::Log("Get Message List Error"); });
 }
 
+// The list is the whole conversation, messages sent before it arrived included: it replaces the
+// bubbles shown.
 void UIContactUsController::OnMessageList() {
+    ClearBubbles();
     const auto& list = Gameplay::ContactUsModel::Instance().MessageList;
     if (list) {
         for (const UserComplainMessage& message : list->messages())
             AddBubble(std::shared_ptr<UserComplainMessage>(list, const_cast<UserComplainMessage*>(&message)));
     }
     UIGameSettingController::RedPointStatus.Raise(false);
+}
+
+void UIContactUsController::ClearBubbles() {
+    for (const std::unique_ptr<UITalkBubble>& bubble : _bubbles)
+        engine::DestroyImmediate(bubble->GetSceneObject());
+    _bubbles.clear();
 }
 
 void UIContactUsController::AddBubble(const std::shared_ptr<UserComplainMessage>& message) {

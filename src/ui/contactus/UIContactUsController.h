@@ -18,7 +18,8 @@
 // The support conversation "UIContactUs" (layer Tips): the player's messages and support's replies as
 // chat bubbles in server order, and a field for a new message of up to 2,000 characters (UTF-16 units;
 // characters outside the basic plane cannot be typed). Reading the conversation or sending a message
-// clears the settings window's red point. A reply that comes after the window closed changes nothing.
+// clears the settings window's red point. Each request answers its own handler; a reply that comes after
+// the window closed changes nothing.
 class UIContactUsController : public UIWindowController {
 public:
     // One chat bubble.
@@ -58,6 +59,7 @@ private:
     void BindInput();
     void RefreshInputLength();
     void OnMessageList();
+    void ClearBubbles();
     void AddBubble(const std::shared_ptr<UserComplainMessage>& message);
     void OnSend();
     void OnSent();
