@@ -1,5 +1,6 @@
 #include "ui/contactus/ContactUsModel.h"
 
+#include "analytics/BICommonBuilder.h"
 #include "framework/DebugUtil.h"
 #include "framework/device/DeviceHelper.h"
 #include "framework/device/MirelNativeBridge.h"
@@ -13,19 +14,6 @@ namespace Gameplay {
 namespace {
 
 using MirelSDK::DeviceHelper;
-
-const char* NetworkName(DeviceHelper::NetworkStatus status) {
-    switch (status) {
-        case DeviceHelper::NetworkStatus::NoNetwork:
-            return "NoNetwork";
-        case DeviceHelper::NetworkStatus::Cellular:
-            return "Cellular";
-        case DeviceHelper::NetworkStatus::Wifi:
-            return "Wifi";
-        default:
-            return "Unknown";
-    }
-}
 
 // Runs `callback` when it is set.
 void Call(const ContactUsModel::Action& callback) {
@@ -82,7 +70,7 @@ UserComplainMessage ContactUsModel::BuildMessage(const std::string& message) {
     built.set_device_type(DeviceHelper::GetDeviceType());
     built.set_device_model(DeviceHelper::GetDeviceModel());
     built.set_device_memory(std::to_string(DeviceHelper::GetTotalMemory()));
-    built.set_network_type(NetworkName(DeviceHelper::GetNetworkStatus()));
+    built.set_network_type(MirelSDK::BICommonBuilder::NetworkStatusName(DeviceHelper::GetNetworkStatus()));
     built.set_native_version(std::to_string(MirelSDK::MirelNativeBridge::AndroidVersionCode()));
     built.set_platform(DeviceHelper::GetPlatform());
     return built;
