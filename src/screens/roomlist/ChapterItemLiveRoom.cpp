@@ -121,25 +121,10 @@ void ChapterItemLiveRoom::RegistLoadUI() {
     const auto found = bars.DicRoomLoadingSystem.find(room->room_id());
     if (found != bars.DicRoomLoadingSystem.end() && found->second) {
         _loadingSystem = found->second;
-        switch (_loadingSystem->LoadState()) {
-            case LOADSTATE::UnLoad:
-                _ShowFill(false);
-                _loadingSystem->_realValue = 0;
-                break;
-            case LOADSTATE::Downing:
-                _ShowFill(true);
-                _SetLoadText("&key.UI_ROOM_STATUS_Downloading");
-                break;
-            case LOADSTATE::Loading:
-                _ShowFill(true);
-                _SetLoadText("&key.UI_ROOM_STATUS_Downloaded");
-                break;
-            case LOADSTATE::Loaded:
-                _ShowFill(false);
-                _SetLoadText("&key.UI_ROOM_STATUS_Downloaded");
-                _loadingSystem->_realValue = 1;
-                break;
-        }
+        const LOADSTATE state = _loadingSystem->LoadState();
+        _ShowLoadState(state, "&key.UI_ROOM_STATUS_Downloaded");
+        if (state == LOADSTATE::UnLoad) _loadingSystem->_realValue = 0;
+        if (state == LOADSTATE::Loaded) _loadingSystem->_realValue = 1;
     } else {
         _ShowFill(false);
         bars.GetOrAdd(room->room_id());
@@ -157,6 +142,10 @@ void ChapterItemLiveRoom::RoomLoadValueRefresh(float value) {
 
 void ChapterItemLiveRoom::RoomLoadStateRefresh(LOADSTATE state) {
     if (DownLoadDescriptionGroup) DownLoadDescriptionGroup->SetActive(true);
+    _ShowLoadState(state, "&key.UI_ROOM_STATUS_Loading");
+}
+
+void ChapterItemLiveRoom::_ShowLoadState(LOADSTATE state, const char* loadingKey) {
     switch (state) {
         case LOADSTATE::UnLoad:
             _ShowFill(false);
@@ -167,7 +156,7 @@ void ChapterItemLiveRoom::RoomLoadStateRefresh(LOADSTATE state) {
             return;
         case LOADSTATE::Loading:
             _ShowFill(true);
-            _SetLoadText("&key.UI_ROOM_STATUS_Loading");
+            _SetLoadText(loadingKey);
             return;
         case LOADSTATE::Loaded:
             _ShowFill(false);

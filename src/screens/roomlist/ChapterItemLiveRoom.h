@@ -58,6 +58,9 @@ private:
     void _SetCost(const Room& room);
     void _SetAwards(const Room& room);
     void _PrefetchNodes(const Room& room) const;
+    // The fill and the status text of a state; the Loading state says `loadingKey`. Throws
+    // std::out_of_range for a state outside the four.
+    void _ShowLoadState(LOADSTATE state, const char* loadingKey);
     void _ShowFill(bool shown);
     void _SetLoadText(const char* key);
     bool _IsLocked() const;

@@ -2,6 +2,7 @@
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "game/room/RoomManagerSupport.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/popup/UIPopupManager.h"
 
 namespace {
 
@@ -9,6 +10,29 @@ using RoomManagerSupport::Localized;
 
 bool Shown(const engine::Ref<engine::SceneObject>& object) {
     return object && object->ActiveSelf();
+}
+
+TEST_F(RoomListTest, TheTemplateHoldsEveryChildTheWindowAndItsCellsLookUp) {
+    std::vector<std::string> paths{"LiveRoomScrollView", "VoteRoomScrollView", "PastRoomScrollView", "GuideObj",
+                                   "TopPageBtns/BtnLiveRoom", "TopPageBtns/BtnVotingRoom", "TopPageBtns/BtnPastRoom",
+                                   "TopPageBtns/BtnSlider", "NoneText"};
+    for (const std::string button : {"UIPromotionPackLevelButton", "UIPromotionPackTimeButton", "UILimitedTimeDiscountButton"})
+        paths.push_back("ActivitiesButtonGroup/" + button + "/TimerGroup/TimerText");
+    const std::vector<std::string> base{"RoomBaseMsg/RoomName", "RoomBaseMsg/RoomPlace", "RoomBaseMsg/RoomType",
+                                        "RoomBaseMsg/RoomPic", "RoomBaseMsg/Loading", "RoomId", "RoomBonus/Pic_Blue",
+                                        "RoomBonus/Pic_Yellow", "RoomBonus/txt", "RoomBonus/TimerGroup/TimerText"};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cells{
+        {"LiveRoomScrollView/Viewport/RoomGrid/LiveRoomItem",
+         {"RoomState", "Unlock/Text", "RoomCost/RoomCostType", "RoomCost/RoomCostValue", "RoomAward/AwardGrid/AwardItem/AwardType",
+          "RoomAward/AwardGrid/AwardItem/AwardValue", "RoomDescribe", "Button", "LoadSlider/Fill Area",
+          "LoadSlider/DownLoadDescriptionGroup/Text"}},
+        {"VoteRoomScrollView/Viewport/RoomGrid/VotingRoomItem", {"RoomBaseMsg/RoomTxtKey"}},
+        {"PastRoomScrollView/Viewport/RoomGrid/PastRoomItem", {"RoomBaseMsg/RoomTxt", "RoomBaseMsg/RoomTxtKey"}}};
+    for (const auto& [cell, own] : cells) {
+        for (const std::string& path : base) paths.push_back(cell + "/" + path);
+        for (const std::string& path : own) paths.push_back(cell + "/" + path);
+    }
+    ExpectTemplateHolds(Controller::kWindowName, paths);
 }
 
 TEST_F(RoomListTest, TheTabsAskTheServerOncePerChoiceAndDropARepliesForATabNoLongerShown) {
@@ -89,6 +113,17 @@ TEST_F(RoomListTest, OpeningScrollsToTheLoadedRoomAndStartsTheTabsServices) {
     EXPECT_TRUE(BackStageDownLoadManager::Instance().CanDown());
     EXPECT_EQ(offers->calls,
               (std::vector<std::string>{"HasUnfulfilledPaymentsAndTryVerify", "TryUpdateResByPayment"}));
+}
+
+TEST_F(RoomListTest, ThePopupPumpShowsAnEntryQueuedBeforeOpeningWithinAFifthOfASecond) {
+    guide.SetGuideFinish(Controller::kLiveGuideId);
+    const engine::Ref<UIPopupManager> queue = UIPopupManager::Instance();
+    queue->Add(UIPopupManager::PopupType::LikeUs, 0, 0, PromotionPack::PackType::Conditional);
+    Manager().OpenWindow(Controller::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal);
+    Frames(1, 0.1f);
+    EXPECT_FALSE(queue->_datas.empty());
+    Frames(1, 0.1f);
+    EXPECT_TRUE(queue->_poping || queue->_datas.empty()) << "the pump took the entry";
 }
 
 TEST_F(RoomListTest, ThePackButtonsFollowTheCurrentPacksOnTheServerClock) {
