@@ -69,7 +69,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128",
                                             "ui_inroom_btn_bg_Click", "ui_inroom_btn_bg_blue",
-                                            "ui_inroom_btn_bg_purple"};
+                                            "ui_inroom_btn_bg_purple", "ui_roomListBtn", "ui_roomListBtn_1"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
     // The rows of the sound table.
     const std::vector<std::string> sounds{"Music_Main",   "Sound_Place",  "Sound_Commit", "Sound_LevelUp",
@@ -81,6 +81,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::string piggyBank = "ui/activity/piggybank/uiactivitypiggybankprefab/";
     const std::vector<std::string> checkedAbove{"UIRoomDetailedMsgPage",
+                                                 "UIChapterSelect",
                                                  "UICongratsPanel",
                                                  "UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",

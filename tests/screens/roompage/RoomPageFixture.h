@@ -27,12 +27,8 @@
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UILobbyTopController.h"
 
-// The screens the page closes or opens that are not built here: the room list and the voting rules.
-class UIChapterSelectController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UIChapterSelectController, "UIChapterSelectController")
+// The screen the page opens that is not built here: the voting rules. The room list beneath the page is
+// the real one over an empty stand-in template: no lists, no activity row.
 class UIVoteRulesController : public UIWindowController {
 public:
     void PrivateAwake() override {}
