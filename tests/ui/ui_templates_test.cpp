@@ -101,6 +101,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIDebugPanel",
                                                  "UICameraDebug",
                                                  "UIInHomeBottom",
+                                                 "UILevelShow",
+                                                 "UILevelUp",
                                                  "UIVote",
                                                  "UIVoteRules"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
