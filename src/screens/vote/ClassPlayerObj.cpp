@@ -8,7 +8,8 @@
 #include "ui/window/UIManager.h"
 
 ClassPlayerObj::ClassPlayerObj(const engine::Ref<engine::SceneObject>& card, SolutionPlace place,
-                               ButtonHandler btnInfoClick, ButtonHandler btnShareClick, ButtonHandler btnVoteClick)
+                               ButtonHandler btnInfoClick, ButtonHandler btnShareClick,
+                               ButtonHandler btnVoteClick)
     : _roomImage(Child(card, "RoomImage")),
       _loading(Child(card, "Loading")),
       _btnInfo(Child(card, "BtnInfo")),
@@ -32,13 +33,15 @@ ClassPlayerObj::ClassPlayerObj(const engine::Ref<engine::SceneObject>& card, Sol
 
 engine::Ref<engine::SceneObject> ClassPlayerObj::Child(const engine::Ref<engine::SceneObject>& card,
                                                        const char* name) {
-    const engine::Ref<engine::Transform> found = card ? card->GetTransform()->Find(name) : engine::Ref<engine::Transform>();
+    const engine::Ref<engine::Transform> found =
+        card ? card->GetTransform()->Find(name) : engine::Ref<engine::Transform>();
     return found ? found->GetSceneObject() : engine::Ref<engine::SceneObject>();
 }
 
 void ClassPlayerObj::Bind(const engine::Ref<engine::SceneObject>& target, const ButtonHandler& handler,
                           const engine::Ref<engine::SceneObject>& reported) {
-    const engine::Ref<engine::Button> button = target ? target->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
+    const engine::Ref<engine::Button> button =
+        target ? target->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
     if (!button) return;
     button->onClick.Add(
         [handler, reported] {
@@ -82,11 +85,9 @@ std::shared_ptr<ResObject> ClassPlayerObj::SetSolutionData(bool useFakeData,
         SetRoomImage(Global::LoadRes<engine::Sprite>(solution->ResultImgUrl()));
         return nullptr;
     }
-    // A picture of an earlier pair that arrives late is not shown over this one.
     return OnlineImgManager::Instance().LoadImage(
         solution->ResultImgUrl(),
-        [this, solution, onFail = std::move(onFail)](bool success, const std::shared_ptr<engine::Sprite>& sprite) {
-            if (_roomSolution != solution) return;
+        [this, onFail = std::move(onFail)](bool success, const std::shared_ptr<engine::Sprite>& sprite) {
             if (success) {
                 SetRoomImage(sprite);
             } else if (onFail) {

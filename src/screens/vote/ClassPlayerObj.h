@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
@@ -26,8 +25,8 @@ public:
     static constexpr const char* kHeartGrey = "ui_rete_btn_Vote_heart_grey";
     static constexpr const char* kVoteWindow = "UIVote";
 
-    ClassPlayerObj(const engine::Ref<engine::SceneObject>& card, SolutionPlace place, ButtonHandler btnInfoClick,
-                   ButtonHandler btnShareClick, ButtonHandler btnVoteClick);
+    ClassPlayerObj(const engine::Ref<engine::SceneObject>& card, SolutionPlace place,
+                   ButtonHandler btnInfoClick, ButtonHandler btnShareClick, ButtonHandler btnVoteClick);
 
     // Grey heart, busy mark shown, no picture.
     void Reset();
@@ -35,8 +34,10 @@ public:
     // No picture: nothing; else the picture replaces the busy mark.
     void SetRoomImage(const std::shared_ptr<engine::Sprite>& picture);
     // Shows the design: a built-in picture by name in the tutorial, else the downloaded one, whose handle
-    // is returned (none otherwise). A failed download runs onFail and leaves the busy mark on.
-    std::shared_ptr<ResObject> SetSolutionData(bool useFakeData, const std::shared_ptr<RoomSolution>& solution,
+    // is returned (none otherwise; dispose it before the card goes). A failed download runs onFail and
+    // leaves the busy mark on.
+    std::shared_ptr<ResObject> SetSolutionData(bool useFakeData,
+                                               const std::shared_ptr<RoomSolution>& solution,
                                                Callback onFail);
     void SetImageLocalScale(const glm::vec3& scale);
     glm::vec3 GetImageLocalScale() const;
@@ -56,7 +57,8 @@ public:
     std::shared_ptr<engine::Sprite> _heartGrey;
 
 private:
-    static engine::Ref<engine::SceneObject> Child(const engine::Ref<engine::SceneObject>& card, const char* name);
+    static engine::Ref<engine::SceneObject> Child(const engine::Ref<engine::SceneObject>& card,
+                                                  const char* name);
     void Bind(const engine::Ref<engine::SceneObject>& target, const ButtonHandler& handler,
               const engine::Ref<engine::SceneObject>& reported);
     engine::Ref<engine::Image> Picture() const;

@@ -6,4 +6,6 @@
 // card's buttons carry the place's name, by which the screen's handlers find the design.
 enum class SolutionPlace { Up = 0, Down = 1 };
 
-inline std::string SolutionPlaceName(SolutionPlace place) { return place == SolutionPlace::Up ? "Up" : "Down"; }
+inline std::string SolutionPlaceName(SolutionPlace place) {
+    return place == SolutionPlace::Up ? "Up" : "Down";
+}

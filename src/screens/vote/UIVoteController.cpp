@@ -54,7 +54,9 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-std::string Localised(const std::string& key) { return LocaleConfigManager::Registered().GetLocalizedString(key); }
+std::string Localised(const std::string& key) {
+    return LocaleConfigManager::Registered().GetLocalizedString(key);
+}
 
 float ParseRating(const std::string& text) {
     float value = 0;
@@ -70,7 +72,8 @@ std::optional<T> FirstRow() {
 }  // namespace
 
 void UIVoteController::PrivateAwake() {
-    if (const auto asset = GetSceneObject()->GetComponent<VoteWindowAsset>()) _useFakeData = asset->_useFakeData;
+    if (const auto asset = GetSceneObject()->GetComponent<VoteWindowAsset>())
+        _useFakeData = asset->_useFakeData;
     Waiting = GetItem("Waiting");
     Voting = Global::GetParObjByPlatform(GetSceneObject(), "VotingIPAD", "Voting");
     _goLoading = GetItem("Loading", Waiting);
@@ -97,9 +100,9 @@ void UIVoteController::PrivateAwake() {
         };
     };
     const auto card = [&](const char* name, SolutionPlace place) {
-        return std::make_unique<ClassPlayerObj>(GetItem(name, Voting), place, handler(&UIVoteController::btnInfo_Click),
-                                                handler(&UIVoteController::btnShare_Click),
-                                                handler(&UIVoteController::btnVote_Click));
+        return std::make_unique<ClassPlayerObj>(
+            GetItem(name, Voting), place, handler(&UIVoteController::btnInfo_Click),
+            handler(&UIVoteController::btnShare_Click), handler(&UIVoteController::btnVote_Click));
     };
     _classPlayerObj1 = card("Player1", SolutionPlace::Up);
     _classPlayerObj2 = card("Player2", SolutionPlace::Down);
@@ -149,7 +152,8 @@ void UIVoteController::ReFreshWaiting() {
         });
 }
 
-void UIVoteController::OnVoteRoom(const std::shared_ptr<VoteRoomData>& voteRoom, const CachedVoteData::Pairs& pairs) {
+void UIVoteController::OnVoteRoom(const std::shared_ptr<VoteRoomData>& voteRoom,
+                                  const CachedVoteData::Pairs& pairs) {
     if (!voteRoom || !voteRoom->VoteRoom) {
         if (pairs) Global::LogError("网络出错，拉取服务器数据失败");
         return;
@@ -184,8 +188,9 @@ void UIVoteController::SetVoteRoomUiElement() {
     try {
         const Room& room = *_voteRoom;
         const CachedDataRoomList::RoomPtr record = CachedDataRoomList::Instance().GetRoomData(room.room_id());
-        ChapterItemBase::SetBonus(_waitingVoteRoom, record.get(),
-                                  _roomName ? _roomName->GetSceneObject() : engine::Ref<engine::SceneObject>(), false);
+        ChapterItemBase::SetBonus(
+            _waitingVoteRoom, record.get(),
+            _roomName ? _roomName->GetSceneObject() : engine::Ref<engine::SceneObject>(), false);
         if (NewDecoAssetManager* assets = NewDecoAssetManager::Instance) {
             const engine::Ref<engine::SceneObject> picture = _roomPic;
             const engine::Ref<engine::SceneObject> loading = _roomPicLoading;
@@ -194,7 +199,8 @@ void UIVoteController::SetVoteRoomUiElement() {
                 [picture, loading](const std::shared_ptr<engine::Object>& asset) {
                     std::shared_ptr<engine::Sprite> sprite = engine::AsUsable<engine::Sprite>(asset);
                     if (!sprite || !picture) return;
-                    if (const auto image = picture->GetComponent<engine::Image>()) image->SetSprite(std::move(sprite));
+                    if (const auto image = picture->GetComponent<engine::Image>())
+                        image->SetSprite(std::move(sprite));
                     picture->SetActive(true);
                     SetActive(loading, false);
                 }));
@@ -210,7 +216,9 @@ void UIVoteController::SetVoteRoomUiElement() {
     }
 }
 
-std::string UIVoteController::AlreadyRateText() const { return Localised(kAlreadyRateKey); }
+std::string UIVoteController::AlreadyRateText() const {
+    return Localised(kAlreadyRateKey);
+}
 
 void UIVoteController::BtnGo_Click() {
     SetActive(_goLoading, true);
@@ -224,7 +232,8 @@ void UIVoteController::BtnGo_Click() {
 
 std::vector<UIVoteController::SolutionPair> UIVoteController::CreatFakeListRoomSolution() const {
     std::vector<SolutionPair> pairs(kFakePairs);
-    const std::vector<TableRating_Guide> rows = MirelSDK::TableManager::Instance()->GetTable<TableRating_Guide>();
+    const std::vector<TableRating_Guide> rows =
+        MirelSDK::TableManager::Instance()->GetTable<TableRating_Guide>();
     for (size_t k = 0; k < rows.size() && k < 2 * kFakePairs; ++k) {
         auto design = std::make_shared<RoomSolution>(std::make_shared<RoomDetail>(), 0);
         design->ResultImgUrl(rows[k].Design_Resource);
@@ -258,7 +267,8 @@ void UIVoteController::ResetVoting() {
     _roomSolution2 = pair[1];
     for (const auto& [card, design] : {std::pair{_classPlayerObj1.get(), _roomSolution1},
                                        std::pair{_classPlayerObj2.get(), _roomSolution2}}) {
-        if (auto handle = card->SetSolutionData(_useFakeData, design, nullptr)) _listResObject.push_back(std::move(handle));
+        if (auto handle = card->SetSolutionData(_useFakeData, design, nullptr))
+            _listResObject.push_back(std::move(handle));
     }
 }
 
@@ -267,7 +277,8 @@ void UIVoteController::SetChooseText(int index) {
                              (_listArrRoomSolution.empty() ? "" : std::to_string(PairCount())));
 }
 
-std::shared_ptr<RoomSolution> UIVoteController::SolutionOf(const engine::Ref<engine::SceneObject>& button) const {
+std::shared_ptr<RoomSolution> UIVoteController::SolutionOf(
+    const engine::Ref<engine::SceneObject>& button) const {
     if (!button) return nullptr;
     if (button->Name() == SolutionPlaceName(SolutionPlace::Up)) return _roomSolution1;
     if (button->Name() == SolutionPlaceName(SolutionPlace::Down)) return _roomSolution2;
@@ -349,8 +360,8 @@ void UIVoteController::FinishBatch() {
         if (self) self->ClickMsgboxSure();
     };
     if (_voteFailed) {
-        Global::ShowMsgBox("&key.UI_POPUP_FAILED_Title", "&key.UI_POPUP_REWARDS_FAILED_Content", "&key.UI_BUTTON_OK",
-                           sure, false, nullptr, true);
+        Global::ShowMsgBox("&key.UI_POPUP_FAILED_Title", "&key.UI_POPUP_REWARDS_FAILED_Content",
+                           "&key.UI_BUTTON_OK", sure, false, nullptr, true);
         return;
     }
     const auto newUser = FirstRow<TableNewUser>();
@@ -368,7 +379,8 @@ void UIVoteController::ShowReward() {
     const AwardItem reward = StringUtils::StringToAward(mixConfig ? mixConfig->RoomRatingReward : "");
     const int64_t held = UserData::Instance ? UserData::Instance->getRes(reward.id) : 0;
     // While the vote bags are still on their way the balance may not hold the reward yet.
-    const auto before = static_cast<uint64_t>(std::max<int64_t>(0, held - static_cast<int64_t>(reward.count)));
+    const auto before =
+        static_cast<uint64_t>(std::max<int64_t>(0, held - static_cast<int64_t>(reward.count)));
     BIItemChangeReason::SetData(BiEventHome::ITEM_CHANGE_REASON_VOTE_REWARD, BiEventHome::GAME_POSITION_NONE,
                                 BIBase::GetBiItemType(reward.id), reward.count, before, 0,
                                 BIBase::FunitureTypeByItemId(reward.id), 0, "", "", "");
@@ -427,8 +439,8 @@ void UIVoteController::btnInfo_Click(const engine::Ref<engine::SceneObject>& but
     if (_useFakeData) return;
     std::shared_ptr<RoomSolution> design = SolutionOf(button);
     if (!design) return;
-    UIManager::Instance()->OpenWindow(UIHomeShowController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal,
-                                      UIWindowArgs::Of(std::move(design), false));
+    UIManager::Instance()->OpenWindow(UIHomeShowController::kWindowName, UIWindowType::PopupTip,
+                                      UIWindowLayer::Normal, UIWindowArgs::Of(std::move(design), false));
     HiddenLobbyBottom bottom;
     bottom.Hide();
     Global::SetLobbyTopBackBtn(true, [bottom]() mutable {

@@ -11,7 +11,9 @@ class VoteWindowAsset : public engine::Component {
 public:
     bool _useFakeData = false;
 
-    std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<VoteWindowAsset>(*this); }
+    std::shared_ptr<engine::Component> Clone() const override {
+        return std::make_shared<VoteWindowAsset>(*this);
+    }
 
     static bool RegisterTemplateFields();
 };

@@ -20,7 +20,8 @@
 
 namespace {
 
-engine::Ref<engine::SceneObject> ChildAt(const engine::Ref<engine::SceneObject>& parent, const std::string& path) {
+engine::Ref<engine::SceneObject> ChildAt(const engine::Ref<engine::SceneObject>& parent,
+                                         const std::string& path) {
     const engine::Ref<engine::Transform> found =
         parent ? parent->GetTransform()->Find(path) : engine::Ref<engine::Transform>();
     return found ? found->GetSceneObject() : engine::Ref<engine::SceneObject>();
@@ -54,7 +55,8 @@ void SetHead(const engine::Ref<engine::Image>& head, std::shared_ptr<engine::Spr
 }  // namespace
 
 VotingAnimation::VotingAnimation(const engine::Ref<engine::SceneObject>& votingAnimation,
-                                 std::shared_ptr<RoomSolution> roomSolution1, std::shared_ptr<RoomSolution> roomSolution2)
+                                 std::shared_ptr<RoomSolution> roomSolution1,
+                                 std::shared_ptr<RoomSolution> roomSolution2)
     : _votingAnimation(votingAnimation),
       Player1Ani(ChildAt(votingAnimation, "Player1Ani")),
       Player2Ani(ChildAt(votingAnimation, "Player2Ani")),
@@ -94,9 +96,10 @@ float VotingAnimation::GetShowScore(const RoomSolution& solution) const {
     return solution.Score() + bonus;
 }
 
-void VotingAnimation::setBaseDataShow(const engine::Ref<engine::SceneObject>& player, const RoomSolution& solution,
-                                      float score) {
-    if (const auto name = ComponentAt<engine::Text>(player, "PlayerName")) name->SetText(solution.PlayerName());
+void VotingAnimation::setBaseDataShow(const engine::Ref<engine::SceneObject>& player,
+                                      const RoomSolution& solution, float score) {
+    if (const auto name = ComponentAt<engine::Text>(player, "PlayerName"))
+        name->SetText(solution.PlayerName());
     if (const auto shown = ChildAt(player, "ShowScore")) {
         shown->SetActive(GlobalData::g_ShowId);
         if (const auto text = shown->GetComponent<engine::Text>())
@@ -106,14 +109,16 @@ void VotingAnimation::setBaseDataShow(const engine::Ref<engine::SceneObject>& pl
     SetHead(head, Global::LoadRes<engine::Sprite>(kDefaultHead));
     const auto& getFacebookPic = Global::Hooks().getFacebookPic;
     if (!getFacebookPic) return;
-    getFacebookPic(solution.FaceBookId(), [head](const std::string&, const std::shared_ptr<engine::Texture2D>& texture) {
-        if (!texture) {
-            SetHead(head, Global::LoadRes<engine::Sprite>(kDefaultHead));
-            return;
-        }
-        const engine::Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
-        SetHead(head, std::make_shared<engine::Sprite>(texture->Name(), texture, whole, glm::vec2(0, 0)));
-    });
+    getFacebookPic(
+        solution.FaceBookId(), [head](const std::string&, const std::shared_ptr<engine::Texture2D>& texture) {
+            if (!texture) {
+                SetHead(head, Global::LoadRes<engine::Sprite>(kDefaultHead));
+                return;
+            }
+            const engine::Rect whole{0, 0, static_cast<float>(texture->Width()),
+                                     static_cast<float>(texture->Height())};
+            SetHead(head, std::make_shared<engine::Sprite>(texture->Name(), texture, whole, glm::vec2(0, 0)));
+        });
 }
 
 void VotingAnimation::StartSide(Side& side, float score) {
@@ -150,7 +155,8 @@ void VotingAnimation::StepSide(Side& side, float deltaTime) {
         case 1:
             side._theLastStarNowValue += kFillStep;
             if (side._theLastStarNowValue < side._theLastStarAllValue) {
-                if (side._TheUnComplateStar) side._TheUnComplateStar->SetFillAmount(side._theLastStarNowValue);
+                if (side._TheUnComplateStar)
+                    side._TheUnComplateStar->SetFillAmount(side._theLastStarNowValue);
             } else {
                 EndSide(side);
             }
@@ -191,7 +197,8 @@ void VotingAnimation::EndSide(Side& side) {
 
 void VotingAnimation::PlayOver() {
     if (_sides[0]._step != 2 || _sides[1]._step != 2) return;
-    if (RoutineManager::Instance) RoutineManager::Instance->StartRoutine(WaitAndCloseAnim(shared_from_this()));
+    if (RoutineManager::Instance)
+        RoutineManager::Instance->StartRoutine(WaitAndCloseAnim(shared_from_this()));
 }
 
 void VotingAnimation::ResetSide(const Side& side) {
@@ -212,7 +219,8 @@ engine::Routine VotingAnimation::WaitAndCloseAnim(std::shared_ptr<VotingAnimatio
 }
 
 engine::Routine VotingAnimation::SetAlpha(engine::Ref<engine::SceneObject> overlay) {
-    engine::Ref<engine::CanvasGroup> group = overlay ? overlay->GetComponent<engine::CanvasGroup>() : engine::Ref<engine::CanvasGroup>();
+    engine::Ref<engine::CanvasGroup> group =
+        overlay ? overlay->GetComponent<engine::CanvasGroup>() : engine::Ref<engine::CanvasGroup>();
     while (group && group->Alpha() > 0) {
         group->SetAlpha(group->Alpha() - kFadeStep);
         co_await engine::NextFrame{};

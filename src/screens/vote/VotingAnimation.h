@@ -47,8 +47,8 @@ public:
         std::vector<engine::Ref<engine::SceneObject>> hearts;
     };
 
-    VotingAnimation(const engine::Ref<engine::SceneObject>& votingAnimation, std::shared_ptr<RoomSolution> roomSolution1,
-                    std::shared_ptr<RoomSolution> roomSolution2);
+    VotingAnimation(const engine::Ref<engine::SceneObject>& votingAnimation,
+                    std::shared_ptr<RoomSolution> roomSolution1, std::shared_ptr<RoomSolution> roomSolution2);
 
     // Starts the hearts for the chosen side ("Up": the first design, "Down": the second).
     void RunLogic(Recall recall, const std::string& upOrDown);
@@ -67,7 +67,8 @@ public:
     Recall _recall;
 
 private:
-    void setBaseDataShow(const engine::Ref<engine::SceneObject>& player, const RoomSolution& solution, float score);
+    void setBaseDataShow(const engine::Ref<engine::SceneObject>& player, const RoomSolution& solution,
+                         float score);
     void StartSide(Side& side, float score);
     void StepSide(Side& side, float deltaTime);
     void PlayCompleteStar(Side& side);

@@ -56,7 +56,8 @@ protected:
         session.Server().SetRecording(true);
         MirelSDK::APIManager::Instance();
         MirelSDK::BIManager::Instance();
-        Manager().OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar);
+        Manager().OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip,
+                             UIWindowLayer::MainTopBar);
         bottom = Manager()
                      .OpenWindow(UILobbyBottomController::kWindowName, UIWindowType::PopupTip,
                                  UIWindowLayer::MainBottomBar,
@@ -69,9 +70,10 @@ protected:
     engine::Ref<UIVoteController> OpenTab() {
         Manager().CloseWindow(UIVoteController::kWindowName, true);
         Frames(1);
-        const auto tab = Manager()
-                             .OpenWindow(UIVoteController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
-                             .As<UIVoteController>();
+        const auto tab =
+            Manager()
+                .OpenWindow(UIVoteController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
+                .As<UIVoteController>();
         EXPECT_TRUE(tab && PlayUntil([&] { return Shown(tab->_btnGo); }));
         return tab;
     }
@@ -86,12 +88,14 @@ protected:
     // Taps a card's vote button (or its picture) and plays until the hearts have ended and the next pair,
     // if any, has scaled in.
     void Vote(const engine::Ref<UIVoteController>& tab, SolutionPlace place, bool onPicture = false) {
-        const ClassPlayerObj& card = place == SolutionPlace::Up ? *tab->_classPlayerObj1 : *tab->_classPlayerObj2;
+        const ClassPlayerObj& card =
+            place == SolutionPlace::Up ? *tab->_classPlayerObj1 : *tab->_classPlayerObj2;
         ASSERT_TRUE(engine::EventSystem::Click(onPicture ? card._roomImage : card._btnVote));
         ASSERT_FALSE(engine::EventSystem::InputEnabled()) << "the hearts lock the input";
         ASSERT_TRUE(PlayUntil([&] {
             return engine::EventSystem::InputEnabled() &&
-                   (tab->_solutionIndex >= static_cast<int>(tab->_listArrRoomSolution.size()) || BothShown(*tab));
+                   (tab->_solutionIndex >= static_cast<int>(tab->_listArrRoomSolution.size()) ||
+                    BothShown(*tab));
         }));
     }
     // Sets the player's energy on the server; the next vote reply's bag brings it.
@@ -104,7 +108,9 @@ protected:
     std::vector<T> Received() {
         return session.Received<T>();
     }
-    static bool Shown(const engine::Ref<engine::SceneObject>& object) { return object && object->ActiveInHierarchy(); }
+    static bool Shown(const engine::Ref<engine::SceneObject>& object) {
+        return object && object->ActiveInHierarchy();
+    }
     static std::string Localised(const std::string& key) {
         return LocaleConfigManager::Registered().GetLocalizedString(key);
     }

@@ -49,17 +49,23 @@ protected:
         return tab;
     }
     // The room's second request for the vote room, after a confirmation.
-    bool NextRoomAsked(size_t before) { return PlayUntil([&] { return Received<CGetVoteRoom>().size() > before; }); }
+    bool NextRoomAsked(size_t before) {
+        return PlayUntil([&] { return Received<CGetVoteRoom>().size() > before; });
+    }
 };
 
 TEST_F(VoteScreenTest, TheTemplatesHoldEveryPathTheScreensLookUp) {
-    std::vector<std::string> paths{"Waiting/BtnGo", "Waiting/Loading", "Waiting/WaitingvoteRoom/RoomBaseMsg/RoomPic",
+    std::vector<std::string> paths{"Waiting/BtnGo",
+                                   "Waiting/Loading",
+                                   "Waiting/WaitingvoteRoom/RoomBaseMsg/RoomPic",
                                    "Waiting/WaitingvoteRoom/RoomBaseMsg/RoomName",
                                    "Waiting/WaitingvoteRoom/RoomBaseMsg/RoomType",
                                    "Waiting/WaitingvoteRoom/RoomBaseMsg/RoomPlace",
                                    "Waiting/WaitingvoteRoom/RoomBaseMsg/Loading",
-                                   "Waiting/WaitingvoteRoom/RoomDescribe", "Waiting/WaitingvoteRoom/RoomBonus/Pic_Blue",
-                                   "Waiting/WaitingvoteRoom/RoomBonus/Pic_Yellow", "Waiting/WaitingvoteRoom/RoomBonus/txt",
+                                   "Waiting/WaitingvoteRoom/RoomDescribe",
+                                   "Waiting/WaitingvoteRoom/RoomBonus/Pic_Blue",
+                                   "Waiting/WaitingvoteRoom/RoomBonus/Pic_Yellow",
+                                   "Waiting/WaitingvoteRoom/RoomBonus/txt",
                                    "Waiting/WaitingvoteRoom/RoomBonus/TimerGroup"};
     for (const std::string root : {"Voting/", "VotingIPAD/"}) {
         for (const std::string card : {"Player1/", "Player2/"}) {
@@ -67,8 +73,9 @@ TEST_F(VoteScreenTest, TheTemplatesHoldEveryPathTheScreensLookUp) {
                 paths.push_back(root + card + child);
         }
         for (const std::string side : {"Player1Ani/", "Player2Ani/"}) {
-            for (const char* child : {"PlayerName", "ShowScore", "HeadImage/Head", "AnimStart/Heart0/HeartRed",
-                                      "AnimStart/Heart0/HeartRed_light3", "AnimStart/Heart4/HeartRed"})
+            for (const char* child :
+                 {"PlayerName", "ShowScore", "HeadImage/Head", "AnimStart/Heart0/HeartRed",
+                  "AnimStart/Heart0/HeartRed_light3", "AnimStart/Heart4/HeartRed"})
                 paths.push_back(root + "VotingAnimation/" + side + child);
         }
         paths.push_back(root + "ChooseText");
@@ -80,9 +87,10 @@ TEST_F(VoteScreenTest, TheTemplatesHoldEveryPathTheScreensLookUp) {
 
 TEST_F(VoteScreenTest, ABatchShowsTheRoomVotesEachPairAndEndsWithTheRewardPanel) {
     SetServerEnergy(10);
-    const auto tab = Manager()
-                         .OpenWindow(UIVoteController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
-                         .As<UIVoteController>();
+    const auto tab =
+        Manager()
+            .OpenWindow(UIVoteController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
+            .As<UIVoteController>();
     ASSERT_TRUE(tab);
     EXPECT_TRUE(Shown(tab->_goLoading)) << "busy until the vote room comes";
     EXPECT_FALSE(Shown(tab->_btnGo));
@@ -95,7 +103,8 @@ TEST_F(VoteScreenTest, ABatchShowsTheRoomVotesEachPairAndEndsWithTheRewardPanel)
     EXPECT_FALSE(Shown(tab->_goLoading));
 
     ASSERT_TRUE(engine::EventSystem::Click(tab->_btnGo));
-    EXPECT_EQ(tab->_chooseText->GetText(), Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 0/2");
+    EXPECT_EQ(tab->_chooseText->GetText(),
+              Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 0/2");
     EXPECT_TRUE(Shown(tab->Voting));
     EXPECT_FALSE(Shown(tab->Waiting));
     EXPECT_EQ(Count(BiEventHome::GAME_EVENT_FUNNEL_ENTER_VOTE), 1);
@@ -105,14 +114,15 @@ TEST_F(VoteScreenTest, ABatchShowsTheRoomVotesEachPairAndEndsWithTheRewardPanel)
     // The picture votes as the heart button does; the next pair comes in scaled up from nothing.
     Vote(tab, P::Up, true);
     EXPECT_EQ(Votes(), (std::vector<std::pair<std::string, std::string>>{{"vote-102-0", "vote-102-1"}}));
-    EXPECT_EQ(tab->_chooseText->GetText(), Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 1/2");
+    EXPECT_EQ(tab->_chooseText->GetText(),
+              Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 1/2");
     EXPECT_EQ(tab->_roomSolution1->RecordId(), "vote-102-2");
     EXPECT_EQ(tab->_classPlayerObj1->GetImageLocalScale(), glm::vec3(1, 1, 1));
     EXPECT_TRUE(VoteRewardChanges().empty());
 
     Vote(tab, P::Down);
     EXPECT_EQ(Votes(), (std::vector<std::pair<std::string, std::string>>{{"vote-102-0", "vote-102-1"},
-                                                                        {"vote-102-3", "vote-102-2"}}));
+                                                                         {"vote-102-3", "vote-102-2"}}));
     ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Panel()); }));
     EXPECT_TRUE(Shown(Panel()->BtnSure));
     EXPECT_FALSE(Shown(Panel()->BtnAds)) << "the recording offers allow no video";
@@ -128,7 +138,8 @@ TEST_F(VoteScreenTest, ABatchShowsTheRoomVotesEachPairAndEndsWithTheRewardPanel)
     Click(Panel()->GetSceneObject(), "BtnSure");
     ASSERT_TRUE(NextRoomAsked(asked));
     EXPECT_EQ(Count(BiEventHome::GAME_EVENT_FUNNEL_FIRST_VOTE_COMPLETE_CONFIRM), 1);
-    ASSERT_TRUE(PlayUntil([&] { return tab->_voteRoom && tab->_voteRoom->room_id() != kVoteRoom && Shown(tab->_btnGo); }));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return tab->_voteRoom && tab->_voteRoom->room_id() != kVoteRoom && Shown(tab->_btnGo); }));
     EXPECT_TRUE(Shown(tab->Waiting));
     EXPECT_EQ(tab->_solutionIndex, 0) << "the server moved the player on to a fresh room";
 }
@@ -156,9 +167,8 @@ TEST_F(VoteScreenTest, AFailedVoteShowsTheFailureBoxInPlaceOfTheReward) {
     Vote(tab, P::Up);
     session.Server().ClearScript("CVote");
     Vote(tab, P::Down);
-    ASSERT_TRUE(PlayUntil([&] {
-        return Box() && BoxText("TxtContent") == Localised("&key.UI_POPUP_REWARDS_FAILED_Content");
-    }));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return Box() && BoxText("TxtContent") == Localised("&key.UI_POPUP_REWARDS_FAILED_Content"); }));
     EXPECT_EQ(BoxText("TxtTitle"), Localised("&key.UI_POPUP_FAILED_Title"));
     EXPECT_FALSE(Panel());
     EXPECT_TRUE(VoteRewardChanges().empty());
@@ -194,7 +204,8 @@ TEST_F(VoteScreenTest, LeavingMidBatchResumesAtTheNextPairAndAnUnconfirmedEndIsP
     Vote(tab, P::Up);
     tab = OpenTab();
     ASSERT_TRUE(engine::EventSystem::Click(tab->_btnGo));
-    EXPECT_EQ(tab->_chooseText->GetText(), Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 1/2");
+    EXPECT_EQ(tab->_chooseText->GetText(),
+              Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 1/2");
     EXPECT_EQ(tab->_roomSolution1->RecordId(), "vote-102-2");
     ASSERT_TRUE(PlayUntil([&] { return BothShown(*tab); }));
     Vote(tab, P::Up);
@@ -213,7 +224,8 @@ TEST_F(VoteScreenTest, LeavingMidBatchResumesAtTheNextPairAndAnUnconfirmedEndIsP
 }
 
 TEST_F(VoteScreenTest, ACardTapWhileTheOtherCardLoadsDoesNothing) {
-    session.Server().Pictures().SetMissing(session.Server().Votes().Pairs(kVoteRoom).room_records(0).records(1).result_img_url(), true);
+    session.Server().Pictures().SetMissing(
+        session.Server().Votes().Pairs(kVoteRoom).room_records(0).records(1).result_img_url(), true);
     const auto tab = OpenTab();
     ASSERT_TRUE(engine::EventSystem::Click(tab->_btnGo));
     ASSERT_TRUE(PlayUntil([&] { return tab->_classPlayerObj1->PlayerPicIsShow; }));
@@ -246,9 +258,10 @@ TEST_F(VoteScreenTest, InfoShowsTheDesignAsAnotherPlayersAndShareHandsItsPicture
 
     ASSERT_TRUE(engine::EventSystem::Click(tab->_classPlayerObj1->_btnShare));
     ASSERT_TRUE(PlayUntil([&] { return !offers->calls.empty(); }));
-    EXPECT_EQ(offers->calls, std::vector<std::string>{"ShareImg " + Localised("&key.SystemShare_Social_Title") + " " +
-                                                      Localised("&key.SystemShare_Social_Content") + " " +
-                                                      Localised("&key.SystemShare_Social_Subject")});
+    EXPECT_EQ(offers->calls,
+              std::vector<std::string>{"ShareImg " + Localised("&key.SystemShare_Social_Title") + " " +
+                                       Localised("&key.SystemShare_Social_Content") + " " +
+                                       Localised("&key.SystemShare_Social_Subject")});
     EXPECT_TRUE(offers->lastShared);
 }
 

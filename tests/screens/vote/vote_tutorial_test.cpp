@@ -40,7 +40,8 @@ TEST_F(VoteTutorialTest, TheCannedPairsAreVotedWithoutVotesAndPaidOnceAtTheEnd) 
     ASSERT_TRUE(tab->_useFakeData);
     EXPECT_EQ(tab->_voteRoom->room_id(), 103u);
     Go(tab);
-    EXPECT_EQ(tab->_chooseText->GetText(), Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 0/5");
+    EXPECT_EQ(tab->_chooseText->GetText(),
+              Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 0/5");
     EXPECT_EQ(PictureOf(*tab->_classPlayerObj1), Global::LoadRes<engine::Sprite>("Guide_Design_1")->Name());
     EXPECT_EQ(PictureOf(*tab->_classPlayerObj2), Global::LoadRes<engine::Sprite>("Guide_Design_2")->Name());
     EXPECT_EQ(tab->_roomSolution2->PlayerName(), "user_1002");

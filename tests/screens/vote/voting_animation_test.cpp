@@ -32,7 +32,8 @@ protected:
     ~VotingAnimationTest() override { engine::DestroyImmediate(window); }
 
     static void UseMinShow(int minShow) {
-        GameLayer::UseTables({{"mixconfig", R"([{"id": 1, "DesignMinShow": )" + std::to_string(minShow) + "}]"}});
+        GameLayer::UseTables(
+            {{"mixconfig", R"([{"id": 1, "DesignMinShow": )" + std::to_string(minShow) + "}]"}});
     }
     static std::shared_ptr<RoomSolution> Design(float score, uint32_t votes = 0, uint32_t shows = 0,
                                                 float voteMax = 0) {
@@ -61,7 +62,8 @@ protected:
         return heart->GetTransform()->Find("HeartRed")->GetSceneObject()->GetComponent<engine::Image>();
     }
     static bool Full(const engine::Ref<engine::SceneObject>& heart) {
-        return heart->ActiveSelf() && heart->GetComponent<engine::Animator>()->Enabled() && Red(heart)->FillAmount() == 1;
+        return heart->ActiveSelf() && heart->GetComponent<engine::Animator>()->Enabled() &&
+               Red(heart)->FillAmount() == 1;
     }
     static int FullHearts(const VotingAnimation::Side& side) {
         int full = 0;
