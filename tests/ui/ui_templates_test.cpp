@@ -56,7 +56,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128",
                                             "ui_inroom_btn_bg_Click", "ui_inroom_btn_bg_blue",
-                                            "ui_inroom_btn_bg_purple"};
+                                            "ui_inroom_btn_bg_purple", "ui_rete_pic_head",
+                                            "ui_personal_tap_choose", "ui_personal_tap_grey"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
     // The rows of the sound table.
     const std::vector<std::string> sounds{"Music_Main",   "Sound_Place",  "Sound_Commit", "Sound_LevelUp",
@@ -97,7 +98,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UICameraDebug",
                                                  "UIInHomeBottom",
                                                  "UILevelShow",
-                                                 "UILevelUp"};
+                                                 "UILevelUp",
+                                                 "UIPersonal",
+                                                 "UIPersonalEmail"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());
