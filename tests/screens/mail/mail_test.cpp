@@ -64,13 +64,6 @@ protected:
         MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->MailData().MailState().TryGetValue(mailId, state);
         return state;
     }
-    void CacheServerMails(const std::vector<Mail>& mails) {
-        session.Server().Mails().SetMails(player, mails);
-        ServerCMD::GetEmailList(nullptr);
-        std::vector<std::string> ids;
-        for (const Mail& mail : mails) ids.push_back(mail.mail_id());
-        ASSERT_TRUE(PlayUntil([&] { return CachedEmail::Instance().DicMail().Keys() == ids; }));
-    }
     // The claim button of the open profile's mail, reached through the profile's inbox row.
     engine::Ref<MailWindow> OpenFromInbox(const std::string& mailId) {
         EXPECT_TRUE(engine::EventSystem::Click(bottom->BtnOwn));

@@ -10,6 +10,7 @@
 #include "framework/Texture2DFactory.h"
 #include "game/cache/CachedDataAllFinishedSolution.h"
 #include "game/cache/CachedEmail.h"
+#include "game/commands/ServerCMD.h"
 #include "game/GameTestSupport.h"
 #include "net/api/APIManager.h"
 #include "net/save/StorageCommon.h"
@@ -115,31 +116,35 @@ protected:
         const auto top = Manager().GetUIWindow<UILobbyTopController>(UILobbyTopController::kWindowName);
         return top ? top->BtnBack : engine::Ref<engine::SceneObject>();
     }
-    // The game events queued since the fixture was set up, in order.
-    std::vector<BiEventHome::GameEvent> GameEvents() const {
-        std::vector<BiEventHome::GameEvent> events;
+    // The analytics events queued since the fixture was set up, in order.
+    std::vector<BiEventHome> QueuedEvents() const {
+        std::vector<BiEventHome> events;
         const auto& queue = MirelSDK::BIManager::Instance()->EventQueue();
         for (size_t index = eventsBefore; index < queue.size(); ++index) {
             BiEventHome event;
-            if (event.ParseFromString(queue[index].payload()) && event.has_game_event())
-                events.push_back(event.game_event());
+            if (event.ParseFromString(queue[index].payload())) events.push_back(std::move(event));
         }
         return events;
     }
     std::vector<int> GameEventTypes() const {
         std::vector<int> types;
-        for (const auto& event : GameEvents()) types.push_back(event.game_event_type());
+        for (const BiEventHome& event : QueuedEvents())
+            if (event.has_game_event()) types.push_back(event.game_event().game_event_type());
         return types;
     }
     std::vector<BiEventHome::ItemChange> ItemChanges() const {
         std::vector<BiEventHome::ItemChange> changes;
-        const auto& queue = MirelSDK::BIManager::Instance()->EventQueue();
-        for (size_t index = eventsBefore; index < queue.size(); ++index) {
-            BiEventHome event;
-            if (event.ParseFromString(queue[index].payload()) && event.has_item_change())
-                changes.push_back(event.item_change());
-        }
+        for (const BiEventHome& event : QueuedEvents())
+            if (event.has_item_change()) changes.push_back(event.item_change());
         return changes;
+    }
+    // The server's mail box holds `mails`, and the client's cache has them in order.
+    void CacheServerMails(const std::vector<Mail>& mails) {
+        session.Server().Mails().SetMails(player, mails);
+        ServerCMD::GetEmailList(nullptr);
+        std::vector<std::string> ids;
+        for (const Mail& mail : mails) ids.push_back(mail.mail_id());
+        ASSERT_TRUE(PlayUntil([&] { return CachedEmail::Instance().DicMail().Keys() == ids; }));
     }
 
     GameLayer game;

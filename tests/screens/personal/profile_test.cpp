@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "ProfileScreensFixture.h"
+#include "game/cache/CachedDataAllFinishedSolution.h"
 #include "game/cache/CachedEmail.h"
 #include "game/commands/ServerCMD.h"
 #include "game/player/CachedItemData.h"
@@ -93,13 +94,6 @@ protected:
         const auto mail = Manager().GetOpenedWindow<UIPersonalEmailController>();
         return mail && mail->mIsOpen ? mail : engine::Ref<UIPersonalEmailController>();
     }
-    void CacheServerMails(const std::vector<Mail>& mails) {
-        session.Server().Mails().SetMails(player, mails);
-        ServerCMD::GetEmailList(nullptr);
-        std::vector<std::string> ids;
-        for (const Mail& mail : mails) ids.push_back(mail.mail_id());
-        ASSERT_TRUE(PlayUntil([&] { return CachedEmail::Instance().DicMail().Keys() == ids; }));
-    }
     static void MarkRead(const std::string& mailId) {
         MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->MailData().MailState().Set(mailId, 1);
     }
@@ -145,6 +139,15 @@ TEST_F(ProfileTest, AnUnboundPlayersHeaderAndOwnDesignsShowAndATapOpensTheDesign
     EXPECT_EQ(Cells(*profile), (Look{{"rating-1", {false, Localised("&key.UI_USERINFO_ROOMS_InRating")}},
                                      {"done-35", {true, "3.50"}},
                                      {"done-05", {true, ".50"}}}));
+
+    // The fault mended: a cell given a design in progress after a finished one shows the template's look.
+    CachedDataAllFinishedSolution::Instance().Add(
+        std::make_shared<RoomSolution>(std::make_shared<RoomDetail>(Design("saved-1", ING, 0)), 0));
+    profile->OnMySolutionUpdate({"done-35", "saved-1", "done-05"});
+    Frames(2);
+    EXPECT_EQ(Cells(*profile).at("saved-1"), (std::pair<bool, std::string>{false, ""}));
+    profile->OnMySolutionUpdate({"rating-1", "done-35", "done-05"});
+    Frames(2);
 
     const auto* second = profile->_listRoomSolution->Slots()[1]->GetItem().get();
     ASSERT_TRUE(engine::EventSystem::Click(second->Object()));
