@@ -28,13 +28,6 @@
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UILobbyTopController.h"
 
-// The screen the page closes that is not built here: the room list.
-class UIChapterSelectController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UIChapterSelectController, "UIChapterSelectController")
-
 using localserver::GameFixture;
 using Page = UIRoomDetailedMsgPageController;
 using ShowType = Page::ShowType;
@@ -74,7 +67,8 @@ private:
     std::string file_;
 };
 
-// The server fixture with the template of the room list written before packing.
+// The server fixture with an empty template of the room list written before packing: beneath the page
+// the room list shows no lists and no activity row.
 class WithStandInWindows : public UIServerFixture {
 protected:
     static constexpr const char* kStandIns[] = {"UIChapterSelect"};
