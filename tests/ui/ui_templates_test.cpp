@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "net/api/APIEnvironment.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/AudioClip.h"
+#include "platform/json/Json.h"
+#include "support/SourceDir.h"
 #include "support/UIFixture.h"
 #include "ui/common/Global.h"
 
@@ -68,6 +72,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4",
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128",
+                                            "ui_common_icon_energy", "ui_common_icon_energy_big",
+                                            "ui_common_icon_cash", "ui_common_icon_cash_big", "ui_common_icon_gem",
+                                            "ui_common_icon_gem_big",
                                             "ui_inroom_btn_bg_Click", "ui_inroom_btn_bg_blue",
                                             "ui_inroom_btn_bg_purple", "ui_roomListBtn", "ui_roomListBtn_1",
                                             "ui_rete_btn_Vote_heart", "ui_rete_btn_Vote_heart_grey",
@@ -146,6 +153,20 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
         ASSERT_TRUE(Manager().OpenWindow(c.window, UIWindowType::PopupTip, UIWindowLayer::Tips)) << c.window;
     }
     EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0);
+}
+
+
+// The currency table's icons (the cost and reward cells' pictures) ship.
+TEST_F(ShippedTemplatesTest, EveryCurrencyIconShips) {
+    std::ifstream table(SourceDir() / "content/configs/currency.json");
+    const engine::json::Json rows =
+        engine::json::Parse(std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()));
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        for (const char* column : {"Currency_PicRes", "Currency_PicResBig"}) {
+            EXPECT_TRUE(Global::LoadRes<engine::Sprite>(row.at(column).get<std::string>())) << row.dump();
+        }
+    }
 }
 
 }  // namespace
