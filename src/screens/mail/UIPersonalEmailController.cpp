@@ -106,13 +106,14 @@ void UIPersonalEmailController::PrivateAwake() {
     Type3 = GetItem("Type3");
     Type4 = GetItem("Type4");
     AwardItem = GetItem("AwardItem");
-    for (const auto& layout : {Type1, Type2, Type3, Type4}) SetActive(layout, false);
     SetActive(AwardItem, false);
+    if (Global::IsQiLiuHai()) LowerForNotch();
 }
 
 void UIPersonalEmailController::OnOpenWindow(const UIWindowArgs& objs) {
-    if (Global::IsQiLiuHai()) LowerForNotch();
+    for (const auto& layout : {Type1, Type2, Type3, Type4}) SetActive(layout, false);
     _listResObject.clear();
+    _claimed = false;
     const auto* mail = objs.Get<std::shared_ptr<Mail>>(0);
     _mail = mail ? *mail : nullptr;
     if (!_mail) {
@@ -167,7 +168,7 @@ void UIPersonalEmailController::SetUiType(MailShowType layout) {
         SetText(Bg, "DateText/EmailTitle", _mail->mail_info().title());
         ShowPicture(Child(upObj, "ImagePic"), loading);
         SetContentText(Child(upObj, "DearText"));
-        if (!_mail->mail_info().rich_info().empty()) ShowResult(upObj, _firstOpening);
+        if (!_mail->mail_info().rich_info().empty()) ShowResult(upObj);
         if (const auto grid = Child(upObj, "AwardGrid")) ShowRewards(grid);
         if (button) ShowClaimButton(button);
         if (const auto storage = MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>())
@@ -218,24 +219,23 @@ void UIPersonalEmailController::SetContentText(const engine::Ref<engine::SceneOb
 }
 
 // A score that is no number leaves the score and the hearts out; the star rewards still show.
-void UIPersonalEmailController::ShowResult(const engine::Ref<engine::SceneObject>& upObj, bool firstOpening) {
+void UIPersonalEmailController::ShowResult(const engine::Ref<engine::SceneObject>& upObj) {
     if (const std::optional<float> score = ParseScore(_richInfo.score)) {
         SetText(upObj, "Result/Result/ResultValue", ScoreText(*score));
         UIPastRoomDetailedMsgPageController::SetHeartShow(Child(upObj, "Result/Heart/HeartContainer"), *score);
     }
     const engine::Ref<engine::SceneObject> four = Child(upObj, "Reward/AwardGrid/AwardItem4");
     const engine::Ref<engine::SceneObject> five = Child(upObj, "Reward/AwardGrid/AwardItem5");
-    ShowStarAward(four, _richInfo.rewards4, firstOpening);
-    ShowStarAward(five, _richInfo.rewards5, firstOpening);
+    ShowStarAward(four, _richInfo.rewards4);
+    ShowStarAward(five, _richInfo.rewards5);
     if (!_richInfo.rewards4.empty() || !_richInfo.rewards5.empty()) return;
     SetActive(Child(upObj, "Reward/Reward"), false);
 }
 
 void UIPersonalEmailController::ShowStarAward(const engine::Ref<engine::SceneObject>& cell,
-                                              const std::vector<Rewards>& rewards, bool firstOpening) {
+                                              const std::vector<Rewards>& rewards) {
     SetActive(cell, !rewards.empty());
     if (!cell || rewards.empty()) return;
-    _firstOpening = firstOpening;
     SetStarAward(cell, rewards.front(), _richInfo.score);
 }
 
@@ -291,6 +291,8 @@ void UIPersonalEmailController::ShowClaimButton(const engine::Ref<engine::SceneO
     button->SetActive(claimable);
     if (!claimable) return;
     if (const auto click = button->GetComponent<engine::Button>()) {
+        // A window opened again keeps one binding.
+        click->onClick.RemoveAll();
         click->onClick.Add(
             [self = SelfRef<UIPersonalEmailController>(), button] {
                 if (self) self->Claim_Click(button);

@@ -61,9 +61,8 @@ private:
     engine::Ref<engine::SceneObject> LayoutOf(MailShowType layout) const;
     void LowerForNotch();
     void ShowPicture(const engine::Ref<engine::SceneObject>& picture, const engine::Ref<engine::SceneObject>& loading);
-    void ShowResult(const engine::Ref<engine::SceneObject>& upObj, bool firstOpening);
-    void ShowStarAward(const engine::Ref<engine::SceneObject>& cell, const std::vector<Rewards>& rewards,
-                       bool firstOpening);
+    void ShowResult(const engine::Ref<engine::SceneObject>& upObj);
+    void ShowStarAward(const engine::Ref<engine::SceneObject>& cell, const std::vector<Rewards>& rewards);
     void ShowRewards(const engine::Ref<engine::SceneObject>& grid);
     void ShowClaimButton(const engine::Ref<engine::SceneObject>& button);
     void AskReward(const engine::Ref<engine::SceneObject>& button);
@@ -72,6 +71,7 @@ private:
     static void RestoreButton(const engine::Ref<engine::SceneObject>& button);
     static engine::Routine _CoClaimGuide(engine::Ref<UIPersonalEmailController> self, engine::Ref<engine::SceneObject> button);
 
+    // No read state was stored for the mail before this opening.
     bool _firstOpening = false;
 };
 

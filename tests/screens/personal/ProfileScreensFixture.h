@@ -43,12 +43,7 @@ protected:
       {"id": 8500, "DesTxt": "Guide_Txt_8500", "DesDirection": 1, "DesOffset": "0,120", "TapCircle": 1, "StepId": 5}
     ])";
 
-    // A test template whose only component is the "ProfileTestSettingProbe" of the profile's tests.
-    static constexpr const char* kSettingProbeTemplate = "UI/Test/ProfileTestSetting";
-
     ProfileScreensFixture() {
-        Write(std::string(kSettingProbeTemplate) + ".json",
-              R"({"kind":"template","root":{"name":"Setting","components":[{"type":"ProfileTestSettingProbe"}]}})");
         std::filesystem::copy_file(SourceDir() / "content/configs/localeen.json",
                                    Builtin() / "Export/Configs/localeen.json",
                                    std::filesystem::copy_options::overwrite_existing);

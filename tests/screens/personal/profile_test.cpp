@@ -24,21 +24,6 @@ namespace {
 using Profile = UIPersonalController;
 using localserver::GameFixture;
 
-// Opening the profile from the bottom bar records a probe's wake under the settings window's name.
-class ProfileTestSettingProbe : public engine::Component {
-public:
-    static inline int wakes = 0;
-
-protected:
-    void OnWake() override { ++wakes; }
-};
-
-}  // namespace
-
-ENGINE_REGISTER_COMPONENT(ProfileTestSettingProbe, "ProfileTestSettingProbe")
-
-namespace {
-
 class ProfileTest : public ProfileScreensFixture {
 protected:
     engine::Ref<Profile> OpenProfile() {
@@ -158,11 +143,11 @@ TEST_F(ProfileTest, AnUnboundPlayersHeaderAndOwnDesignsShowAndATapOpensTheDesign
 }
 
 TEST_F(ProfileTest, TheLevelAndSettingButtonsOpenTheirWindowsByName) {
-    GlobalData::g_pathFile.DicPathFileOther[Profile::kSettingWindow] = kSettingProbeTemplate;
     const auto profile = OpenProfile();
-    ProfileTestSettingProbe::wakes = 0;
     ASSERT_TRUE(engine::EventSystem::Click(profile->FindObj("Personal/BtnSetting")));
-    EXPECT_EQ(ProfileTestSettingProbe::wakes, 1);
+    const auto settings = Manager().GetUIWindow<UIWindow>(Profile::kSettingWindow);
+    ASSERT_TRUE(settings && settings->mIsOpen);
+    EXPECT_EQ(settings->uiWindowLayer, UIWindowLayer::Tips);
     ASSERT_TRUE(engine::EventSystem::Click(profile->FindObj("Personal/BtnPersonalBtn/LevelText/Button")));
     const auto levels = Manager().GetUIWindow<UIWindow>(Profile::kLevelWindow);
     ASSERT_TRUE(levels && levels->mIsOpen);
