@@ -16,6 +16,7 @@
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/guide/UIGuideController.h"
 #include "ui/window/UIManager.h"
 
 namespace testsupport {
@@ -80,14 +81,6 @@ engine::Ref<engine::SceneObject> ClickReceiverOf(const engine::Ref<engine::Scene
         }
     }
     return {};
-}
-
-std::string PathOf(const engine::Ref<engine::SceneObject>& object) {
-    std::string path;
-    for (engine::Ref<engine::Transform> t = object->GetTransform(); t; t = t->Parent()) {
-        path = path.empty() ? t->Name() : t->Name() + "/" + path;
-    }
-    return path;
 }
 
 void VisitActiveTexts(const engine::Ref<engine::Transform>& transform,
@@ -173,18 +166,32 @@ ScriptedPlayer::Step ScriptedPlayer::WaitForRequest(const std::string& type, int
 }
 
 ScriptedPlayer::Step ScriptedPlayer::Tap(const std::string& path, int maxFrames) {
+    return TapWhenReady(path, [&] { return Find(path); }, maxFrames);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const Finder& find, int maxFrames) {
     std::string why;
     const bool ready = PlayUntil(
         [&] {
-            const engine::Ref<engine::SceneObject> target = Find(path);
+            const engine::Ref<engine::SceneObject> target = find();
             why = target ? WhyNotTappable(target) : "it does not exist";
             return why.empty();
         },
         maxFrames);
-    if (!ready) return Fail("cannot tap " + path + ": " + why);
-    const glm::vec2 point = ScreenPointOf(Find(path));
-    if (!engine::EventSystem::Click(point)) return Fail("the tap on " + path + " delivered no click");
+    if (!ready) return Fail("cannot tap " + what + ": " + why);
+    if (!engine::EventSystem::Click(ScreenPointOf(find()))) return Fail("the tap on " + what + " delivered no click");
     return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::FollowGuide(int maxFrames) {
+    const auto target = [] {
+        if (!IsOpen(UIGuideController::kWindowName)) return engine::Ref<engine::SceneObject>();
+        const auto guide = CachedWindow(UIGuideController::kWindowName).As<UIGuideController>();
+        const bool holed = guide && guide->Hole && guide->Hole->ActiveInHierarchy();
+        return holed ? guide->_targetObj : engine::Ref<engine::SceneObject>();
+    };
+    if (!PlayUntil([&] { return static_cast<bool>(target()); }, maxFrames)) return Fail("no guide pointed at a target");
+    return TapWhenReady("the guide's target " + PathOf(target()), target, maxFrames);
 }
 
 ScriptedPlayer::Step ScriptedPlayer::AnswerPrivacy(bool agree, int maxFrames) {
@@ -248,6 +255,14 @@ glm::vec2 ScriptedPlayer::ScreenPointOf(const engine::Ref<engine::SceneObject>& 
     const glm::vec2 pivot = rootRect ? rootRect->Pivot() : glm::vec2(0.5f, 0.5f);
     const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
     return glm::vec2(root->GetTransform()->InverseTransformPoint(centre)) + screen * pivot;
+}
+
+std::string ScriptedPlayer::PathOf(const engine::Ref<engine::SceneObject>& object) {
+    std::string path;
+    for (engine::Ref<engine::Transform> t = object->GetTransform(); t; t = t->Parent()) {
+        path = path.empty() ? t->Name() : t->Name() + "/" + path;
+    }
+    return path;
 }
 
 std::string ScriptedPlayer::WhyNotTappable(const engine::Ref<engine::SceneObject>& target) {

@@ -69,6 +69,8 @@ public:
     Step WaitForRequest(const std::string& type, int maxFrames = kDefaultMaxFrames);
     // Until the object at `path` is active and its screen point hits it, then taps there.
     Step Tap(const std::string& path, int maxFrames = kDefaultMaxFrames);
+    // Until the guide overlay is open over a target, then taps the target through its hole.
+    Step FollowGuide(int maxFrames = kDefaultMaxFrames);
     // Until the privacy dialog has shown, then agrees to it (or refuses).
     Step AnswerPrivacy(bool agree, int maxFrames = kDefaultMaxFrames);
 
@@ -85,6 +87,8 @@ public:
     // The screen point at the centre of the object's rectangle.
     static glm::vec2 ScreenPointOf(const engine::Ref<engine::SceneObject>& object);
 
+    // The path of an object from its scene root.
+    static std::string PathOf(const engine::Ref<engine::SceneObject>& object);
     // The window stack and the last requests, for a failure message.
     std::string Report() const;
     static std::string Describe(const std::vector<Window>& stack);
@@ -92,6 +96,9 @@ public:
     void SetFrameTime(float seconds) { frameTime_ = seconds; }
 
 private:
+    using Finder = std::function<engine::Ref<engine::SceneObject>()>;
+
+    Step TapWhenReady(const std::string& what, const Finder& find, int maxFrames);
     Step Fail(const std::string& what) const;
     // Why a tap at the object's point would not reach it; empty when it would.
     static std::string WhyNotTappable(const engine::Ref<engine::SceneObject>& target);

@@ -36,6 +36,8 @@ public:
     std::string ResourceUrl() const { return Url() + kResourcePrefix + "/"; }
     // The app package's folder of the packed release.
     const std::filesystem::path& PackageFolder() const { return _release.package; }
+    // The game server itself, for seeding and reading its record.
+    localserver::LocalGameServer& Server() { return _server; }
 
 private:
     localserver::ResourceRelease::Folders _release;
