@@ -7,6 +7,7 @@
 #include "analytics/BIManager.h"
 #include "app/ExecutableStore.h"
 #include "app/PluginRootFactories.h"
+#include "app/WindowControllers.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
 #include "assets/settings/ConfigurationController.h"
@@ -32,6 +33,7 @@ bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
     if (!RequiredSettings::Load()) return false;
     _InstallHooks();
     _RegisterScenes();
+    WindowControllers::Link();
     MirelSDK::DeviceHelper::ApplyDeviceCulture();
     MirelSDK::SystemInfomation::OnRuntimeLoad();
     return true;
