@@ -95,7 +95,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIPromotionPackItem",
                                                  "UIDebugPanel",
                                                  "UICameraDebug",
-                                                 "UIInHomeBottom"};
+                                                 "UIInHomeBottom",
+                                                 "UILevelShow",
+                                                 "UILevelUp"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());
