@@ -7,6 +7,8 @@
 #include "monetisation/packs/ui/UIPromotionPackPublicRewardPanelController.h"
 #include "monetisation/packs/ui/UIPromotionPackTimePanelController.h"
 #include "screens/congrats/UICongratsPanelController.h"
+#include "screens/levels/UILevelShowController.h"
+#include "screens/levels/UILevelUpController.h"
 #include "screens/pastroom/UIPastRoomDetailedMsgPageController.h"
 #include "screens/personal/UIPersonalController.h"
 #include "screens/store/UIGoodsMsgController.h"

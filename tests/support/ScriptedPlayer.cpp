@@ -124,10 +124,10 @@ bool ScriptedPlayer::PlayUntil(const std::function<bool()>& done, int maxFrames)
         [&] {
             if (done()) return true;
             engine::Clock::Advance(
-                std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(frameTime_)));
+                std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(kFrameTime)));
             return false;
         },
-        maxFrames, frameTime_);
+        maxFrames, kFrameTime);
 }
 
 ScriptedPlayer::Step ScriptedPlayer::WaitForWindow(const std::string& name, int maxFrames) {
@@ -157,7 +157,7 @@ ScriptedPlayer::Step ScriptedPlayer::WaitForText(const std::string& text, int ma
 ScriptedPlayer::Step ScriptedPlayer::WaitForRequest(const std::string& type, int maxFrames) {
     const auto arrived = [&] {
         size_t count = 0;
-        for (const std::string& name : requests_()) count += name == type ? 1 : 0;
+        for (const std::string& name : requests_ ? requests_() : std::vector<std::string>{}) count += name == type ? 1 : 0;
         return count > takenRequests_[type];
     };
     if (!PlayUntil(arrived, maxFrames)) return Fail("no further request " + type + " reached the server");
@@ -287,7 +287,7 @@ std::string ScriptedPlayer::Describe(const std::vector<Window>& stack) {
 
 std::string ScriptedPlayer::Report() const {
     std::string text = "window stack:" + Describe(WindowStack()) + "\nlast requests:";
-    const std::vector<std::string> requests = requests_();
+    const std::vector<std::string> requests = requests_ ? requests_() : std::vector<std::string>{};
     const size_t first = requests.size() > kReportedRequests ? requests.size() - kReportedRequests : 0;
     for (size_t index = first; index < requests.size(); ++index) text += " " + requests[index];
     return requests.empty() ? text + " (none)" : text;

@@ -55,7 +55,7 @@ public:
     // `engine` must outlive the player.
     ScriptedPlayer(engine::Engine& engine, RequestLog requests);
 
-    // Frames of `frameTime` seconds, the wall clock moved by as much, until `done` holds; at most
+    // Frames of kFrameTime seconds, the wall clock moved by as much, until `done` holds; at most
     // `maxFrames` of them.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames = kDefaultMaxFrames);
 
@@ -93,7 +93,7 @@ public:
     std::string Report() const;
     static std::string Describe(const std::vector<Window>& stack);
 
-    void SetFrameTime(float seconds) { frameTime_ = seconds; }
+    void SetRequestLog(RequestLog requests) { requests_ = std::move(requests); }
 
 private:
     using Finder = std::function<engine::Ref<engine::SceneObject>()>;
@@ -105,7 +105,7 @@ private:
 
     engine::Engine& engine_;
     RequestLog requests_;
-    float frameTime_ = engine::Engine::kDefaultFrameTime;
+    static constexpr float kFrameTime = engine::Engine::kDefaultFrameTime;
     std::map<std::string, size_t> takenRequests_;
     std::shared_ptr<int> privacyShown_ = std::make_shared<int>(0);
     std::shared_ptr<std::string> privacyReceiver_ = std::make_shared<std::string>();

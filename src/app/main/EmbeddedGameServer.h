@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "LocalGameServer.h"
@@ -20,6 +22,12 @@ public:
     // Creates `stateFolder` (or narrows it) to owner-only access and packs `contentFolder` into it; throws
     // when it cannot, or when the server cannot listen.
     EmbeddedGameServer(const std::filesystem::path& stateFolder, const std::filesystem::path& contentFolder);
+
+    // The executable's choice: the game server at `serverUrl` when one is given (null then), else one of
+    // its own beside the client's data folder with the release of `contentFolder`, serving the client.
+    // Throws as the constructor does.
+    static std::unique_ptr<EmbeddedGameServer> ServeUnlessGiven(const std::optional<std::string>& serverUrl,
+                                                                const std::filesystem::path& contentFolder);
 
     // The state folder beside the client's data folder: "<dataFolder>-localserver".
     static std::filesystem::path StateFolderBeside(const std::filesystem::path& dataFolder);
