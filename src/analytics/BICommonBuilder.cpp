@@ -29,19 +29,6 @@ PlayerType PlayerTypeOf(const AccountManager& account) {
     return PLAYER_TYPE_GUEST;
 }
 
-// "Unknown", "NoNetwork", "Cellular" or "Wifi".
-const char* NetworkStatusName(DeviceHelper::NetworkStatus status) {
-    switch (status) {
-        case DeviceHelper::NetworkStatus::NoNetwork:
-            return "NoNetwork";
-        case DeviceHelper::NetworkStatus::Cellular:
-            return "Cellular";
-        case DeviceHelper::NetworkStatus::Wifi:
-            return "Wifi";
-        default:
-            return "Unknown";
-    }
-}
 
 }  // namespace
 
@@ -105,6 +92,19 @@ void BICommonBuilder::FillState(BiEvent::Common& common) {
     common.set_has_login(AccountManager::Instance()->HasLogin());
     common.set_has_network(APIManager::Instance()->HasNetwork());
     common.set_abtests(ChangeableConfig::Instance().GetGroups());
+}
+
+const char* BICommonBuilder::NetworkStatusName(DeviceHelper::NetworkStatus status) {
+    switch (status) {
+        case DeviceHelper::NetworkStatus::NoNetwork:
+            return "NoNetwork";
+        case DeviceHelper::NetworkStatus::Cellular:
+            return "Cellular";
+        case DeviceHelper::NetworkStatus::Wifi:
+            return "Wifi";
+        default:
+            return "Unknown";
+    }
 }
 
 }  // namespace MirelSDK

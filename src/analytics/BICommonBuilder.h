@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "analytics/schema/bi.pb.h"
+#include "framework/device/DeviceHelper.h"
 
 namespace MirelSDK {
 
@@ -14,6 +15,8 @@ class BICommonBuilder {
 public:
     // No header while the save is not ready or has no account record.
     static std::optional<BiEvent::Common> Build();
+    // The network as the header names it: "Unknown", "NoNetwork", "Cellular" or "Wifi".
+    static const char* NetworkStatusName(DeviceHelper::NetworkStatus status);
 
 private:
     static void FillAccount(const StorageCommon& account, BiEvent::Common& common);

@@ -18,6 +18,7 @@
 #include "framework/sdkfiles/AESUtils.h"
 #include "game/GameLayerHooks.h"
 #include "monetisation/MonetisationCommitRoadOffers.h"
+#include "monetisation/MonetisationRoomListOffers.h"
 #include "monetisation/activities/NewActivitySystem.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
@@ -61,6 +62,7 @@ void ClientStartup::_InstallHooks() {
     PluginRootFactories::Install();
     NewActivitySystem::InstallHooks();
     MonetisationCommitRoadOffers::Install();
+    MonetisationRoomListOffers::Install();
     UIHomeShowController::InstallHooks();
 }
 

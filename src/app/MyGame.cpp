@@ -37,6 +37,9 @@
 #include "plugins/FaceBookSubSystem.h"
 #include "plugins/NotificationSubsystem.h"
 #include "plugins/SDKEventHandler.h"
+// Registers the voting windows' controllers.
+#include "screens/vote/UIVoteController.h"
+#include "screens/vote/UIVoteRulesController.h"
 #include "ui/BackEventManager.h"
 #include "ui/GameStartWarmer.h"
 #include "ui/GuideSyetem.h"

@@ -6,8 +6,8 @@
 
 #include "screens/roompage/CommitRoadOffers.h"
 
-// What the room page and the commit-result panel ask of this layer and the plug-ins: the piggy-bank
-// activity, the ad policy and the share sheet.
+// What the room page, the commit-result panel and the voting screen ask of this layer and the plug-ins: the
+// piggy-bank activity, the ad policy and the share sheet.
 class MonetisationCommitRoadOffers : public CommitRoadOffers {
 public:
     // Installs one for the game screens.

@@ -115,20 +115,37 @@ void FaceBookSubSystem::ToGlobal() {
     GlobalSystem<FaceBookSubSystem>::ToGlobal();
     GlobalHooks& hooks = Global::Hooks();
     hooks.registerFacebookLogin = [](const void* owner, std::function<void(bool success)> listener) {
-        if (!Instance) return;
-        auto& tokens = Instance->_uiLoginListeners;
-        if (const auto earlier = tokens.find(owner); earlier != tokens.end()) Instance->UnRegisterLogin(earlier->second);
-        tokens[owner] = Instance->RegisterLogin(std::move(listener));
+        if (Instance) RegisterOwned(Instance->_onLogin, Instance->_uiLoginListeners, owner, std::move(listener));
     };
     hooks.unRegisterFacebookLogin = [](const void* owner) {
-        if (!Instance) return;
-        auto& tokens = Instance->_uiLoginListeners;
-        if (const auto entry = tokens.find(owner); entry != tokens.end()) {
-            Instance->UnRegisterLogin(entry->second);
-            tokens.erase(entry);
-        }
+        if (Instance) UnRegisterOwned(Instance->_onLogin, Instance->_uiLoginListeners, owner);
+    };
+    hooks.registerFacebookLogout = [](const void* owner, std::function<void(bool success)> listener) {
+        if (Instance) RegisterOwned(Instance->_onLogout, Instance->_uiLogoutListeners, owner, std::move(listener));
+    };
+    hooks.unRegisterFacebookLogout = [](const void* owner) {
+        if (Instance) UnRegisterOwned(Instance->_onLogout, Instance->_uiLogoutListeners, owner);
+    };
+    hooks.facebookLogin = [](bool isAuto) {
+        if (Instance) Instance->Login(isAuto);
+    };
+    hooks.facebookLogout = [] {
+        if (Instance) Instance->Logout();
     };
     hooks.getFacebookPic = [](const std::string& fbId, GlobalHooks::FacebookPicCallback callback) {
         FacebookPicMgr::Instance()->GetFacebookPic(fbId, std::move(callback));
     };
+}
+
+void FaceBookSubSystem::RegisterOwned(engine::Event<bool>& listeners, OwnerTokens& tokens, const void* owner,
+                                      engine::Event<bool>::Listener listener) {
+    UnRegisterOwned(listeners, tokens, owner);
+    tokens[owner] = listeners.Add(std::move(listener));
+}
+
+void FaceBookSubSystem::UnRegisterOwned(engine::Event<bool>& listeners, OwnerTokens& tokens, const void* owner) {
+    if (const auto entry = tokens.find(owner); entry != tokens.end()) {
+        listeners.Remove(entry->second);
+        tokens.erase(entry);
+    }
 }

@@ -32,11 +32,17 @@ public:
     // True while a bind is in flight and nobody read it yet; reading clears it.
     bool BindingMark();
 
-    // Also fills the UI's login-listener hooks, which hold one listener per owner (windows sit below
-    // this layer and register through them).
+    // Also fills the UI's hooks: login, logout and the listener registries, which hold one listener per
+    // owner (windows sit below this layer and register through them).
     void ToGlobal() override;
 
 private:
+    using OwnerTokens = std::unordered_map<const void*, engine::EventToken>;
+
+    // Replaces the owner's earlier listener, if any.
+    static void RegisterOwned(engine::Event<bool>& listeners, OwnerTokens& tokens, const void* owner,
+                              engine::Event<bool>::Listener listener);
+    static void UnRegisterOwned(engine::Event<bool>& listeners, OwnerTokens& tokens, const void* owner);
     void BindAttempt();
     void OnBindAnswered(bool success);
     void Unbind();
@@ -48,8 +54,9 @@ private:
     OnLogin _onLogin;
     OnLogout _onLogout;
     bool _bindingMark = false;
-    // The login listeners registered through the UI's hooks, by owner.
-    std::unordered_map<const void*, engine::EventToken> _uiLoginListeners;
+    // The login and logout listeners registered through the UI's hooks, by owner.
+    OwnerTokens _uiLoginListeners;
+    OwnerTokens _uiLogoutListeners;
 };
 
 ENGINE_TYPE_NAME(FaceBookSubSystem, "FaceBookSubSystem")

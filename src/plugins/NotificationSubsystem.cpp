@@ -18,6 +18,7 @@
 #include "platform/prefs/Prefs.h"
 #include "plugins/utils/Util.h"
 #include "ui/BackEventManager.h"
+#include "ui/common/Global.h"
 
 void NotificationSubsystem::OnGameResReady() {
     if (BackEventManager::Instance != nullptr)
@@ -123,4 +124,13 @@ void NotificationSubsystem::SetNotification(bool on) {
 
 bool NotificationSubsystem::IsNotificationOn() const {
     return engine::Prefs::GetInt(prefkey_appNotiBtn_state, 1) != 0;
+}
+
+void NotificationSubsystem::ToGlobal() {
+    GlobalSystem<NotificationSubsystem>::ToGlobal();
+    GlobalHooks& hooks = Global::Hooks();
+    hooks.isNotificationOn = [] { return Instance && Instance->IsNotificationOn(); };
+    hooks.setNotification = [](bool on) {
+        if (Instance) Instance->SetNotification(on);
+    };
 }

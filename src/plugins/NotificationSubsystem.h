@@ -42,6 +42,8 @@ public:
     // Stores the switch and saves the stored settings at once.
     void SetNotification(bool on);
     bool IsNotificationOn() const;
+    // Also fills the UI's notification-switch hooks.
+    void ToGlobal() override;
 
     std::vector<int32_t> _notificationDays;
     static inline DateTime _time;

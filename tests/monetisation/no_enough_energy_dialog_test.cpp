@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,9 @@
 #include "monetisation/ui/InHomeBottomMonetisation.h"
 #include "monetisation/ui/UINoEnoughEnergyController.h"
 #include "monetisation/ui/UIShopController.h"
+#include "platform/json/Json.h"
+#include "screens/vote/UIVoteController.h"
+#include "support/SourceDir.h"
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UILobbyBottomController.h"
@@ -18,11 +23,13 @@ namespace {
 
 std::vector<std::string>* g_calls = nullptr;
 
-// The voting tab the lobby's bottom bar opens: records its opening.
-class UIVoteController : public UIWindowController {
+// Rides on the voting tab's asset: records the tab's opening.
+class VotingTabProbe : public engine::Component {
 public:
-    void PrivateAwake() override {}
-    void OnOpenWindow(const UIWindowArgs&) override {
+    std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<VotingTabProbe>(*this); }
+
+protected:
+    void OnEnable() override {
         if (g_calls) g_calls->push_back("voting tab");
     }
 };
@@ -34,16 +41,20 @@ struct RecordingBar : InHomeBottomBar {
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(UIVoteController, "UIVoteController")
+ENGINE_REGISTER_COMPONENT(VotingTabProbe, "VotingTabProbe")
 
 namespace {
 
-// The shipped dialog over the shipped tables (EnergyValue 3), a player with a set gem balance and a
-// stand-in decorating screen bar; no game server answers, so every exchange fails.
+// The shipped dialog over the shipped tables (EnergyValue 3), a player with a set gem balance, a stand-in
+// decorating screen bar and the voting tab with a probe on it; no game server answers, so every exchange
+// fails.
 class NoEnoughEnergyDialogTest : public UIFixture {
 protected:
     NoEnoughEnergyDialogTest() {
-        Write("UI/Test/UIVote.json", R"({"kind":"template","root":{"name":"UIVote"}})");
+        std::ifstream shipped(SourceDir() / "content/UI/Vote/UIVote.json");
+        engine::json::Json tab = engine::json::Json::parse(shipped);
+        tab["root"]["components"].push_back({{"type", "VotingTabProbe"}});
+        Write("UI/Test/UIVote.json", tab.dump());
         Ready();
         GlobalData::g_pathFile.DicPathFileOther["UIVote"] = "UI/Test/UIVote";
         GameLayer::UseTables({});
@@ -118,6 +129,7 @@ TEST_F(NoEnoughEnergyDialogTest, RatingLeavesTheRoomBeforeTheVotingTabOpens) {
     calls.clear();
     InHomeBottomBar::Fill(nullptr);
     Manager().CloseWindow(UILobbyBottomController::kWindowName, true);  // the next opening selects afresh
+    Manager().CloseWindow(UIVoteController::kWindowName, true);         // and makes the tab anew
     Frames(1);
     OpenForMissingEnergy();
     Click(Dialog()->GetSceneObject(), "BtnRating");

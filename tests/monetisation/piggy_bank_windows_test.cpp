@@ -43,18 +43,6 @@
 
 namespace {
 
-// The room-list tab as far as the piggy bank reaches it: a window with its activities group.
-class UIChapterSelectController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-
-}  // namespace
-
-ENGINE_REGISTER_COMPONENT(UIChapterSelectController, "UIChapterSelectController")
-
-namespace {
-
 using State = NewActivityBase::ACTIVITYSTATE;
 constexpr const char* kRes = "ui/activity/piggybank/uiactivitypiggybankprefab/";
 constexpr uint64_t kHourMs = 60 * 60 * 1000;
@@ -64,7 +52,7 @@ constexpr const char* kConfig =
     R"("Purchase_Limit":[300,600,1200],"Shop_id":[7,8,9],"Open_Room":0}]})";
 
 // The shipped piggy windows over the shipped tables, a piggy activity made ready in a chosen phase without
-// a server, the save's records and a stand-in room-list tab.
+// a server, the save's records and the room-list tab over a template holding only its activities group.
 class PiggyBankWindowsTest : public UIFixture {
 protected:
     PiggyBankWindowsTest() {
@@ -382,7 +370,8 @@ TEST_F(PiggyBankWindowsTest, TheRoomListTabsButtonFollowsTheActivitysPhases) {
 
 // The main window's purchase end to end: the shipped windows over the local store and the local server's
 // default piggy activity (limits 500/1000/2000, purchase limits 300/600/1200, shop rows 7, 8, 9), the
-// purchase entry started as the loading screen starts it, and the stand-in room-list tab with its button.
+// purchase entry started as the loading screen starts it, and the room-list tab over a template holding only
+// its activities group, with its button.
 class PiggyBankPurchaseTest : public iaptest::IAPWindowsTest {
 protected:
     PiggyBankPurchaseTest()

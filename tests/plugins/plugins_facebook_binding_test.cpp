@@ -281,3 +281,23 @@ TEST_F(FacebookBindingTest, ThePictureHookAsksThePictureManager) {
     });
     EXPECT_EQ(answers, std::vector<std::string>{"0 none"});
 }
+
+TEST_F(FacebookBindingTest, TheUIHooksStartBindAndUnbindAndHoldOneLogoutListenerPerOwner) {
+    NoNetwork();
+    const GlobalHooks& hooks = Global::Hooks();
+    const int owner = 0;
+    std::vector<bool> windowUnbinds;
+    hooks.registerFacebookLogout(&owner, [&](bool success) { windowUnbinds.push_back(!success); });
+    hooks.registerFacebookLogout(&owner, [&](bool success) { windowUnbinds.push_back(success); });
+    hooks.facebookLogin(false);
+    hooks.facebookLogout();
+    EXPECT_EQ(binds, std::vector<bool>{false});
+    EXPECT_EQ(unbinds, std::vector<bool>{false});
+    EXPECT_EQ(windowUnbinds, std::vector<bool>{false}) << "the second registration replaced the first";
+    EXPECT_EQ(BindEvents(), std::vector<std::string>{"100@17 success"});
+
+    hooks.unRegisterFacebookLogout(&owner);
+    hooks.facebookLogout();
+    EXPECT_EQ(unbinds.size(), 2u);
+    EXPECT_EQ(windowUnbinds.size(), 1u);
+}

@@ -19,6 +19,7 @@
 #include "platform/services/LocalNotificationService.h"
 #include "plugins/NotificationSubsystem.h"
 #include "support/SettingsFixture.h"
+#include "ui/common/Global.h"
 
 namespace {
 
@@ -177,3 +178,16 @@ TEST_F(NotificationTest, AnUnreadableTimeIsLoggedAndRemindersFallToTheTimeItWasR
 }
 
 }  // namespace
+
+TEST_F(NotificationTest, TheUIHooksReadAndStoreTheSwitch) {
+    notifications.ToGlobal();
+    const GlobalHooks& hooks = Global::Hooks();
+    EXPECT_TRUE(hooks.isNotificationOn()) << "on when never stored";
+    hooks.setNotification(false);
+    EXPECT_FALSE(hooks.isNotificationOn());
+    EXPECT_EQ(engine::Prefs::GetInt(NotificationSubsystem::prefkey_appNotiBtn_state, 1), 0);
+    hooks.setNotification(true);
+    EXPECT_TRUE(notifications.IsNotificationOn());
+    Global::Hooks().isNotificationOn = nullptr;
+    Global::Hooks().setNotification = nullptr;
+}

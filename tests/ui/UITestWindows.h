@@ -18,6 +18,7 @@
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/popup/UIPopupBase.h"
+#include "ui/popup/UIPopupManager.h"
 #include "ui/window/UIWindowController.h"
 
 // A window that records its hooks; the base's own closing runs after the record.
@@ -83,11 +84,12 @@ HD_TEST_WINDOW(UIChapterSelect)
 HD_TEST_WINDOW(UIRoomDetailedMsgPage)
 HD_TEST_WINDOW(UICongratsPanel)
 HD_TEST_POPUP(UILevelUp)
-// Stands in for the daily award in the queue's tests (the queue's window table is pointed at it).
+// Stand in for the daily award and the three prompts in the queue's tests (the queue's window table is
+// pointed at them by PointQueueAtTestPrompts).
 HD_TEST_POPUP(UITestDailyAward)
-HD_TEST_POPUP(UIRateUs)
-HD_TEST_POPUP(UILikeUs)
-HD_TEST_POPUP(UIBindFaceBook)
+HD_TEST_POPUP(UITestRateUs)
+HD_TEST_POPUP(UITestLikeUs)
+HD_TEST_POPUP(UITestBindFaceBook)
 HD_TEST_POPUP(UIPiggyBankNotice)
 HD_TEST_POPUP(UIPiggyBankMain)
 HD_TEST_POPUP(UILimitedTimeDiscount)
@@ -107,6 +109,14 @@ protected:
                         {"name":"Plain","components":[{"type":"Text","text":"as it is"}]})" +
                                                     extraChildren + "]}}");
         names_.push_back({name, "UI/Test/" + shortName});
+    }
+    // The popup queue opens the recording prompts in place of the real ones.
+    static void PointQueueAtTestPrompts() {
+        auto& windows = UIPopupManager::Instance()->_listPupupType;
+        windows[static_cast<size_t>(PopupSubSystem::PopupType::DailyAward)].PopupName = "UITestDailyAward";
+        windows[static_cast<size_t>(PopupSubSystem::PopupType::RateUs)].PopupName = "UITestRateUs";
+        windows[static_cast<size_t>(PopupSubSystem::PopupType::LikeUs)].PopupName = "UITestLikeUs";
+        windows[static_cast<size_t>(PopupSubSystem::PopupType::BindFacebook)].PopupName = "UITestBindFaceBook";
     }
     void ReadyWindows() {
         Ready();

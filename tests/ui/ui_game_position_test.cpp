@@ -35,6 +35,8 @@ TEST_F(GamePositionTest, TheSearchedLayersDecide) {
     Open("UILobbyBottom", UIWindowLayer::MainBottomBar);
     EXPECT_EQ(Position(), BiEventHome::GAME_POSITION_ONGOING_LIST);
 
+    // Entering a room closes the room list the bottom bar opened.
+    Manager().CloseWindow("UIChapterSelect", true);
     Open("UIInHomeBottom", UIWindowLayer::None);
     Open("UIShop", UIWindowLayer::Tips);
     EXPECT_EQ(Position(), BiEventHome::GAME_POSITION_IN_DESIGN);

@@ -22,8 +22,8 @@ class PopupQueueTest : public UIWindowsFixture {
 protected:
     PopupQueueTest() {
         for (const char* name :
-             {"UIChapterSelect", "UIRoomDetailedMsgPage", "UILevelUp", "UITestDailyAward", "UIRateUs", "UILikeUs",
-              "UIBindFaceBook", kPigBankNotice,
+             {"UIChapterSelect", "UIRoomDetailedMsgPage", "UILevelUp", "UITestDailyAward", "UITestRateUs",
+              "UITestLikeUs", "UITestBindFaceBook", kPigBankNotice,
               "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankMain", "UILimitedTimeDiscount",
               "UIPromotionPackLevelPanel", "UIPromotionPackTimePanel"}) {
             AddWindow(name);
@@ -32,7 +32,7 @@ protected:
         ReadyWindows();
         const std::shared_ptr<PromotionPack> pack = std::make_shared<TestPromotionPack>();
         Global::Hooks().currentPromotionPack = [pack](PackType) { return pack; };
-        Queue()._listPupupType[static_cast<size_t>(PopupType::DailyAward)].PopupName = "UITestDailyAward";
+        PointQueueAtTestPrompts();
         Open("UIChapterSelect", UIWindowLayer::Normal);
         Queue().RegisterOnPopingEnd([this] { ++ends; });
     }
@@ -134,7 +134,7 @@ TEST_F(PopupQueueTest, OneEntryPerPriorityAndPerLevelUpLevel) {
     Queue().Add(PopupType::PromotionPack, 0, 0, PackType::Activity);
     EXPECT_EQ(Queue()._datas.size(), 5u);
     EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UIPiggyBankNotice 0", "UILevelUp 6", "UILevelUp 7",
-                                                   "UIPromotionPackLevelPanel 0", "UIRateUs 0"}));
+                                                   "UIPromotionPackLevelPanel 0", "UITestRateUs 0"}));
 }
 
 TEST_F(PopupQueueTest, AShowingGuideHoldsThePumpButNotTheNextOfAStartedRun) {
@@ -188,24 +188,24 @@ TEST_F(PopupQueueTest, EntriesThatCannotShowAreSkippedAndTheNextShowsOneFrameLat
     Frames(1, 0.1f);
     EXPECT_TRUE(Shown().empty()) << "a type without a window is skipped";
     Frames(1, 0.1f);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"UIRateUs 0"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"UITestRateUs 0"}));
     CloseShown();
 
     Account()->FacebookId("");
     Global::Hooks().currentPromotionPack = nullptr;
     Queue().Add(PopupType::PromotionPack, 0, 0, PackType::Activity);
     Queue().Add(PopupType::BindFacebook, 0, 1, PackType::Conditional);
-    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UIBindFaceBook 0"})) << "no pack on offer: skipped";
+    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UITestBindFaceBook 0"})) << "no pack on offer: skipped";
 }
 
 TEST_F(PopupQueueTest, APopupsCloseActionRunsAtEveryClosing) {
     Queue().Add(PopupType::RateUs, 0, 1, PackType::Conditional);
     Pump(0.1f);
-    const auto rateUs = Manager().GetUIWindow<RecordingPopup>("UIRateUs");
+    const auto rateUs = Manager().GetUIWindow<RecordingPopup>("UITestRateUs");
     ASSERT_TRUE(rateUs);
     rateUs->CloseWindowWithinUIMgr(false);
     EXPECT_EQ(ends, 1);
-    ASSERT_EQ(Open<RecordingPopup>("UIRateUs", UIWindowLayer::Tips), rateUs) << "opened again directly";
+    ASSERT_EQ(Open<RecordingPopup>("UITestRateUs", UIWindowLayer::Tips), rateUs) << "opened again directly";
     rateUs->CloseWindowWithinUIMgr(true);
     EXPECT_EQ(ends, 2) << "the close action of the earlier entry ran again";
 }

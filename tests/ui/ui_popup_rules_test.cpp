@@ -41,9 +41,10 @@ public:
 class PopupRulesTest : public UIWindowsFixture {
 protected:
     PopupRulesTest() {
-        for (const char* name : {"UIChapterSelect", "UILevelUp", "UIRateUs"}) AddWindow(name);
+        for (const char* name : {"UIChapterSelect", "UILevelUp", "UITestRateUs"}) AddWindow(name);
         UseSave();
         ReadyWindows();
+        PointQueueAtTestPrompts();
         Open("UIChapterSelect", UIWindowLayer::Normal);
         rooms.ToGlobal();
         Global::Hooks().popupOffers = offers;
@@ -115,10 +116,10 @@ TEST_F(PopupRulesTest, ALevelUpQueuesItsWindowAndTheRulesOfThatLevel) {
         Frames(1, 0.1f);
     }
     EXPECT_TRUE(Manager().GetUIWindow<RecordingPopup>("UILevelUp")) << "the level-up window first";
-    EXPECT_FALSE(Manager().GetUIWindow<RecordingPopup>("UIRateUs"));
+    EXPECT_FALSE(Manager().GetUIWindow<RecordingPopup>("UITestRateUs"));
     Manager().GetUIWindow<RecordingPopup>("UILevelUp")->CloseWindowWithinUIMgr(true);
     Frames(1, 0.1f);
-    EXPECT_TRUE(Manager().GetUIWindow<RecordingPopup>("UIRateUs"));
+    EXPECT_TRUE(Manager().GetUIWindow<RecordingPopup>("UITestRateUs"));
 
     // The rate-us window postpones itself by a day: level 5 on that day queues the level-up window alone.
     popups.SetNextPopupTime(PopupType::RateUs, DateTime::Now().AddDays(1));

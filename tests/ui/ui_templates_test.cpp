@@ -49,6 +49,19 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
           "TxtContent"}},
         {"UILogin", {"BtnPlaygame", "BtnPlaygame/BtnPlaygameTxt", "BtnFb", "BtnFb/BtnPlaygameTxt"}},
         {"UIAnimation", {}},
+        {"UIRateUs",
+         {"BaseBoard/CloseButton", "BaseBoard/StarsEvalutionButtonGroup/Star_1/StarButton/StarLight",
+          "BaseBoard/StarsEvalutionButtonGroup/Star_5/StarButton/StarLight"}},
+        {"UILikeUs", {"BaseBoard/CloseButton", "btn_likeus/GreenImage"}},
+        {"UIBindFaceBook", {"BaseBoard/CloseButton", "btn_connect/GreenImage"}},
+        {"UIGameSetting",
+         {"Btnclose", "Setting/BtnFB", "Setting/BtnFB/Txt", "Setting/BtnFB/BindedState", "Setting/Btncontactus",
+          "Setting/Btncontactus/RedPoint", "Setting/Btnrateus", "Setting/Music", "Setting/Sound",
+          "Setting/Notification", "PlayID/PlayIDValue", "Version/VersionID"}},
+        {"UIContactUs",
+         {"ContactUS/Title/close", "ContactUS/Button/UpgradeButton", "ContactUS/Button/InputField",
+          "ContactUS/Button/InputField/Text1", "ContactUS/MidImage/ScrollView/Viewport/Content/ContactUsItem/Text_bg/Text/Time",
+          "ContactUS/MidImage/ScrollView/Viewport/Content/ContactUsItem2/Text_bg/Text/Time"}},
     };
     const std::vector<std::string> pictures{"ui_public_pic_black",      "ui_shop_iap_icon_gem_1",  "ui_shop_iap_icon_gem_2",
                                             "ui_shop_iap_icon_gem_3",   "ui_shop_iap_icon_gem_4",  "ui_shop_iap_icon_cash_1",
@@ -56,7 +69,12 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128",
                                             "ui_inroom_btn_bg_Click", "ui_inroom_btn_bg_blue",
-                                            "ui_inroom_btn_bg_purple"};
+                                            "ui_inroom_btn_bg_purple", "ui_roomListBtn", "ui_roomListBtn_1",
+                                            "ui_rete_btn_Vote_heart", "ui_rete_btn_Vote_heart_grey",
+                                            "ui_rete_pic_head", "Guide_Design_1", "Guide_Design_2",
+                                            "Guide_Design_3", "Guide_Design_4", "Guide_Design_5",
+                                            "Guide_Design_6", "Guide_Design_7", "Guide_Design_8",
+                                            "Guide_Design_9", "Guide_Design_10"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
     // The rows of the sound table.
     const std::vector<std::string> sounds{"Music_Main",   "Sound_Place",  "Sound_Commit", "Sound_LevelUp",
@@ -68,6 +86,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     // Windows whose controllers live in higher layers are checked in those layers' tests.
     const std::string piggyBank = "ui/activity/piggybank/uiactivitypiggybankprefab/";
     const std::vector<std::string> checkedAbove{"UIRoomDetailedMsgPage",
+                                                 "UIChapterSelect",
                                                  "UICongratsPanel",
                                                  "UILimitedTimeDiscount",
                                                  "UINoEnoughEnergy",
@@ -97,7 +116,9 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UICameraDebug",
                                                  "UIInHomeBottom",
                                                  "UILevelShow",
-                                                 "UILevelUp"};
+                                                 "UILevelUp",
+                                                 "UIVote",
+                                                 "UIVoteRules"};
     std::set<std::string> listed(pictures.begin(), pictures.end());
     listed.insert(effects.begin(), effects.end());
     listed.insert(sounds.begin(), sounds.end());

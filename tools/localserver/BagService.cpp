@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kBag = "bag";
 constexpr const char* kDaily = "daily";
+// The like reward paid, once per player.
+constexpr const char* kLikeReward = "like_reward";
 
 Reward MakeReward(RewardType type, uint32_t id, uint32_t count) {
     Reward reward;
@@ -240,6 +242,10 @@ HandlerOutcome BagService::EventReward(const HandlerCall& call) {
     auto reply = std::make_shared<SEventReward>();
     *reply->add_rewards() = _EventRewardOf(request.event_type());
     std::lock_guard lock(_mutex);
+    if (request.event_type() == LIKE_FB) {
+        if (_documents.Get<SEventReward>(PlayerOf(call), kLikeReward)) return Refused("the like reward is paid");
+        _documents.Put(PlayerOf(call), kLikeReward, *reply);
+    }
     *reply->mutable_bag() = _Grant(PlayerOf(call), reply->rewards());
     return Ok(reply);
 }

@@ -13,7 +13,8 @@ namespace localserver {
 
 // The players' catalogue, bag, rewards and resources: the item lists, the bag and its extra reward,
 // purchases (refused when the balance is short, else the price taken and five units added), the ad
-// claims, the event (an ad event's as the client configuration sets it), daily, extra and level rewards, store claims, gem packs and
+// claims, the event (an ad event's as the client configuration sets it; the like reward paid once per
+// player, a second request refused), daily, extra and level rewards, store claims, gem packs and
 // currency exchanges. Each player's bag starts as the fixture's. The public members are thread-safe.
 class BagService {
 public:

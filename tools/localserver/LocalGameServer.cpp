@@ -79,6 +79,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _rooms(_documents, _bags),
       _mails(_documents, _bags),
       _votes(_documents, _bags, _pictures),
+      _userComplains(_documents),
       _debug(_bags, _rooms),
       _now(SystemMillis) {
     if (_key.empty()) throw std::invalid_argument("local server: the server secret is empty");
@@ -96,6 +97,7 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
     _rooms.AddHandlers(_handlers);
     _mails.AddHandlers(_handlers);
     _votes.AddHandlers(_handlers);
+    _userComplains.AddHandlers(_handlers);
     _debug.AddHandlers(_handlers);
 }
 

@@ -29,6 +29,7 @@
 #include "ProfileService.h"
 #include "RoomService.h"
 #include "ServerHandler.h"
+#include "UserComplainService.h"
 #include "VoteService.h"
 #include "platform/crypto/Bytes.h"
 
@@ -76,7 +77,7 @@ struct ReplyScript {
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
 // save copies, Facebook binding, player properties, store payments, analytics batches, the bag, the rooms,
-// mail, votes, promotion packs and debug by the services, and the design pictures of the resource side by ServeResource; every
+// mail, votes, support conversations, promotion packs and debug by the services, and the design pictures of the resource side by ServeResource; every
 // other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
 // "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
 // PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests turn it
@@ -132,6 +133,7 @@ public:
     RoomService& Rooms() { return _rooms; }
     MailService& Mails() { return _mails; }
     VoteService& Votes() { return _votes; }
+    UserComplainService& UserComplains() { return _userComplains; }
     DesignPictures& Pictures() { return _pictures; }
 
 private:
@@ -165,6 +167,7 @@ private:
     MailService _mails;
     DesignPictures _pictures;
     VoteService _votes;
+    UserComplainService _userComplains;
     DebugService _debug;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;

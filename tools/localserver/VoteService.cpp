@@ -41,7 +41,7 @@ void VoteService::AddHandlers(HandlerTable& handlers) {
 SGetVoteRecord VoteService::Pairs(uint32_t roomId) {
     SGetVoteRecord pairs;
     const std::vector<Item>& items = GameFixture::Items();
-    for (int n = 0; n < 2 * kPairs; ++n) {
+    for (int n = 0; n < 2 * _pairs; ++n) {
         if (n % 2 == 0) pairs.add_room_records();
         RoomDetail& design = *pairs.mutable_room_records()->rbegin()->add_records();
         const std::string name = "vote-" + std::to_string(roomId) + "-" + std::to_string(n);
@@ -50,6 +50,7 @@ SGetVoteRecord VoteService::Pairs(uint32_t roomId) {
         design.set_player_id(kFirstVotedPlayer + n);
         design.set_player_name("Player " + std::to_string(n));
         design.set_status(COMMITTED);
+        design.set_score(n % 2 == 0 ? 2.5f : 1.5f);
         design.set_result_img_url(_pictures.AddressOf(name));
         design.set_small_result_img_url(_pictures.AddressOf(name + "-small"));
         for (int i = 0; i < kItemsPerDesign && !items.empty(); ++i)
@@ -58,15 +59,22 @@ SGetVoteRecord VoteService::Pairs(uint32_t roomId) {
     return pairs;
 }
 
+void VoteService::SetPairCount(int pairs) { _pairs = std::max(1, pairs); }
+
 SGetVoteRoom VoteService::_VoteRoomOf(int64_t playerId) {
     if (auto stored = _documents.Get<SGetVoteRoom>(playerId, kVotes)) return *stored;
     SGetVoteRoom voteRoom;
-    for (const Room& room : GameFixture::Rooms()) {
-        if (room.room_id() == GameFixture::kGuideRoomId) continue;
-        *voteRoom.mutable_room() = room;
-        break;
-    }
+    *voteRoom.mutable_room() = _NextVoteRoom(GameFixture::kGuideRoomId);
     return voteRoom;
+}
+
+Room VoteService::_NextVoteRoom(uint32_t roomId) {
+    std::vector<Room> rooms;
+    for (const Room& room : GameFixture::Rooms()) {
+        if (room.room_id() != GameFixture::kGuideRoomId) rooms.push_back(room);
+    }
+    const auto at = std::ranges::find_if(rooms, [&](const Room& room) { return room.room_id() == roomId; });
+    return at == rooms.end() || at + 1 == rooms.end() ? rooms.front() : *(at + 1);
 }
 
 int32_t VoteService::VoteCount(int64_t playerId) {
@@ -93,9 +101,14 @@ HandlerOutcome VoteService::Vote(const HandlerCall& call) {
     SGetVoteRoom voteRoom = _VoteRoomOf(PlayerOf(call));
     if (request.room_id() != voteRoom.room().room_id()) return Refused("not the player's vote room");
     voteRoom.set_vote_count(voteRoom.vote_count() + 1);
+    const bool batchDone = voteRoom.vote_count() >= _pairs;
+    if (batchDone) {
+        *voteRoom.mutable_room() = _NextVoteRoom(request.room_id());
+        voteRoom.set_vote_count(0);
+    }
     _documents.Put(PlayerOf(call), kVotes, voteRoom);
     Bag bag = _bags.BagOf(PlayerOf(call));
-    bag.set_cash(bag.cash() + kVoteCash);
+    bag.set_cash(bag.cash() + kVoteCash + (batchDone ? kBatchRewardCash : 0));
     _bags.SetBag(PlayerOf(call), bag);
     auto reply = std::make_shared<SVote>();
     *reply->mutable_bag() = bag;

@@ -11,16 +11,16 @@ namespace engine {
 class Texture2D;
 }
 
-// What the room page and the commit-result panel ask of the layers above: the piggy-bank activity, the ad
-// policy at the commit's placements and the share sheet. The monetisation layer installs the real one at
+// What the room page, the commit-result panel and the voting screen ask of the layers above: the piggy-bank
+// activity, the ad policy at their placements and the share sheet. The monetisation layer installs the real one at
 // start-up; until then (and in tests that want it) the recording one answers: no piggy bank, no video,
 // every call noted.
 class CommitRoadOffers {
 public:
     // NewActivityPigBank.ActivityState.
     enum class ActivityState { None = 0, Activity = 1, Show = 2 };
-    // The GamePosition values of the commit road.
-    enum class AdPlace { OnCommitWatchAds = 2, OnCommitEnd = 3 };
+    // The GamePosition values of the commit road and of the voting reward.
+    enum class AdPlace { OnCommitWatchAds = 2, OnCommitEnd = 3, VotingAds = 6 };
     using Callback = std::function<void()>;
 
     // The piggy-bank activity as it stands now.

@@ -26,8 +26,6 @@ struct GlobalHooks {
 
     // UILobbyTopController.SetBtnBack of the cached lobby top bar.
     std::function<void(bool display, Callback action)> setLobbyTopBackBtn;
-    // UIContactUsController.Popup.
-    std::function<void(bool isAuto)> contactUsPopup;
     // The reward panel with a list of awards, and with a list of server rewards.
     std::function<void(const std::vector<AwardItem>& awards, Callback onClickSure, const std::string& title,
                        const std::string& msg, const std::string& btnText, bool showBtnClose)>
@@ -61,6 +59,16 @@ struct GlobalHooks {
     // one per owner.
     std::function<void(const void* owner, std::function<void(bool success)> listener)> registerFacebookLogin;
     std::function<void(const void* owner)> unRegisterFacebookLogin;
+    // FaceBookSubSystem.RegisterLogout and UnRegisterLogout: listeners of unbind results, one per owner.
+    std::function<void(const void* owner, std::function<void(bool success)> listener)> registerFacebookLogout;
+    std::function<void(const void* owner)> unRegisterFacebookLogout;
+    // FaceBookSubSystem.Login (whether the game started it by itself) and Logout.
+    std::function<void(bool isAuto)> facebookLogin;
+    Callback facebookLogout;
+    // NotificationSubsystem.IsNotificationOn and SetNotification: the player's reminder switch. While
+    // empty the switch reads on.
+    std::function<bool()> isNotificationOn;
+    std::function<void(bool on)> setNotification;
     // FacebookPicMgr.GetFacebookPic: a player's profile picture by Facebook id, null when there is none.
     using FacebookPicCallback =
         std::function<void(const std::string& fbId, const std::shared_ptr<engine::Texture2D>& picture)>;

@@ -9,8 +9,12 @@
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
 #include "ui/common/Global.h"
+#include "ui/contactus/UIContactUsController.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/popup/UIPopupBase.h"
+#include "ui/prompts/UIBindFaceBookController.h"
+#include "ui/prompts/UILikeUsController.h"
+#include "ui/prompts/UIRateUsController.h"
 #include "ui/window/UIManager.h"
 
 namespace {
@@ -34,19 +38,19 @@ void UIInterface::ShowPopupDirectly(const std::string& windowName, PopupSubSyste
 }
 
 void UIInterface::ShowRateUsUI() {
-    ShowPopupDirectly("UIRateUs", PopupSubSystem::PopupType::RateUs);
+    ShowPopupDirectly(UIRateUsController::kWindowName, PopupSubSystem::PopupType::RateUs);
 }
 
 void UIInterface::ShowLikeUsUI() {
-    ShowPopupDirectly("UILikeUs", PopupSubSystem::PopupType::LikeUs);
+    ShowPopupDirectly(UILikeUsController::kWindowName, PopupSubSystem::PopupType::LikeUs);
 }
 
 void UIInterface::ShowBindFaceBook() {
-    ShowPopupDirectly("UIBindFaceBook", PopupSubSystem::PopupType::BindFacebook);
+    ShowPopupDirectly(UIBindFaceBookController::kWindowName, PopupSubSystem::PopupType::BindFacebook);
 }
 
 void UIInterface::ShowContactUS(bool isAuto) {
-    if (Global::Hooks().contactUsPopup) Global::Hooks().contactUsPopup(isAuto);
+    UIContactUsController::Popup(isAuto);
 }
 
 engine::Ref<UIWindow> UIInterface::ShowPromotionPack(PromotionPack::PackType type) {

@@ -22,22 +22,11 @@
 #include "screens/picker/PickerScreenFixture.h"
 #include "screens/roompage/CommitRoadOffers.h"
 #include "screens/roompage/UIRoomDetailedMsgPageController.h"
+#include "screens/vote/UIVoteRulesController.h"
 #include "support/UIServerFixture.h"
 #include "ui/PopupSubSystem.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UILobbyTopController.h"
-
-// The screens the page closes or opens that are not built here: the room list and the voting rules.
-class UIChapterSelectController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UIChapterSelectController, "UIChapterSelectController")
-class UIVoteRulesController : public UIWindowController {
-public:
-    void PrivateAwake() override {}
-};
-ENGINE_REGISTER_COMPONENT(UIVoteRulesController, "UIVoteRulesController")
 
 using localserver::GameFixture;
 using Page = UIRoomDetailedMsgPageController;
@@ -78,10 +67,11 @@ private:
     std::string file_;
 };
 
-// The server fixture with the templates of the room list and the voting rules written before packing.
+// The server fixture with an empty template of the room list written before packing: beneath the page
+// the room list shows no lists and no activity row.
 class WithStandInWindows : public UIServerFixture {
 protected:
-    static constexpr const char* kStandIns[] = {"UIChapterSelect", "UIVoteRules"};
+    static constexpr const char* kStandIns[] = {"UIChapterSelect"};
 
     WithStandInWindows() {
         for (const char* name : kStandIns) {

@@ -56,6 +56,9 @@ TEST_F(RoomPageTest, EnteringADownloadedRoomFollowsItsBarAndOpensTheDecoratingSc
 }
 
 TEST_F(RoomPageTest, ThePageAdvancesTheBarOncePerFixedStep) {
+    // The room list advances the bars every frame of its own.
+    Manager().CloseWindow("UIChapterSelect", true);
+    Frames(1);
     HeldModels models;
     Bar().InitData();
     const auto page = Show(kRoom, ShowType::EnterRoom);

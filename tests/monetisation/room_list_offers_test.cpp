@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "assets/tables/TableManager.h"
+#include "game/GameTestSupport.h"
+#include "monetisation/DiscountSystem.h"
+#include "monetisation/MonetisationPopupOffers.h"
+#include "monetisation/MonetisationRoomListOffers.h"
+#include "monetisation/activities/NewActivityPigBank.h"
+#include "monetisation/activities/NewActivitySystem.h"
+#include "monetisation/activities/PigBankRoomList.h"
+#include "monetisation/activities/UIPigBtn.h"
+#include "net/api/APIEnvironment.h"
+#include "net/api/APIManager.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageDomora.h"
+#include "net/save/StorageManager.h"
+#include "platform/engine/Clock.h"
+#include "screens/roomlist/UIChapterSelectController.h"
+#include "support/UIFixture.h"
+#include "ui/common/Global.h"
+
+namespace {
+
+using State = NewActivityBase::ACTIVITYSTATE;
+constexpr uint64_t kHourMs = 60 * 60 * 1000;
+constexpr const char* kConfig =
+    R"({"piggybank":[{"id":1,"Upper_Limit":[500,1000,2000],"Room_Obtain":[50,50,50],)"
+    R"("Purchase_Limit":[300,600,1200],"Shop_id":[7,8,9],"Open_Room":0}]})";
+
+// The shipped room list with this layer's offers installed, the piggy activity made ready without a server,
+// and a running limited-time discount.
+class RoomListOffersTest : public UIFixture {
+protected:
+    RoomListOffersTest() {
+        UseShippedBuildSettings();
+        Ready();
+        GameLayer::UseTables({});
+        engine::Clock::SetFixed(engine::Clock::UtcNow());
+        MirelSDK::StorageManager::Instance()->Init(
+            {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
+        NewActivitySystem::ResetInstance();
+        MonetisationRoomListOffers::Install();
+        Global::Hooks().popupOffers = std::make_shared<MonetisationPopupOffers>();
+        discount.ToGlobal();
+    }
+    ~RoomListOffersTest() override {
+        Manager().ClearAllWindows();
+        Frames(1);
+        DiscountSystem::Instance = nullptr;
+        RoomListOffers::Install(nullptr);
+        Global::Hooks().popupOffers = nullptr;
+        NewActivitySystem::ResetInstance();
+        engine::Clock::UseSystem();
+    }
+
+    // The piggy bank running for another hour, its bank at `value`.
+    void ReadyPigBank(uint32_t value) {
+        const uint64_t now = MirelSDK::APIManager::Instance()->GetServerTime();
+        NewActivitySystem::Instance().CreateActivity(nullptr);
+        ResActivity entry;
+        entry.set_activity_id("act-1");
+        entry.set_activity_type("OPS_EVENT_TYPE_PIGGY_BANK");
+        entry.set_start_time(now - kHourMs);
+        entry.set_end_time(now + kHourMs);
+        entry.set_reward_end_time(now + 3 * kHourMs);
+        entry.set_config(kConfig);
+        NewActivitySystem::Instance().ActivityReady(State::Activity, entry);
+        auto bag = std::make_shared<Bag>();
+        (*bag->mutable_piggy_collect())["act-1"] = value;
+        game.User().OnBagReceived(bag);
+    }
+
+    GameLayer game;
+    DiscountSystem discount;
+};
+
+TEST_F(RoomListOffersTest, TheTabSetsUpItsPigButtonThroughTheInstalledOffersAndHearsTheDiscount) {
+    ReadyPigBank(100);
+    const auto tab =
+        Manager()
+            .OpenWindow(UIChapterSelectController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
+            .As<UIChapterSelectController>();
+    ASSERT_TRUE(tab);
+    Frames(1);
+    EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab->GetSceneObject())) << "a fifth of a second later";
+    Frames(3, 0.1f);
+    const auto button = PigBankRoomList::PigBtnOf(tab->GetSceneObject());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(tab->PigBankIcon, button->GetSceneObject());
+
+    // The activity's end with a bank that cannot be bought removes the button (the tab listens).
+    engine::Clock::Advance(std::chrono::hours(1));
+    Frames(2);
+    EXPECT_FALSE(PigBankRoomList::PigBtnOf(tab->GetSceneObject()));
+
+    discount.onCountTime.Raise(TimeSpan::FromMinutes(90));
+    EXPECT_EQ(tab->DiscountTimeCountDownTxt->GetText(), "01:30");
+}
+
+}  // namespace
