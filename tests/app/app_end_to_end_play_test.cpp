@@ -12,7 +12,6 @@
 #include "platform/ui/EventSystem.h"
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::UnorderedElementsAreArray;
 using Window = testsupport::ScriptedPlayer::Window;
 
@@ -31,8 +30,6 @@ const std::vector<std::string> kPostLoginSet{
 const std::vector<std::string> kAllowedErrors{
     "Asset not found at path:ui_",                 // item-type and colour icons the content does not hold yet
     "NullReference",                               // raised where a missing type icon is set on the picker
-    "Create ui fail: UIChapterSelect",             // the room list is not built yet
-    "Asset not found at path:uichapterselect",     // nor its template
     "no room loaded, please load a room first.",   // the decorating screen reads the room after it is unloaded
 };
 
@@ -106,7 +103,7 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     const bool withAds = testsupport::ScriptedPlayer::Find("UICongratsPanel/MasterContent/TwoButtonGroup")->ActiveInHierarchy();
     ASSERT_TRUE(player_.Tap(withAds ? "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"
                                     : "UICongratsPanel/MasterContent/OnlyOneButtonGroup"));
-    ASSERT_TRUE(player_.WaitForWindow("UILobbyBottom"));
+    ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
     ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
 
     const std::vector<std::string> game = GameRequests();
@@ -128,6 +125,7 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     EXPECT_THAT(nodes, UnorderedElementsAreArray({10101u, 10102u, 10103u}));
 
     const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
+    EXPECT_THAT(stack, ::testing::Contains(Window{"UIChapterSelect", UIWindowLayer::Normal, true}));
     EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
     EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
     for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
