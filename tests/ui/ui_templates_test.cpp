@@ -74,7 +74,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_rete_pic_head", "Guide_Design_1", "Guide_Design_2",
                                             "Guide_Design_3", "Guide_Design_4", "Guide_Design_5",
                                             "Guide_Design_6", "Guide_Design_7", "Guide_Design_8",
-                                            "Guide_Design_9", "Guide_Design_10"};
+                                            "Guide_Design_9", "Guide_Design_10", "ui_personal_tap_choose",
+                                            "ui_personal_tap_grey"};
     const std::vector<std::string> effects{"FlyCoin_1", "FlyCoin_2"};
     // The rows of the sound table.
     const std::vector<std::string> sounds{"Music_Main",   "Sound_Place",  "Sound_Commit", "Sound_LevelUp",
@@ -117,6 +118,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                                  "UIInHomeBottom",
                                                  "UILevelShow",
                                                  "UILevelUp",
+                                                 "UIPersonal",
+                                                 "UIPersonalEmail",
                                                  "UIVote",
                                                  "UIVoteRules"};
     std::set<std::string> listed(pictures.begin(), pictures.end());

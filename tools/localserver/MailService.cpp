@@ -27,6 +27,32 @@ Mail SeededMail(const char* id, const char* title, uint32_t gems) {
 
 }  // namespace
 
+Mail MailService::RatingResultMail(const std::string& id, const std::string& pictureUrl) {
+    Mail mail = SeededMail(id.c_str(), "Your design was rated", 0);
+    Mail::Reward& reward = *mail.mutable_rewards(0);
+    reward.set_reward_id(1002);
+    reward.set_reward_value(50);
+    mail.set_img_url(pictureUrl);
+    mail.mutable_mail_info()->set_message("Your design has its score. <a href=votes>See the votes</a>");
+    mail.mutable_mail_info()->set_rich_info(
+        R"({"score":"3.14159",)"
+        R"("rewards4":[{"rewardType":0,"rewardId":1003,"rewardNum":5,"rewardExt":null}],)"
+        R"("rewards5":[{"rewardType":1,"rewardId":40001,"rewardNum":1,"rewardExt":{"ItemId":40001,)"
+        R"("ItemName":"Striped rug","ItemPriceType":"1002","ItemPrice":120,"ItemType":4,)"
+        R"("ThumbnailFullUrl":"decor/40001/thumb.png"}}]})");
+    return mail;
+}
+
+Mail MailService::PictureMail(const std::string& id, const std::string& pictureUrl) {
+    Mail mail;
+    mail.set_mail_id(id);
+    mail.set_mail_type(Mail::ANNOUNCEMENT);
+    mail.mutable_mail_info()->set_title("News");
+    mail.mutable_mail_info()->set_message("A new room is open.");
+    mail.set_img_url(pictureUrl);
+    return mail;
+}
+
 MailService::MailService(PlayerDocuments& documents, BagService& bags) : _documents(documents), _bags(bags) {}
 
 void MailService::AddHandlers(HandlerTable& handlers) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "BagService.h"
@@ -22,6 +23,12 @@ public:
 
     std::vector<Mail> Mails(int64_t playerId);
     void SetMails(int64_t playerId, const std::vector<Mail>& mails);
+
+    // A rating-result mail: its picture at `pictureUrl`, a message, 50 cash as its reward and, as rich
+    // info, the design's score "3.14159" with 5 gems for four stars and one striped rug (40001) for five.
+    static Mail RatingResultMail(const std::string& id, const std::string& pictureUrl);
+    // A mail with its picture at `pictureUrl` and a message, nothing to claim.
+    static Mail PictureMail(const std::string& id, const std::string& pictureUrl);
 
 private:
     HandlerOutcome ListMail(const HandlerCall& call);

@@ -8,6 +8,9 @@
 #include "analytics/BIManager.h"
 #include "analytics/schema/home/home_bi.pb.h"
 #include "framework/Texture2DFactory.h"
+#include "game/cache/CachedDataAllFinishedSolution.h"
+#include "game/cache/CachedEmail.h"
+#include "game/commands/ServerCMD.h"
 #include "game/GameTestSupport.h"
 #include "net/api/APIManager.h"
 #include "net/save/StorageCommon.h"
@@ -19,15 +22,17 @@
 #include "support/UIServerFixture.h"
 #include "ui/GuideSyetem.h"
 #include "ui/RedSpotSystem.h"
+#include "ui/common/WindowGameUI.h"
 #include "ui/lobby/UIAnimationController.h"
 #include "ui/lobby/UILobbyBottomController.h"
 #include "ui/lobby/UILobbyTopController.h"
 #include "ui/lobby/UIPublicRewardPanelController.h"
 
 // The profile, mail and level windows over the shipped templates and game texts against the local server,
-// logged in, with a save (the mail read state), the mail badge, the design pictures, the reward panels
-// and their flights, and the lobby's top and bottom bars open. The guide knows only the guides of these
-// windows: 8300 alone in its step, then 8405, 8410, 8415 and 8500 in that order.
+// logged in, with a save (the mail read state), the window side of the UI seam, the mail badge, the
+// design pictures, the reward panels and their flights, and the lobby's top and bottom bars open. The
+// caches start empty. The guide knows only the guides of these windows: 8300 alone in its step (the
+// profile's guides wait for it), then 8405, 8410, 8415 and 8500 in that order.
 class ProfileScreensFixture : public UIServerFixture {
 protected:
     static constexpr const char* kGuideTable = R"([
@@ -38,7 +43,12 @@ protected:
       {"id": 8500, "DesTxt": "Guide_Txt_8500", "DesDirection": 1, "DesOffset": "0,120", "TapCircle": 1, "StepId": 5}
     ])";
 
+    // A test template whose only component is the "ProfileTestSettingProbe" of the profile's tests.
+    static constexpr const char* kSettingProbeTemplate = "UI/Test/ProfileTestSetting";
+
     ProfileScreensFixture() {
+        Write(std::string(kSettingProbeTemplate) + ".json",
+              R"({"kind":"template","root":{"name":"Setting","components":[{"type":"ProfileTestSettingProbe"}]}})");
         std::filesystem::copy_file(SourceDir() / "content/configs/localeen.json",
                                    Builtin() / "Export/Configs/localeen.json",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -46,12 +56,16 @@ protected:
         MirelSDK::StorageManager::Instance()->Init(
             {std::make_shared<MirelSDK::StorageCommon>(), std::make_shared<StorageDomora>()});
         Ready();
+        // The caches live for the whole run: each test starts from empty ones.
+        CachedEmail::Instance().RefreshData({});
+        CachedDataAllFinishedSolution::Instance().UpdateMySolution({});
         GameLayer::UseTables({{"guide", kGuideTable}});
         textures.ToGlobal();
         guide.ToGlobal();
         guide.OnGameResReady();
         badges.ToGlobal();
         RedSpotSystem::InstallHooks();
+        WindowGameUI::Install();
         UIHomeShowController::InstallHooks();
         UILobbyTopController::InstallHooks();
         UIPublicRewardPanelController::InstallHooks();
@@ -75,6 +89,7 @@ protected:
         UILobbyTopController::UninstallHooks();
         UIHomeShowController::UninstallHooks();
         RedSpotSystem::UninstallHooks();
+        WindowGameUI::Uninstall();
         engine::EventSystem::SetInputEnabled(true);
     }
 
@@ -101,31 +116,35 @@ protected:
         const auto top = Manager().GetUIWindow<UILobbyTopController>(UILobbyTopController::kWindowName);
         return top ? top->BtnBack : engine::Ref<engine::SceneObject>();
     }
-    // The game events queued since the fixture was set up, in order.
-    std::vector<BiEventHome::GameEvent> GameEvents() const {
-        std::vector<BiEventHome::GameEvent> events;
+    // The analytics events queued since the fixture was set up, in order.
+    std::vector<BiEventHome> QueuedEvents() const {
+        std::vector<BiEventHome> events;
         const auto& queue = MirelSDK::BIManager::Instance()->EventQueue();
         for (size_t index = eventsBefore; index < queue.size(); ++index) {
             BiEventHome event;
-            if (event.ParseFromString(queue[index].payload()) && event.has_game_event())
-                events.push_back(event.game_event());
+            if (event.ParseFromString(queue[index].payload())) events.push_back(std::move(event));
         }
         return events;
     }
     std::vector<int> GameEventTypes() const {
         std::vector<int> types;
-        for (const auto& event : GameEvents()) types.push_back(event.game_event_type());
+        for (const BiEventHome& event : QueuedEvents())
+            if (event.has_game_event()) types.push_back(event.game_event().game_event_type());
         return types;
     }
     std::vector<BiEventHome::ItemChange> ItemChanges() const {
         std::vector<BiEventHome::ItemChange> changes;
-        const auto& queue = MirelSDK::BIManager::Instance()->EventQueue();
-        for (size_t index = eventsBefore; index < queue.size(); ++index) {
-            BiEventHome event;
-            if (event.ParseFromString(queue[index].payload()) && event.has_item_change())
-                changes.push_back(event.item_change());
-        }
+        for (const BiEventHome& event : QueuedEvents())
+            if (event.has_item_change()) changes.push_back(event.item_change());
         return changes;
+    }
+    // The server's mail box holds `mails`, and the client's cache has them in order.
+    void CacheServerMails(const std::vector<Mail>& mails) {
+        session.Server().Mails().SetMails(player, mails);
+        ServerCMD::GetEmailList(nullptr);
+        std::vector<std::string> ids;
+        for (const Mail& mail : mails) ids.push_back(mail.mail_id());
+        ASSERT_TRUE(PlayUntil([&] { return CachedEmail::Instance().DicMail().Keys() == ids; }));
     }
 
     GameLayer game;

@@ -125,8 +125,4 @@ public:
         return Template(Node("UIInHomeBottom",
                              Json::array({bottom("BottomIPAD"), bottom("Bottom"), Image("RawImage")})));
     }
-    static std::string Personal() {
-        return Template(Node(
-            "UIPersonal", Json::array({ScrollView("GoodsItemsScrollView", "GoodsItemsGrid", "GoodsItem")})));
-    }
 };

@@ -20,7 +20,7 @@
 
 namespace {
 
-// The design show page and the profile over test templates with the shipped cell, and four catalogue
+// The design show page and the profile (shipped) with the shipped cell, and four catalogue
 // items of type 4 (the catalogue outlives the tests): 401 ("new", owned twice), 402 ("prize", in gems, not
 // owned), 403
 // (level 99), 404 (owned once).
@@ -29,10 +29,8 @@ protected:
     static constexpr int32_t kNew = 401, kPrize = 402, kLocked = 403, kOnce = 404;
 
     ItemCellTest() {
-        Write("UI/Test/UIPersonal.json", PickerWindows::Personal());
         Ready();
         GameLayer::UseTables({});
-        GlobalData::g_pathFile.DicPathFileOther[UIPersonalController::kWindowName] = "UI/Test/UIPersonal";
         for (const PickerItem& row :
              std::vector<PickerItem>{{.id = kNew, .type = 4, .price = 25, .label = "new"},
                                      {.id = kPrize, .type = 4, .priceType = "1003", .label = "prize"},
@@ -170,7 +168,7 @@ TEST_F(ItemCellTest, AProfileTapOpensTheInformationBoxWhoseOkOffersTheBuyDialog)
         Manager()
             .OpenWindow(UIPersonalController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
             .As<UIPersonalController>();
-    window->BtnItem_Click();
+    window->BtnItem_Click(window->BtnItem);
     Frames(2);
     ItemListBase& list = *window->itemListPersonl;
     ASSERT_EQ(list.LiveCells().size(), 2u);
