@@ -9,6 +9,7 @@
 #include "screens/congrats/UICongratsPanelController.h"
 #include "screens/levels/UILevelShowController.h"
 #include "screens/levels/UILevelUpController.h"
+#include "screens/mail/UIPersonalEmailController.h"
 #include "screens/pastroom/UIPastRoomDetailedMsgPageController.h"
 #include "screens/personal/UIPersonalController.h"
 #include "screens/store/UIGoodsMsgController.h"
