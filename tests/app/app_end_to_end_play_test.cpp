@@ -78,6 +78,28 @@ protected:
         }
     }
 
+    // The tutorial room from its welcome box through its commit and the claimed commit result.
+    void PlayTheTutorialRoomToTheRoomList() {
+        ASSERT_TRUE(RoomManager::Instance);
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 101u);
+        ASSERT_TRUE(player_.WaitForText("Let us decorate your first room together."));
+        ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure"));
+        // The shipped guide leads over the room's three nodes; its rows for the nodes 10104 and 10105 name
+        // nodes the tutorial room does not have, so the script submits on its own from there.
+        ASSERT_NO_FATAL_FAILURE(PlaceTheGuidedItems(3));
+        ASSERT_TRUE(player_.Tap(kSubmit));
+        ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
+        ASSERT_TRUE(player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"));
+        ASSERT_TRUE(player_.WaitForRequest("CCommitNewPlayerRoom"));
+        ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
+        const bool withAds =
+            testsupport::ScriptedPlayer::Find("UICongratsPanel/MasterContent/TwoButtonGroup")->ActiveInHierarchy();
+        ASSERT_TRUE(player_.Tap(withAds ? "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"
+                                        : "UICongratsPanel/MasterContent/OnlyOneButtonGroup"));
+        ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+    }
+
     void ExpectNoErrorOutsideTheAllowList() {
         for (const engine::Log::Line& line : CapturedLog().Lines()) {
             if (line.level != engine::LogLevel::Error) continue;
@@ -90,24 +112,7 @@ protected:
 
 TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobby) {
     ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
-    ASSERT_TRUE(RoomManager::Instance);
-    EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 101u);
-    ASSERT_TRUE(player_.WaitForText("Let us decorate your first room together."));
-    ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure"));
-
-    // The shipped guide leads over the room's three nodes; its rows for the nodes 10104 and 10105 name
-    // nodes the tutorial room does not have, so the script submits on its own from there.
-    ASSERT_NO_FATAL_FAILURE(PlaceTheGuidedItems(3));
-    ASSERT_TRUE(player_.Tap(kSubmit));
-    ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
-    ASSERT_TRUE(player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"));
-    ASSERT_TRUE(player_.WaitForRequest("CCommitNewPlayerRoom"));
-    ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
-    const bool withAds = testsupport::ScriptedPlayer::Find("UICongratsPanel/MasterContent/TwoButtonGroup")->ActiveInHierarchy();
-    ASSERT_TRUE(player_.Tap(withAds ? "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"
-                                    : "UICongratsPanel/MasterContent/OnlyOneButtonGroup"));
-    ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
-    ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList());
 
     const std::vector<std::string> game = GameRequests();
     ASSERT_GE(game.size(), 5 + kPostLoginSet.size());
