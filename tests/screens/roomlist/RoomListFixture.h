@@ -21,6 +21,11 @@
 #include "support/UIServerFixture.h"
 #include "ui/PopupSubSystem.h"
 
+// Whether the object is there and active itself.
+inline bool Shown(const engine::Ref<engine::SceneObject>& object) {
+    return object && object->ActiveSelf();
+}
+
 // A promotion pack of a kind with a chosen end on the server clock.
 class EndingPack : public PromotionPack {
 public:

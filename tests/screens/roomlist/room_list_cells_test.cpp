@@ -20,9 +20,6 @@ using std::chrono::seconds;
 using LOADSTATE = RoomLoadingSystem::LOADSTATE;
 using Page = UIRoomDetailedMsgPageController;
 
-bool Shown(const engine::Ref<engine::SceneObject>& object) {
-    return object && object->ActiveSelf();
-}
 engine::Ref<engine::SceneObject> At(const std::shared_ptr<ChapterItemBase>& cell, const std::string& path) {
     return cell->Object()->GetTransform()->Find(path)->GetSceneObject();
 }

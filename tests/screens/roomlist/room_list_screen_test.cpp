@@ -8,10 +8,6 @@ namespace {
 
 using RoomManagerSupport::Localized;
 
-bool Shown(const engine::Ref<engine::SceneObject>& object) {
-    return object && object->ActiveSelf();
-}
-
 TEST_F(RoomListTest, TheTemplateHoldsEveryChildTheWindowAndItsCellsLookUp) {
     std::vector<std::string> paths{"LiveRoomScrollView", "VoteRoomScrollView", "PastRoomScrollView", "GuideObj",
                                    "TopPageBtns/BtnLiveRoom", "TopPageBtns/BtnVotingRoom", "TopPageBtns/BtnPastRoom",
@@ -153,8 +149,12 @@ TEST_F(RoomListTest, ThePackButtonsFollowTheCurrentPacksOnTheServerClock) {
         const auto list = Open();
         EXPECT_EQ(Shown(list->UIPromotionPackLevelButton), c.levelShown) << c.hasConditional << c.onlyOnce;
         EXPECT_EQ(Shown(list->UIPromotionPackTimeButton), c.timeShown) << c.hasConditional << c.onlyOnce;
-        if (c.levelShown) EXPECT_EQ(list->PromotionLevelCountDownTxt->GetText(), "01:00");
-        if (c.timeShown) EXPECT_EQ(list->PromotionTimeCountDownTxt->GetText(), "02:00");
+        if (c.levelShown) {
+            EXPECT_EQ(list->PromotionLevelCountDownTxt->GetText(), "01:00");
+        }
+        if (c.timeShown) {
+            EXPECT_EQ(list->PromotionTimeCountDownTxt->GetText(), "02:00");
+        }
         Manager().CloseWindow(Controller::kWindowName, true);
         Frames(1);
     }
