@@ -7,6 +7,7 @@
 #include "analytics/BIManager.h"
 #include "app/ExecutableStore.h"
 #include "app/PluginRootFactories.h"
+#include "app/WindowControllers.h"
 #include "assets/bundles/AssetUtils.h"
 #include "assets/deco/DecoModelLoader.h"
 #include "assets/settings/ConfigurationController.h"
@@ -21,6 +22,7 @@
 #include "monetisation/activities/NewActivitySystem.h"
 #include "net/save/RijndaelManager.h"
 #include "net/save/StorageManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/AdsMediationLocalSdk.h"
@@ -32,6 +34,7 @@ bool ClientStartup::Prepare(const std::filesystem::path& contentFolder) {
     if (!RequiredSettings::Load()) return false;
     _InstallHooks();
     _RegisterScenes();
+    WindowControllers::Link();
     MirelSDK::DeviceHelper::ApplyDeviceCulture();
     MirelSDK::SystemInfomation::OnRuntimeLoad();
     return true;
@@ -65,7 +68,15 @@ void ClientStartup::_InstallHooks() {
 
 // The main scene the start-up loading ends in holds nothing of its own here: the windows live under the UI
 // root, which scene loads keep.
-void ClientStartup::_RegisterScenes() { engine::SceneManager::RegisterScene(UIGameLoadController::kMainScene, [] {}); }
+void ClientStartup::_RegisterScenes() {
+    engine::SceneManager::RegisterScene(UIGameLoadController::kMainScene, [] { _MakeMainCamera(); });
+}
+
+void ClientStartup::_MakeMainCamera() {
+    const engine::Ref<engine::SceneObject> camera = engine::SceneObject::Create(kMainCameraName);
+    camera->SetTag(engine::Camera::kMainCameraTag);
+    camera->AddComponent<engine::Camera>();
+}
 
 void ClientStartup::ReportFramework() {
     const Game* game = Main::Game();

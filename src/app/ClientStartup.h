@@ -8,6 +8,8 @@ class ClientStartup {
 public:
     static constexpr const char* kBuiltinFolder = "builtin";
     static constexpr const char* kPackageFolder = "package";
+    // The main scene's camera, through which the rooms are seen; each room places it.
+    static constexpr const char* kMainCameraName = "Main Camera";
 
     // Points the built-in and package resources at `contentFolder`, loads the required settings, fills
     // the hooks that lower layers leave to the start-up and registers the main scene. False, logged, when a required setting is
@@ -23,4 +25,5 @@ private:
     static void _UseContentFolder(const std::filesystem::path& contentFolder);
     static void _InstallHooks();
     static void _RegisterScenes();
+    static void _MakeMainCamera();
 };

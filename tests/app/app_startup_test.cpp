@@ -18,7 +18,9 @@
 #include "net/save/StorageCommon.h"
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DeviceInfo.h"
 #include "support/SettingsFixture.h"
@@ -143,3 +145,14 @@ TEST_F(ClientStartupTest, ShutdownRemovesTheHostObjectWithItsManagers) {
 }
 
 }  // namespace
+
+TEST_F(ClientStartupTest, TheMainSceneHoldsTheCameraTheRoomsAreSeenThrough) {
+    ASSERT_TRUE(ClientStartup::Prepare(SourceDir() / "content"));
+    EXPECT_FALSE(engine::Camera::Main());
+    engine::SceneManager::LoadScene(UIGameLoadController::kMainScene);
+    Frames(1);
+    const engine::Ref<engine::Camera> camera = engine::Camera::Main();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->GetSceneObject()->Name(), ClientStartup::kMainCameraName);
+    EXPECT_FALSE(camera->Orthographic());
+}

@@ -56,6 +56,18 @@ void EmbeddedGameServer::ServeTheClient() const {
     engine::Log::Info("homedeco: resource server " + ResourceUrl());
 }
 
+std::unique_ptr<EmbeddedGameServer> EmbeddedGameServer::ServeUnlessGiven(const std::optional<std::string>& serverUrl,
+                                                                         const std::filesystem::path& contentFolder) {
+    if (serverUrl) {
+        UseGameServer(*serverUrl);
+        return nullptr;
+    }
+    auto server = std::make_unique<EmbeddedGameServer>(StateFolderBeside(engine::Application::PersistentDataPath()),
+                                                       contentFolder);
+    server->ServeTheClient();
+    return server;
+}
+
 std::filesystem::path EmbeddedGameServer::StateFolderBeside(const std::filesystem::path& dataFolder) {
     std::filesystem::path folder = dataFolder.lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();

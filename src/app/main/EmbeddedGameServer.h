@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "LocalGameServer.h"
@@ -21,6 +23,12 @@ public:
     // when it cannot, or when the server cannot listen.
     EmbeddedGameServer(const std::filesystem::path& stateFolder, const std::filesystem::path& contentFolder);
 
+    // The executable's choice: the game server at `serverUrl` when one is given (null then), else one of
+    // its own beside the client's data folder with the release of `contentFolder`, serving the client.
+    // Throws as the constructor does.
+    static std::unique_ptr<EmbeddedGameServer> ServeUnlessGiven(const std::optional<std::string>& serverUrl,
+                                                                const std::filesystem::path& contentFolder);
+
     // The state folder beside the client's data folder: "<dataFolder>-localserver".
     static std::filesystem::path StateFolderBeside(const std::filesystem::path& dataFolder);
 
@@ -36,6 +44,8 @@ public:
     std::string ResourceUrl() const { return Url() + kResourcePrefix + "/"; }
     // The app package's folder of the packed release.
     const std::filesystem::path& PackageFolder() const { return _release.package; }
+    // The game server itself, for seeding and reading its record.
+    localserver::LocalGameServer& Server() { return _server; }
 
 private:
     localserver::ResourceRelease::Folders _release;

@@ -53,19 +53,6 @@ void ReportLoadingScreenAfterFirstFrame(engine::Engine& engine) {
     });
 }
 
-// The given server, or one of our own on loopback (with the content's release) when none is given.
-std::unique_ptr<EmbeddedGameServer> ChooseServer(const std::optional<std::string>& serverUrl,
-                                                 const std::filesystem::path& contentFolder) {
-    if (serverUrl) {
-        EmbeddedGameServer::UseGameServer(*serverUrl);
-        return nullptr;
-    }
-    auto server = std::make_unique<EmbeddedGameServer>(
-        EmbeddedGameServer::StateFolderBeside(engine::Application::PersistentDataPath()), contentFolder);
-    server->ServeTheClient();
-    return server;
-}
-
 void StopAfterFrames(engine::Engine& engine, int frames) {
     engine.AddPoller([&engine, frames] {
         if (engine::Time::frameCount() >= frames) {
@@ -101,7 +88,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<EmbeddedGameServer> embeddedServer;
     try {
-        embeddedServer = ChooseServer(options.serverUrl, options.contentFolder);
+        embeddedServer = EmbeddedGameServer::ServeUnlessGiven(options.serverUrl, options.contentFolder);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("homedeco: cannot serve the local game server: ") + e.what());
         return kExitFailed;

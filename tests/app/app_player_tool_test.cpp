@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "PlayerScript.h"
+#include "client_road_fixture.h"
+
+namespace {
+
+TEST(PlayerScriptTest, ScriptsReadOneStepALineAndRefuseWhatIsNoStep) {
+    std::string error;
+    const auto script = PlayerScript::Parse("# start-up\n\nwindow UILogin @3000\ntext Let us  decorate\n"
+                                            "privacy agree\ntap UILogin/BtnPlaygame @5\nguide\nframes 3\nstack\n",
+                                            error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Steps().size(), 7u);
+    EXPECT_EQ(script->Steps()[0].line, 3);
+    EXPECT_EQ(script->Steps()[0].maxFrames, 3000);
+    EXPECT_EQ(script->Steps()[1].argument, "Let us decorate");
+    EXPECT_EQ(script->Steps()[1].maxFrames, testsupport::ScriptedPlayer::kDefaultMaxFrames);
+    EXPECT_EQ(script->Steps()[3].maxFrames, 5);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"jump UILogin", "line 1: unknown step \"jump\""},
+        {"window\n", "line 1: window needs an argument"},
+        {"\nwindow UILogin @0", "line 2: bad frame bound \"@0\""},
+        {"tap A B", "line 1: tap takes one word"},
+        {"privacy maybe", "line 1: privacy takes agree or refuse"},
+        {"frames x", "line 1: frames takes a positive number"},
+        {"stack now", "line 1: stack takes no argument"},
+        {"frames 3 @4", "line 1: frames takes a positive number"},
+    };
+    for (const auto& row : bad) {
+        EXPECT_FALSE(PlayerScript::Parse(row.text, error)) << row.text;
+        EXPECT_EQ(error, row.error) << row.text;
+    }
+}
+
+class PlayerToolTest : public ClientRoadFixture {};
+
+TEST_F(PlayerToolTest, AScriptPlaysTheStartUpToTheLoginAndStopsAtAStepThatTimesOut) {
+    std::string error;
+    const auto script = PlayerScript::Parse(
+        "window UILogin @3000\nprivacy agree\nstack\ntap UILogin/BtnPlaygame\nrequest CLogin\nwindow UINever @5\n"
+        "tap UILogin/BtnPlaygame\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    StartClient();
+    std::ostringstream out;
+    EXPECT_FALSE(script->Run(player_, out));
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("1 window UILogin: ok\n2 privacy agree: ok\nwindow stack:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("UILogin on "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("4 tap UILogin/BtnPlaygame: ok\n5 request CLogin: ok\n6 window UINever: FAILED\n"
+                           "window \"UINever\" did not open\nwindow stack:"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("last requests: "), std::string::npos);
+    EXPECT_EQ(printed.find("7 tap"), std::string::npos) << "the run ends at the failed step";
+}
+
+}  // namespace

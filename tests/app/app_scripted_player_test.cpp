@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_test_scene.h"
+#include "support/EngineFixture.h"
+#include "support/ScriptedPlayer.h"
+
+using namespace uitest;
+
+namespace {
+
+class ScriptedPlayerTest : public EngineFixture {
+protected:
+    ScriptedPlayerTest() : player_(TheEngine(), [requests = requests_] { return *requests; }) {}
+
+    std::shared_ptr<std::vector<std::string>> requests_ = std::make_shared<std::vector<std::string>>();
+    testsupport::ScriptedPlayer player_;
+};
+
+TEST_F(ScriptedPlayerTest, ATapWaitsUntilNothingCoversItsTargetAndNamesWhatTakesIt) {
+    auto window = MakeCanvas("Window", 0);
+    auto clicks = std::make_shared<int>(0);
+    MakeButton(window, "Go", {100, 50}, {120, 60})->onClick.Add([clicks] { ++*clicks; });
+    auto cover = MakeCanvas("Cover", 5);
+    MakeBox(cover, "Dim", {0, 0}, {4000, 4000});
+    requests_->push_back("CLogin");
+
+    const auto covered = player_.Tap("Window/Go", 5);
+    EXPECT_FALSE(covered);
+    EXPECT_NE(std::string(covered.message()).find("the tap goes to Cover/Dim"), std::string::npos)
+        << covered.message();
+    EXPECT_NE(std::string(covered.message()).find("last requests: CLogin"), std::string::npos);
+    EXPECT_EQ(*clicks, 0);
+
+    TheEngine().AddPollerUntil([cover, frames = std::make_shared<int>(0)] {
+        if (++*frames < 3) return false;
+        cover->SetActive(false);
+        return true;
+    });
+    EXPECT_TRUE(player_.Tap("Window/Go", 10));
+    EXPECT_EQ(*clicks, 1);
+
+    EXPECT_FALSE(player_.Tap("Window/Missing", 2));
+    MakeBox(window, "Label", {-200, 0}, {50, 50});
+    EXPECT_FALSE(player_.Tap("Window/Label", 2)) << "nothing on it takes a click";
+}
+
+TEST_F(ScriptedPlayerTest, PathsTakeTheNthChildOfOneName) {
+    auto list = MakeCanvas("List", 0);
+    auto first = std::make_shared<int>(0);
+    auto second = std::make_shared<int>(0);
+    MakeButton(list, "Cell", {0, 100}, {100, 40})->onClick.Add([first] { ++*first; });
+    MakeButton(list, "Cell", {0, -100}, {100, 40})->onClick.Add([second] { ++*second; });
+
+    EXPECT_TRUE(player_.Tap("List/Cell[1]", 1));
+    EXPECT_EQ(*first, 0);
+    EXPECT_EQ(*second, 1);
+    EXPECT_FALSE(testsupport::ScriptedPlayer::Find("List/Cell[2]"));
+    EXPECT_FALSE(testsupport::ScriptedPlayer::Find("List/Cell[x]"));
+}
+
+TEST_F(ScriptedPlayerTest, WaitsAreBoundedAndEachRequestWaitTakesOneRequest) {
+    requests_->assign({"CLogin", "CVote", "CVote"});
+    EXPECT_TRUE(player_.WaitForRequest("CVote", 1));
+    EXPECT_TRUE(player_.WaitForRequest("CVote", 1));
+    const auto third = player_.WaitForRequest("CVote", 4);
+    EXPECT_FALSE(third);
+    EXPECT_NE(std::string(third.message()).find("(no windows)"), std::string::npos) << third.message();
+
+    TheEngine().AddPollerUntil([requests = requests_] {
+        requests->push_back("CVote");
+        return true;
+    });
+    EXPECT_TRUE(player_.WaitForRequest("CVote", 4));
+    EXPECT_FALSE(player_.WaitForWindow("UILogin", 3));
+    EXPECT_FALSE(player_.WaitForText("Play", 3));
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+#include "support/ScriptedPlayer.h"
+
+#include <charconv>
+#include <chrono>
+#include <sstream>
+#include <variant>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
+#include "platform/services/LocalNativeBridge.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/guide/UIGuideController.h"
+#include "ui/window/UIManager.h"
+
+namespace testsupport {
+namespace {
+
+constexpr const char* kLayerNames[] = {"None",         "Normal", "Email", "MainBottomBar", "MainTopBar", "TipsHasGuide",
+                                       "Guide",        "Tips",   "Effect", "Waiting",      "Debug",      "Max"};
+
+engine::Ref<UIManager> WindowManager() {
+    return engine::FindFirstActive<UIManager>();
+}
+
+engine::Ref<UIWindow> CachedWindow(const std::string& name) {
+    const engine::Ref<UIManager> manager = WindowManager();
+    return manager ? manager->GetUIWindow<UIWindow>(name) : engine::Ref<UIWindow>();
+}
+
+bool IsOpen(const std::string& name) {
+    const engine::Ref<UIWindow> window = CachedWindow(name);
+    return window && window->mIsOpen && window->GetSceneObject()->ActiveInHierarchy();
+}
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream stream(path);
+    for (std::string part; std::getline(stream, part, '/');) {
+        if (!part.empty()) parts.push_back(part);
+    }
+    return parts;
+}
+
+// "Name[2]" is the third child called "Name"; "Name" the first.
+engine::Ref<engine::Transform> ChildNamed(const engine::Ref<engine::Transform>& parent, std::string part) {
+    int wanted = 0;
+    if (const size_t open = part.rfind('['); open != std::string::npos && part.back() == ']') {
+        const auto [end, error] = std::from_chars(part.data() + open + 1, part.data() + part.size() - 1, wanted);
+        if (error != std::errc() || end != part.data() + part.size() - 1) return {};
+        part.resize(open);
+    }
+    for (int index = 0; index < parent->ChildCount(); ++index) {
+        const engine::Ref<engine::Transform> child = parent->GetChild(index);
+        if (child->Name() == part && wanted-- == 0) return child;
+    }
+    return {};
+}
+
+engine::Ref<engine::SceneObject> RootNamed(const std::string& name) {
+    if (const engine::Ref<UIWindow> window = CachedWindow(name)) return window->GetSceneObject();
+    for (const engine::Ref<engine::SceneObject>& root : engine::SceneManager::GetRootSceneObjects()) {
+        if (root->Name() == name) return root;
+    }
+    return {};
+}
+
+// The nearest object from `object` upwards with an active, enabled click receiver.
+engine::Ref<engine::SceneObject> ClickReceiverOf(const engine::Ref<engine::SceneObject>& object) {
+    if (!object) return {};
+    for (engine::Ref<engine::Transform> t = object->GetTransform(); t; t = t->Parent()) {
+        for (const auto& component : t->GetSceneObject()->AllComponents()) {
+            if (dynamic_cast<engine::PointerClickHandler*>(component.Get()) && component->IsActiveAndEnabled())
+                return t->GetSceneObject();
+        }
+    }
+    return {};
+}
+
+void VisitActiveTexts(const engine::Ref<engine::Transform>& transform,
+                      const std::function<bool(const engine::Text&)>& visit, bool& found) {
+    if (found || !transform->GetSceneObject()->ActiveInHierarchy()) return;
+    for (const auto& text : transform->GetSceneObject()->GetComponents<engine::Text>()) {
+        if (text->IsActiveAndEnabled() && visit(*text)) {
+            found = true;
+            return;
+        }
+    }
+    for (int index = 0; index < transform->ChildCount(); ++index) VisitActiveTexts(transform->GetChild(index), visit, found);
+}
+
+std::optional<int64_t> NumberAt(const std::string& path) {
+    const engine::Ref<engine::SceneObject> object = ScriptedPlayer::Find(path);
+    const engine::Ref<engine::Text> text = object ? object->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
+    if (!text) return std::nullopt;
+    const std::string& shown = text->GetText();
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    if (error != std::errc() || end != shown.data() + shown.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(engine::Engine& engine, RequestLog requests)
+    : engine_(engine), requests_(std::move(requests)) {
+    auto bridge = std::make_shared<engine::LocalNativeBridge>();
+    bridge->SetScript("popupPrivacy", [shown = privacyShown_, receiver = privacyReceiver_](const engine::NativeCall& call) {
+        *receiver = std::get<std::string>(call.args.at(6));
+        ++*shown;
+        return engine::NativeValue{};
+    });
+    engine::NativeBridge::SetCurrent(std::move(bridge));
+}
+
+bool ScriptedPlayer::PlayUntil(const std::function<bool()>& done, int maxFrames) {
+    return engine_.RunUntil(
+        [&] {
+            if (done()) return true;
+            engine::Clock::Advance(
+                std::chrono::duration_cast<engine::Clock::Duration>(std::chrono::duration<float>(kFrameTime)));
+            return false;
+        },
+        maxFrames, kFrameTime);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::WaitForWindow(const std::string& name, int maxFrames) {
+    if (PlayUntil([&] { return IsOpen(name); }, maxFrames)) return ::testing::AssertionSuccess();
+    return Fail("window \"" + name + "\" did not open");
+}
+
+ScriptedPlayer::Step ScriptedPlayer::WaitForWindowGone(const std::string& name, int maxFrames) {
+    if (PlayUntil([&] { return !IsOpen(name); }, maxFrames)) return ::testing::AssertionSuccess();
+    return Fail("window \"" + name + "\" stayed open");
+}
+
+ScriptedPlayer::Step ScriptedPlayer::WaitForText(const std::string& text, int maxFrames) {
+    const auto shown = [&] {
+        bool found = false;
+        for (const engine::Ref<engine::SceneObject>& root : engine::SceneManager::GetRootSceneObjects()) {
+            VisitActiveTexts(root->GetTransform(),
+                             [&](const engine::Text& candidate) { return candidate.GetText().find(text) != std::string::npos; },
+                             found);
+        }
+        return found;
+    };
+    if (PlayUntil(shown, maxFrames)) return ::testing::AssertionSuccess();
+    return Fail("no text showed \"" + text + "\"");
+}
+
+ScriptedPlayer::Step ScriptedPlayer::WaitForRequest(const std::string& type, int maxFrames) {
+    const auto arrived = [&] {
+        size_t count = 0;
+        for (const std::string& name : requests_ ? requests_() : std::vector<std::string>{}) count += name == type ? 1 : 0;
+        return count > takenRequests_[type];
+    };
+    if (!PlayUntil(arrived, maxFrames)) return Fail("no further request " + type + " reached the server");
+    ++takenRequests_[type];
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Tap(const std::string& path, int maxFrames) {
+    return TapWhenReady(path, [&] { return Find(path); }, maxFrames);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const Finder& find, int maxFrames) {
+    std::string why;
+    const bool ready = PlayUntil(
+        [&] {
+            const engine::Ref<engine::SceneObject> target = find();
+            why = target ? WhyNotTappable(target) : "it does not exist";
+            return why.empty();
+        },
+        maxFrames);
+    if (!ready) return Fail("cannot tap " + what + ": " + why);
+    if (!engine::EventSystem::Click(ScreenPointOf(find()))) return Fail("the tap on " + what + " delivered no click");
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::FollowGuide(int maxFrames) {
+    const auto target = [] {
+        if (!IsOpen(UIGuideController::kWindowName)) return engine::Ref<engine::SceneObject>();
+        const auto guide = CachedWindow(UIGuideController::kWindowName).As<UIGuideController>();
+        const bool holed = guide && guide->Hole && guide->Hole->ActiveInHierarchy();
+        return holed ? guide->_targetObj : engine::Ref<engine::SceneObject>();
+    };
+    if (!PlayUntil([&] { return static_cast<bool>(target()); }, maxFrames)) return Fail("no guide pointed at a target");
+    return TapWhenReady("the guide's target " + PathOf(target()), target, maxFrames);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::AnswerPrivacy(bool agree, int maxFrames) {
+    const int before = PrivacyShownCount();
+    if (before == 0 && !PlayUntil([&] { return PrivacyShownCount() > 0; }, maxFrames)) {
+        return Fail("the privacy dialog did not show");
+    }
+    engine::Input::SendMessage(*privacyReceiver_, agree ? "OnPrivacyAccepted" : "OnPrivacyRefused", "");
+    return ::testing::AssertionSuccess();
+}
+
+std::optional<std::string> ScriptedPlayer::TextAt(const std::string& path) const {
+    const engine::Ref<engine::SceneObject> object = Find(path);
+    const engine::Ref<engine::Text> text = object ? object->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
+    if (!text) return std::nullopt;
+    return text->GetText();
+}
+
+std::vector<ScriptedPlayer::Window> ScriptedPlayer::WindowStack() {
+    std::vector<Window> stack;
+    const engine::Ref<UIManager> manager = WindowManager();
+    if (!manager) return stack;
+    for (const auto& [layer, windows] : manager->_layerList) {
+        for (const engine::Ref<UIWindow>& window : windows) {
+            if (window) stack.push_back({window->mWindowName, static_cast<UIWindowLayer>(layer), window->mIsOpen});
+        }
+    }
+    return stack;
+}
+
+std::optional<ScriptedPlayer::TopBar> ScriptedPlayer::TopBarNumbers() {
+    if (!IsOpen("UILobbyTop")) return std::nullopt;
+    const auto energy = NumberAt("UILobbyTop/Top/BtnKey/Text");
+    const auto cash = NumberAt("UILobbyTop/Top/BtnCash/Text");
+    const auto gems = NumberAt("UILobbyTop/Top/Btndiamond/Text");
+    if (!energy || !cash || !gems) return std::nullopt;
+    return TopBar{*energy, *cash, *gems};
+}
+
+engine::Ref<engine::SceneObject> ScriptedPlayer::Find(const std::string& path) {
+    const std::vector<std::string> parts = Split(path);
+    if (parts.empty()) return {};
+    const engine::Ref<engine::SceneObject> root = RootNamed(parts.front());
+    if (!root) return {};
+    engine::Ref<engine::Transform> at = root->GetTransform();
+    for (size_t index = 1; at && index < parts.size(); ++index) at = ChildNamed(at, parts[index]);
+    return at ? at->GetSceneObject() : engine::Ref<engine::SceneObject>();
+}
+
+glm::vec2 ScriptedPlayer::ScreenPointOf(const engine::Ref<engine::SceneObject>& object) {
+    const engine::Ref<engine::RectTransform> rect = engine::RectTransform::Of(object);
+    glm::vec3 centre = object->GetTransform()->Position();
+    if (rect) {
+        const auto corners = rect->GetWorldCorners();
+        centre = (corners[0] + corners[2]) * 0.5f;
+    }
+    const engine::Ref<engine::Canvas> nearest = engine::Canvas::NearestCanvas(*object->GetTransform());
+    if (!nearest) return {centre.x, centre.y};
+    const engine::Ref<engine::Canvas> root = nearest->RootCanvas();
+    const engine::Ref<engine::RectTransform> rootRect = engine::RectTransform::Of(root->GetSceneObject());
+    const glm::vec2 pivot = rootRect ? rootRect->Pivot() : glm::vec2(0.5f, 0.5f);
+    const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    return glm::vec2(root->GetTransform()->InverseTransformPoint(centre)) + screen * pivot;
+}
+
+std::string ScriptedPlayer::PathOf(const engine::Ref<engine::SceneObject>& object) {
+    std::string path;
+    for (engine::Ref<engine::Transform> t = object->GetTransform(); t; t = t->Parent()) {
+        path = path.empty() ? t->Name() : t->Name() + "/" + path;
+    }
+    return path;
+}
+
+std::string ScriptedPlayer::WhyNotTappable(const engine::Ref<engine::SceneObject>& target) {
+    if (!target->ActiveInHierarchy()) return "it is inactive";
+    if (!engine::EventSystem::InputEnabled()) return "input is switched off";
+    const engine::Ref<engine::SceneObject> receiver = ClickReceiverOf(target);
+    if (!receiver) return "nothing on it takes a click";
+    const auto hits = engine::EventSystem::RaycastAll(ScreenPointOf(target));
+    if (hits.empty()) return "nothing is hit at its point";
+    if (ClickReceiverOf(hits.front().object) != receiver) return "the tap goes to " + PathOf(hits.front().object);
+    return "";
+}
+
+std::string ScriptedPlayer::Describe(const std::vector<Window>& stack) {
+    std::string text;
+    for (const Window& window : stack) {
+        text += "\n  " + window.name + " on " + kLayerNames[static_cast<int>(window.layer)] +
+                (window.open ? " (open)" : " (hidden)");
+    }
+    return text.empty() ? "\n  (no windows)" : text;
+}
+
+std::string ScriptedPlayer::Report() const {
+    std::string text = "window stack:" + Describe(WindowStack()) + "\nlast requests:";
+    const std::vector<std::string> requests = requests_ ? requests_() : std::vector<std::string>{};
+    const size_t first = requests.size() > kReportedRequests ? requests.size() - kReportedRequests : 0;
+    for (size_t index = first; index < requests.size(); ++index) text += " " + requests[index];
+    return requests.empty() ? text + " (none)" : text;
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Fail(const std::string& what) const {
+    return ::testing::AssertionFailure() << what << "\n" << Report();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "ui/window/UIWindowLayer.h"
+
+namespace testsupport {
+
+// A player of the running client, as a person on a phone plays it: it steps frames back to back (the
+// wall clock moved with frame time), waits for what shows, taps objects at their screen point through
+// the toolkit's hit test (so overlays, the input switch and the guide's hole decide what is hit) and
+// answers the native privacy dialog. Every wait is bounded by a number of frames; a step that fails says
+// why, with the window stack and the last requests the server received. Main thread only.
+//
+// Paths: "<window>/<child path>" below a window the window manager caches ("UILogin/BtnPlaygame"), or
+// "<root object>/<child path>" below a scene root when no window has that name. A child name may end in
+// "[n]" to take the n-th child of that name (from 0).
+class ScriptedPlayer {
+public:
+    // The type names of the requests the server has received, in arrival order.
+    using RequestLog = std::function<std::vector<std::string>()>;
+    using Step = ::testing::AssertionResult;
+
+    struct Window {
+        std::string name;
+        UIWindowLayer layer = UIWindowLayer::None;
+        bool open = false;
+
+        bool operator==(const Window&) const = default;
+    };
+    struct TopBar {
+        int64_t energy = 0;
+        int64_t cash = 0;
+        int64_t gems = 0;
+
+        bool operator==(const TopBar&) const = default;
+    };
+
+    static constexpr int kDefaultMaxFrames = 900;
+    static constexpr size_t kReportedRequests = 12;
+
+    // Makes a native bridge of its own current, which records the privacy dialog instead of answering it.
+    // `engine` must outlive the player.
+    ScriptedPlayer(engine::Engine& engine, RequestLog requests);
+
+    // Frames of kFrameTime seconds, the wall clock moved by as much, until `done` holds; at most
+    // `maxFrames` of them.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = kDefaultMaxFrames);
+
+    // Until the window is open.
+    Step WaitForWindow(const std::string& name, int maxFrames = kDefaultMaxFrames);
+    // Until the window is closed or gone.
+    Step WaitForWindowGone(const std::string& name, int maxFrames = kDefaultMaxFrames);
+    // Until an active text anywhere shows `text` as part of it.
+    Step WaitForText(const std::string& text, int maxFrames = kDefaultMaxFrames);
+    // Until the server has received one more request of `type` than the earlier waits for it took.
+    Step WaitForRequest(const std::string& type, int maxFrames = kDefaultMaxFrames);
+    // Until the object at `path` is active and its screen point hits it, then taps there.
+    Step Tap(const std::string& path, int maxFrames = kDefaultMaxFrames);
+    // Until the guide overlay is open over a target, then taps the target through its hole.
+    Step FollowGuide(int maxFrames = kDefaultMaxFrames);
+    // Until the privacy dialog has shown, then agrees to it (or refuses).
+    Step AnswerPrivacy(bool agree, int maxFrames = kDefaultMaxFrames);
+
+    // How often the privacy dialog has shown.
+    int PrivacyShownCount() const { return *privacyShown_; }
+    // The text of the Text component at `path`; nothing when there is none.
+    std::optional<std::string> TextAt(const std::string& path) const;
+    // The windows the window manager lists, lowest layer first and in placement order within a layer.
+    static std::vector<Window> WindowStack();
+    // The energy, cash and gems the lobby top bar shows; nothing when it is not open.
+    static std::optional<TopBar> TopBarNumbers();
+    // The object at `path`, inactive ones included; null when there is none.
+    static engine::Ref<engine::SceneObject> Find(const std::string& path);
+    // The screen point at the centre of the object's rectangle.
+    static glm::vec2 ScreenPointOf(const engine::Ref<engine::SceneObject>& object);
+
+    // The path of an object from its scene root.
+    static std::string PathOf(const engine::Ref<engine::SceneObject>& object);
+    // The window stack and the last requests, for a failure message.
+    std::string Report() const;
+    static std::string Describe(const std::vector<Window>& stack);
+
+    void SetRequestLog(RequestLog requests) { requests_ = std::move(requests); }
+
+private:
+    using Finder = std::function<engine::Ref<engine::SceneObject>()>;
+
+    Step TapWhenReady(const std::string& what, const Finder& find, int maxFrames);
+    Step Fail(const std::string& what) const;
+    // Why a tap at the object's point would not reach it; empty when it would.
+    static std::string WhyNotTappable(const engine::Ref<engine::SceneObject>& target);
+
+    engine::Engine& engine_;
+    RequestLog requests_;
+    static constexpr float kFrameTime = engine::Engine::kDefaultFrameTime;
+    std::map<std::string, size_t> takenRequests_;
+    std::shared_ptr<int> privacyShown_ = std::make_shared<int>(0);
+    std::shared_ptr<std::string> privacyReceiver_ = std::make_shared<std::string>();
+};
+
+}  // namespace testsupport

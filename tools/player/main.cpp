@@ -1,0 +1,99 @@
+// The scripted player as a tool: starts the real client headless on a data folder, against the game
+// server it is given or one of its own in process, and plays a script (PlayerScript.h) on it.
+//   player SCRIPT [--data DIR] [--content DIR] [--server URL]
+// Exits 0 when every step passed, 1 when one failed or timed out, 2 on a bad command line or script.
+// A test tool, not part of the game.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlayerScript.h"
+#include "app/ClientStartup.h"
+#include "app/LaunchOptions.h"
+#include "app/MyMain.h"
+#include "app/main/EmbeddedGameServer.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+constexpr int kExitPassed = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kUsage = "usage: player SCRIPT [--data DIR] [--content DIR] [--server URL]";
+
+std::optional<PlayerScript> ReadScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "player: cannot read " << file << "\n";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::optional<PlayerScript> script = PlayerScript::Parse(text.str(), error);
+    if (!script) std::cerr << "player: " << file << ": " << error << "\n";
+    return script;
+}
+
+// The requests the in-process server received; none are known from a server named by address.
+testsupport::ScriptedPlayer::RequestLog RequestsOf(EmbeddedGameServer* server) {
+    if (!server) return [] { return std::vector<std::string>{}; };
+    server->Server().SetRecording(true);
+    return [server] {
+        std::vector<std::string> types;
+        for (const auto& call : server->Server().Requests()) types.push_back(call.typeName);
+        return types;
+    };
+}
+
+int Play(const PlayerScript& script, const LaunchOptions& options) {
+    engine::Engine engine;
+    engine::Clock::SetFixed(engine::Clock::UtcNow());
+    testsupport::ScriptedPlayer player(engine, {});
+    if (!ClientStartup::Prepare(options.contentFolder)) {
+        std::cerr << "player: the client's required settings are missing\n";
+        return kExitFailed;
+    }
+    std::unique_ptr<EmbeddedGameServer> server;
+    try {
+        server = EmbeddedGameServer::ServeUnlessGiven(options.serverUrl, options.contentFolder);
+    } catch (const std::exception& e) {
+        std::cerr << "player: cannot serve the local game server: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    player.SetRequestLog(RequestsOf(server.get()));
+    engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
+    const bool passed = !startup->StartupFailed() && script.Run(player, std::cout);
+    engine::DestroyImmediate(startup);
+    return passed ? kExitPassed : kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << kUsage << "\n";
+        return kExitUsage;
+    }
+    const LaunchOptions::Result parsed = LaunchOptions::Parse(std::vector<std::string>(argv + 2, argv + argc));
+    if (!parsed.error.empty() || parsed.options.frames) {
+        std::cerr << "player: " << (parsed.error.empty() ? "--frames is not an option here" : parsed.error) << "\n"
+                  << kUsage << "\n";
+        return kExitUsage;
+    }
+    const std::optional<PlayerScript> script = ReadScript(argv[1]);
+    if (!script) return kExitUsage;
+    if (parsed.options.dataFolder) engine::Application::SetPersistentDataPath(*parsed.options.dataFolder);
+    std::error_code error;
+    std::filesystem::create_directories(engine::Application::PersistentDataPath(), error);
+    if (error) {
+        std::cerr << "player: cannot create the data folder: " << error.message() << "\n";
+        return kExitFailed;
+    }
+    return Play(*script, parsed.options);
+}
