@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <optional>
 
 #include "analytics/BIBase.h"
 #include "analytics/BIGameEvent.h"

@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "VoteScreenFixture.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/vote/UIVoteRulesController.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UIPublicRewardPanelController.h"
@@ -102,6 +103,9 @@ TEST_F(VoteScreenTest, ABatchShowsTheRoomVotesEachPairAndEndsWithTheRewardPanel)
     EXPECT_EQ(tab->_roomDescribe->GetText(), room.room_des());
     EXPECT_FALSE(Shown(tab->_goLoading));
 
+    const glm::vec2 picture = engine::RectTransform::Of(tab->_classPlayerObj1->_roomImage)->Size();
+    EXPECT_EQ(engine::RectTransform::Of(tab->_guideTarget)->SizeDelta(), glm::vec2(picture.x, 2 * picture.y))
+        << "the guide points at both cards";
     ASSERT_TRUE(engine::EventSystem::Click(tab->_btnGo));
     EXPECT_EQ(tab->_chooseText->GetText(),
               Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 0/2");

@@ -10,10 +10,12 @@
 #include "game/cache/RoomSolution.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "screens/vote/VotingAnimation.h"
 #include "support/UIFixture.h"
 
@@ -187,6 +189,43 @@ TEST_F(VotingAnimationTest, TheEndComesAfterAPauseAndTheOverlayFadesOut) {
     Frames(25);
     EXPECT_FALSE(overlay->ActiveSelf());
     EXPECT_EQ(group->Alpha(), 1);
+}
+
+TEST_F(VotingAnimationTest, TheHeadIsTheDesignersFacebookPictureOrTheDefault) {
+    std::vector<std::string> asked;
+    std::shared_ptr<engine::Texture2D> picture = std::make_shared<engine::Texture2D>(40, 30);
+    Global::Hooks().getFacebookPic = [&](const std::string& fbId, GlobalHooks::FacebookPicCallback callback) {
+        asked.push_back(fbId);
+        callback(fbId, fbId == "fb-1" ? picture : nullptr);
+    };
+    const auto first = Design(2), second = Design(2);
+    const_cast<RoomDetail&>(first->Detail()).set_facebook_id("fb-1");
+    VotingAnimation animation(overlay, first, second);
+    animation.RunLogic(nullptr, "Up");
+    Global::Hooks().getFacebookPic = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"fb-1", ""}));
+    const auto head = [&](const char* side) {
+        return overlay->GetTransform()
+            ->Find(std::string(side) + "/HeadImage/Head")
+            ->GetSceneObject()
+            ->GetComponent<engine::Image>()
+            ->GetSprite();
+    };
+    ASSERT_TRUE(head("Player1Ani"));
+    EXPECT_EQ(head("Player1Ani")->Texture(), picture);
+    EXPECT_EQ(head("Player1Ani")->GetRect(), (engine::Rect{0, 0, 40, 30}));
+    EXPECT_EQ(head("Player1Ani")->Pivot(), glm::vec2(0, 0));
+    ASSERT_TRUE(head("Player2Ani"));
+    EXPECT_EQ(head("Player2Ani")->Name(),
+              Global::LoadRes<engine::Sprite>(VotingAnimation::kDefaultHead)->Name());
+    EXPECT_EQ(overlay->GetTransform()
+                  ->Find("Player1Ani/PlayerName")
+                  ->GetSceneObject()
+                  ->GetComponent<engine::Text>()
+                  ->GetText(),
+              "Ann");
+    EXPECT_FALSE(overlay->GetTransform()->Find("Player1Ani/ShowScore")->GetSceneObject()->ActiveSelf())
+        << "the score shows only with the debug flag";
 }
 
 }  // namespace
