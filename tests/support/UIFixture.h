@@ -20,6 +20,8 @@
 #include "platform/engine/Lifecycle.h"
 #include "ui/BackEventManager.h"
 #include "ui/common/Global.h"
+#include "ui/lobby/UILobbyBottomController.h"
+#include "ui/lobby/UILobbyTopController.h"
 #include "ui/UIRoot.h"
 #include "ui/window/UIManager.h"
 
@@ -69,6 +71,14 @@ protected:
     }
 
     static UIManager& Manager() { return *UIManager::Instance(); }
+    // Opens the lobby's top bar and its bottom bar showing `child`; gives the bottom bar.
+    static engine::Ref<UILobbyBottomController> OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD child) {
+        Manager().OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar);
+        return Manager()
+            .OpenWindow(UILobbyBottomController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainBottomBar,
+                        UIWindowArgs::Of(child))
+            .As<UILobbyBottomController>();
+    }
     static engine::Ref<engine::Transform> RootTransform() { return UIRoot::Instance()->mRoot->GetTransform(); }
     BackEventManager& Back() { return back_; }
     const std::vector<int>& Exits() const { return *exits_; }

@@ -38,12 +38,7 @@ protected:
         UILobbyTopController::InstallHooks();
         MirelSDK::APIManager::Instance();
         MirelSDK::BIManager::Instance();
-        Manager().OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar);
-        bottom = Manager()
-                     .OpenWindow(UILobbyBottomController::kWindowName, UIWindowType::PopupTip,
-                                 UIWindowLayer::MainBottomBar,
-                                 UIWindowArgs::Of(UILobbyBottomController::LOBBYBOTTOMCHILD::Own))
-                     .As<UILobbyBottomController>();
+        bottom = OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::Own);
         Frames(1);
     }
     ~DesignPagesFixture() override {

@@ -67,12 +67,7 @@ protected:
         UIAnimationController::InstallHooks();
         MirelSDK::APIManager::Instance();
         MirelSDK::BIManager::Instance();
-        Manager().OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar);
-        bottom = Manager()
-                     .OpenWindow(UILobbyBottomController::kWindowName, UIWindowType::PopupTip,
-                                 UIWindowLayer::MainBottomBar,
-                                 UIWindowArgs::Of(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI))
-                     .As<UILobbyBottomController>();
+        bottom = OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
         Frames(1);
         eventsBefore = MirelSDK::BIManager::Instance()->EventQueue().size();
     }
