@@ -36,6 +36,7 @@ protected:
         CopyFixture("sound/click.json", "Sounds/Sound_Place.json");
         ReadyWindows();
         GlobalData::g_pathFile.DicPathFileOther["ui_common_icon_cash_big"] = "UI/Icons/ui_common_icon_cash_big";
+        GlobalData::g_pathFile.DicPathFileOther.erase("ui_common_icon_cash");
         MirelSDK::TableManager::Instance()->InitLocation("configs");
     }
     ~GlobalTest() override { Global::Hooks().currentPromotionPack = nullptr; }
@@ -74,7 +75,7 @@ TEST_F(GlobalTest, ScreenShapeAndCurrencies) {
     ASSERT_TRUE(cash);
     EXPECT_EQ(cash->Name(), "ui_common_icon_cash_big");
     EXPECT_TRUE(CapturedLog().Contains("priceTypeId为0"));
-    EXPECT_FALSE(Global::GetCurrencyRes(1002, false));  // its small picture is not in this content
+    EXPECT_FALSE(Global::GetCurrencyRes(1002, false));  // its small picture is not mapped here
     EXPECT_FALSE(Global::GetCurrencyRes(4242, true));
 
     const auto image = window->FindObj("Btn")->GetComponent<engine::Image>();

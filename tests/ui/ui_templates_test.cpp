@@ -4,6 +4,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/api/APIEnvironment.h"
@@ -27,6 +28,29 @@ protected:
     }
     ~ShippedTemplatesTest() override { MirelSDK::APIEnvironment::Reset(); }
 };
+
+// The pictures the shipped catalogue tables name: currency icons, item-type icons and the filter tabs'
+// attribute pictures.
+std::vector<std::string> CataloguePictures() {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> columns{
+        {"currency.json", {"Currency_PicRes", "Currency_PicResBig"}},
+        {"room_itemtype.json", {"Item_RoomRes", "Item_ShopRes"}},
+        {"room_itemcol.json", {"Item_2DRes"}},
+        {"room_itemmat.json", {"Item_2DRes"}},
+        {"room_itempat.json", {"Item_2DRes"}},
+        {"room_itemsyl.json", {"Item_2DRes"}},
+        {"room_itembrd.json", {"Item_2DRes"}}};
+    std::vector<std::string> pictures;
+    for (const auto& [file, names] : columns) {
+        std::ifstream table(SourceDir() / "content/configs" / file);
+        const engine::json::Json rows = engine::json::Parse(
+            std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()));
+        for (const auto& row : rows) {
+            for (const std::string& name : names) pictures.push_back(row.at(name).get<std::string>());
+        }
+    }
+    return pictures;
+}
 
 // Every child path a shipped window's controller looks up exists in its template, and opening each
 // window logs no error.
@@ -72,9 +96,8 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
                                             "ui_shop_iap_icon_cash_2",  "ui_shop_iap_icon_cash_3", "ui_shop_iap_icon_cash_4",
                                             "ui_pic_awake_loading", "ui_public_icon_show_cash_128",
                                             "ui_public_icon_show_gem_128", "ui_public_icon_show_energy_128",
-                                            "ui_common_icon_energy", "ui_common_icon_energy_big",
-                                            "ui_common_icon_cash", "ui_common_icon_cash_big", "ui_common_icon_gem",
-                                            "ui_common_icon_gem_big",
+                                            "ui_search_types_btn_color01", "ui_search_types_btn_color02",
+                                            "ui_search_types_btn_material01", "ui_search_types_btn_material02",
                                             "ui_inroom_btn_bg_Click", "ui_inroom_btn_bg_blue",
                                             "ui_inroom_btn_bg_purple", "ui_roomListBtn", "ui_roomListBtn_1",
                                             "ui_rete_btn_Vote_heart", "ui_rete_btn_Vote_heart_grey",
@@ -134,6 +157,7 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
     listed.insert(sounds.begin(), sounds.end());
     listed.insert(checkedInOwnTest.begin(), checkedInOwnTest.end());
     listed.insert(checkedAbove.begin(), checkedAbove.end());
+    for (const std::string& picture : CataloguePictures()) listed.insert(picture);
     for (const Case& c : cases) listed.insert(c.window);
     std::set<std::string> shipped;
     for (const auto& [name, path] : GlobalData::g_pathFile.DicPathFileOther) shipped.insert(name);
@@ -156,17 +180,11 @@ TEST_F(ShippedTemplatesTest, EveryChildPathAControllerLooksUpExists) {
 }
 
 
-// The currency table's icons (the cost and reward cells' pictures) ship.
-TEST_F(ShippedTemplatesTest, EveryCurrencyIconShips) {
-    std::ifstream table(SourceDir() / "content/configs/currency.json");
-    const engine::json::Json rows =
-        engine::json::Parse(std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()));
-    ASSERT_FALSE(rows.empty());
-    for (const auto& row : rows) {
-        for (const char* column : {"Currency_PicRes", "Currency_PicResBig"}) {
-            EXPECT_TRUE(Global::LoadRes<engine::Sprite>(row.at(column).get<std::string>())) << row.dump();
-        }
-    }
+// Every picture the catalogue tables name ships (the cost, reward, bubble and filter cells show them).
+TEST_F(ShippedTemplatesTest, EveryCataloguePictureShips) {
+    const std::vector<std::string> pictures = CataloguePictures();
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& picture : pictures) EXPECT_TRUE(Global::LoadRes<engine::Sprite>(picture)) << picture;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ std::optional<PlayerScript::Step> PlayerScript::ParseLine(int line, const std::s
         error = "line " + std::to_string(line) + ": " + why;
         return std::nullopt;
     };
-    Step step{.line = line, .verb = words.front()};
+    Step step{.line = line, .verb = words.front(), .argument = {}};
     const auto shape = kVerbs.find(step.verb);
     if (shape == kVerbs.end()) return fail("unknown step \"" + step.verb + "\"");
     words.erase(words.begin());
