@@ -13,6 +13,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/guide/UIGuideController.h"
+#include "ui/window/UIManager.h"
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
@@ -78,24 +80,37 @@ protected:
         }
     }
 
-    // The tutorial room from its welcome box through its commit and the claimed commit result.
+    // The guide overlay's target once the overlay is open over one; null when none shows in time.
+    engine::Ref<engine::SceneObject> GuideTarget() {
+        engine::Ref<engine::SceneObject> target;
+        player_.PlayUntil([&] {
+            const auto manager = engine::FindFirstActive<UIManager>();
+            const auto guide = manager ? manager->GetUIWindow<UIGuideController>(UIGuideController::kWindowName)
+                                       : engine::Ref<UIGuideController>();
+            target = guide && guide->mIsOpen ? guide->_targetObj : engine::Ref<engine::SceneObject>();
+            return static_cast<bool>(target);
+        });
+        return target;
+    }
+
+    // The tutorial room from its welcome box through its commit and the claimed commit result, each step
+    // where the guide leads.
     void PlayTheTutorialRoomToTheRoomList() {
         ASSERT_TRUE(RoomManager::Instance);
         EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 101u);
         ASSERT_TRUE(player_.WaitForText("Let us decorate your first room together."));
         ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure"));
-        // The shipped guide leads over the room's three nodes; its rows for the nodes 10104 and 10105 name
-        // nodes the tutorial room does not have, so the script submits on its own from there.
-        ASSERT_NO_FATAL_FAILURE(PlaceTheGuidedItems(3));
+        ASSERT_NO_FATAL_FAILURE(PlaceTheGuidedItems(5));
+        // The submit guide marks a frame laid over the submit button; the tap through its hole lands on the button.
+        const engine::Ref<engine::SceneObject> submitGuide = GuideTarget();
+        ASSERT_TRUE(submitGuide);
+        EXPECT_EQ(submitGuide->Name(), "SubmitGuide");
         ASSERT_TRUE(player_.Tap(kSubmit));
         ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
-        ASSERT_TRUE(player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"));
+        ASSERT_TRUE(player_.FollowGuide()) << "go";
         ASSERT_TRUE(player_.WaitForRequest("CCommitNewPlayerRoom"));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
-        const bool withAds =
-            testsupport::ScriptedPlayer::Find("UICongratsPanel/MasterContent/TwoButtonGroup")->ActiveInHierarchy();
-        ASSERT_TRUE(player_.Tap(withAds ? "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"
-                                        : "UICongratsPanel/MasterContent/OnlyOneButtonGroup"));
+        ASSERT_TRUE(player_.FollowGuide()) << "claim";
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
     }
@@ -130,12 +145,17 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     EXPECT_EQ(commit->room_data().room_id(), 101u);
     std::vector<uint32_t> nodes;
     for (const auto& item : commit->room_data().room_items()) nodes.push_back(item.node_id());
-    EXPECT_THAT(nodes, UnorderedElementsAreArray({10101u, 10102u, 10103u}));
+    EXPECT_THAT(nodes, UnorderedElementsAreArray({10101u, 10102u, 10103u, 10104u, 10105u}));
 
+    // The guide waits a frame after the room list shows, then lies over the first live cell.
+    const engine::Ref<engine::SceneObject> guided = GuideTarget();
     const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
+    ASSERT_TRUE(guided) << testsupport::ScriptedPlayer::Describe(stack);
+    EXPECT_THAT(testsupport::ScriptedPlayer::PathOf(guided), ::testing::EndsWith("/UIChapterSelect(Clone)/GuideObj"));
     EXPECT_THAT(stack, ::testing::Contains(Window{"UIChapterSelect", UIWindowLayer::Normal, true}));
     EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
     EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
+    EXPECT_THAT(stack, ::testing::Contains(Window{"UIGuide", UIWindowLayer::Guide, true}));
     for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
     EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
 

@@ -112,7 +112,8 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
     static const std::vector<RoomNode> nodes = [] {
         std::vector<RoomNode> all{
             MakeNode(10101, 101, 1, "Sofa", 1, 0),        MakeNode(10102, 101, 1, "Table", 2, 10101),
-            MakeNode(10103, 101, 2, "Lamp", 3, 10102), MakeNode(10201, 102, 1, "Rug", 4, 0),
+            MakeNode(10103, 101, 2, "Lamp", 3, 10102),    MakeNode(10104, 101, 2, "Armchair", 1, 0),
+            MakeNode(10105, 101, 2, "SideTable", 2, 0), MakeNode(10201, 102, 1, "Rug", 4, 0),
             MakeNode(10301, 103, 1, "Sofa", 1, 0),
         };
         for (const uint32_t room : {kModelRoomId, kSecondModelRoomId}) {
