@@ -33,8 +33,6 @@ const std::vector<std::string> kPostLoginSet{
 
 // Error lines the route may log today, each with its reason.
 const std::vector<std::string> kAllowedErrors{
-    "Asset not found at path:ui_",                 // item-type and colour icons the content does not hold yet
-    "NullReference",                               // raised where a missing type icon is set on the picker
     "no room loaded, please load a room first.",   // the decorating screen reads the room after it is unloaded
 };
 
