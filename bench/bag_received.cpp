@@ -59,7 +59,7 @@ void BM_OnBagReceived(benchmark::State& state) {
     size_t listened = 0;
     world.User().RegisterOnPackageUpdate([&](const std::vector<int32_t>& ids) { listened += ids.size(); });
     for (auto _ : state) world.User().OnBagReceived(bag);
-    if (listened != state.iterations() * kItems)
+    if (listened != static_cast<size_t>(state.iterations()) * kItems)
         state.SkipWithError("the bag event did not carry every item");
     state.SetItemsProcessed(state.iterations() * kItems);
 }

@@ -45,7 +45,8 @@ LevelAwardCells::Cell& LevelAwardCells::CellAt(size_t index) {
     if (index < _cells.size()) return _cells[index];
     const engine::Ref<engine::SceneObject> clone =
         SceneObjectFactory::Clone(_template, _template->GetTransform()->Parent()->GetSceneObject());
-    Cell cell{std::make_unique<UIAwardItem>(clone, "Image", "", "TxtRewardAmount")};
+    Cell cell;
+    cell.award = std::make_unique<UIAwardItem>(clone, "Image", "", "TxtRewardAmount");
     if (const auto icon = IconOf(*cell.award)) {
         cell.material = icon->GetMaterial();
         cell.color = icon->Color();

@@ -5,7 +5,7 @@
 
 void TemplateLook::Keep(const engine::Ref<engine::SceneObject>& object) {
     if (!object) return;
-    Entry entry{.object = object, .active = object->ActiveSelf()};
+    Entry entry{.object = object, .active = object->ActiveSelf(), .text = {}, .sprite = {}};
     if (const auto text = object->GetComponent<engine::Text>()) entry.text = text->GetText();
     if (const auto image = object->GetComponent<engine::Image>()) entry.sprite = image->GetSprite();
     _entries.push_back(std::move(entry));
