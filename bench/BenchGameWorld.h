@@ -28,11 +28,7 @@ public:
         engine::Application::SetPersistentDataPath(folder_.Path().string());
         engine::Application::SetBuiltinResourcesPath((sourceRoot / "content/builtin").string());
         engine_ = std::make_unique<engine::Engine>();
-        MirelSDK::TableManager::SetTextAssetLoader(
-            [sourceRoot](const std::string& path) -> std::shared_ptr<engine::TextAsset> {
-                auto bytes = engine::FileBytes::Read(sourceRoot / "content" / (path + ".json"));
-                return bytes ? std::make_shared<engine::TextAsset>(path, std::move(*bytes), true) : nullptr;
-            });
+        ReadTablesFromContent();
         MirelSDK::TableManager::Instance()->InitLocation("configs");
         MirelSDK::APIEnvironment::Reachability = [] { return 0; };
         MirelSDK::APIManager::Instance();
@@ -49,6 +45,15 @@ public:
         dataVisiter_.reset();
         engine_.reset();
         MirelSDK::APIEnvironment::Reset();
+    }
+
+    // The table loader reads content/configs; a benchmark whose resource manager took the loader over
+    // hands it back with this.
+    static void ReadTablesFromContent() {
+        MirelSDK::TableManager::SetTextAssetLoader([](const std::string& path) -> std::shared_ptr<engine::TextAsset> {
+            auto bytes = engine::FileBytes::Read(std::filesystem::path(HD_SOURCE_DIR) / "content" / (path + ".json"));
+            return bytes ? std::make_shared<engine::TextAsset>(path, std::move(*bytes), true) : nullptr;
+        });
     }
 
     engine::Engine& Engine() { return *engine_; }

@@ -94,11 +94,8 @@ struct DecoratingWorld {
         });
         const std::filesystem::path source = HD_SOURCE_DIR;
         MirelSDK::ResourcesManager::Instance()->SetAlwaysCache(true);
-        // The resources manager takes over the table loader; the tables still come from content/configs.
-        MirelSDK::TableManager::SetTextAssetLoader([source](const std::string& path) -> std::shared_ptr<engine::TextAsset> {
-            auto bytes = engine::FileBytes::Read(source / "content" / (path + ".json"));
-            return bytes ? std::make_shared<engine::TextAsset>(path, std::move(*bytes), true) : nullptr;
-        });
+        // The resource manager takes the table loader over; the tables still come from content/configs.
+        BenchGameWorld::ReadTablesFromContent();
         Cache("UI/InHome/UIInHomeBottom", engine::Template::Load(source / "content/UI/InHome/UIInHomeBottom.json"));
         Cache(ItemBase::kTemplatePath, engine::Template::Parse(R"({"kind":"template","root":{"name":"GoodsItem"}})"));
         GlobalData::g_pathFile.DicPathFileOther[UIInHomeBottomController::kWindowName] = "UI/InHome/UIInHomeBottom";

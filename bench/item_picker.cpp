@@ -68,13 +68,8 @@ struct PickerWorld {
         routines.ToGlobal();
         MirelSDK::ResourcesManager& resources = *MirelSDK::ResourcesManager::Instance();
         resources.SetAlwaysCache(true);
-        // The resources manager takes over the table loader; the tables still come from content/configs.
-        MirelSDK::TableManager::SetTextAssetLoader(
-            [](const std::string& path) -> std::shared_ptr<engine::TextAsset> {
-                auto bytes = engine::FileBytes::Read(std::filesystem::path(HD_SOURCE_DIR) / "content" /
-                                                     (path + ".json"));
-                return bytes ? std::make_shared<engine::TextAsset>(path, std::move(*bytes), true) : nullptr;
-            });
+        // The resource manager takes the table loader over; the tables still come from content/configs.
+        BenchGameWorld::ReadTablesFromContent();
         const std::string cell = CellJson(ItemListBase::TemplateName());
         const auto window = engine::Template::Parse(
             R"({"kind":"template","root":{"name":"UIGameStore","children":[)" + PickerArea("SelectUI", cell) +

@@ -41,13 +41,8 @@ struct RoomListWorld {
         locale.ToGlobal();
         MirelSDK::ResourcesManager& resources = *MirelSDK::ResourcesManager::Instance();
         resources.SetAlwaysCache(true);
-        // The resource manager takes the tables over; they still come from content/configs.
-        MirelSDK::TableManager::SetTextAssetLoader(
-            [](const std::string& path) -> std::shared_ptr<engine::TextAsset> {
-                auto bytes = engine::FileBytes::Read(std::filesystem::path(HD_SOURCE_DIR) / "content" /
-                                                     (path + ".json"));
-                return bytes ? std::make_shared<engine::TextAsset>(path, std::move(*bytes), true) : nullptr;
-            });
+        // The resource manager takes the table loader over; the tables still come from content/configs.
+        BenchGameWorld::ReadTablesFromContent();
         GlobalData::g_pathFile.DicPathFileOther[UIChapterSelectController::kWindowName] = kPath;
         resources.dicCacheObject[AssetAddress::FromPath(kPath).key] = {
             engine::Template::Load(HD_SOURCE_DIR "/content/UI/RoomList/UIChapterSelect.json"), 0};
