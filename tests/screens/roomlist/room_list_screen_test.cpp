@@ -2,6 +2,7 @@
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "game/room/RoomManagerSupport.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/popup/UIPopupManager.h"
 
 namespace {
@@ -109,6 +110,26 @@ TEST_F(RoomListTest, OpeningScrollsToTheLoadedRoomAndStartsTheTabsServices) {
     EXPECT_TRUE(BackStageDownLoadManager::Instance().CanDown());
     EXPECT_EQ(offers->calls,
               (std::vector<std::string>{"HasUnfulfilledPaymentsAndTryVerify", "TryUpdateResByPayment"}));
+}
+
+// The tutorial's target over the first live cell: the content's top (its local position 0) is the viewport's
+// top, so a tap through the guide's hole lands on that cell.
+TEST_F(RoomListTest, TheFirstLiveCellTopsTheListUnderTheGuideTarget) {
+    SetLive({MakeRoom(1), MakeRoom(2)});
+    const auto list = Open();
+    Pass(0.2f);
+    const auto cells = LiveCells(list);
+    ASSERT_EQ(cells.size(), 2u);
+    const auto corners = [](const engine::Ref<engine::SceneObject>& object) {
+        return engine::RectTransform::Of(object)->GetWorldCorners();
+    };
+    const auto cell = corners(cells.front()->Object());
+    const auto viewport = corners(list->LRSV->GetTransform()->Find("Viewport")->GetSceneObject());
+    EXPECT_FLOAT_EQ(cell[1].y, viewport[1].y - 10) << "below the list's top inset";
+    const auto guide = corners(list->GuideObj);
+    const glm::vec3 centre = (guide[0] + guide[2]) * 0.5f;
+    EXPECT_TRUE(centre.y > cell[0].y && centre.y < cell[1].y && centre.x > cell[0].x && centre.x < cell[2].x)
+        << "the guide target's centre " << centre.x << "," << centre.y << " is off the first cell";
 }
 
 TEST_F(RoomListTest, ThePopupPumpShowsAnEntryQueuedBeforeOpeningWithinAFifthOfASecond) {
