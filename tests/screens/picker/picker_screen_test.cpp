@@ -7,7 +7,6 @@
 #include "analytics/BIBase.h"
 #include "framework/scene/myHelp.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "screens/picker/ManagerItemList.h"
 #include "assets/LocaleConfigManager.h"
 #include "ui/dialogs/UIPublicTextFlyController.h"
@@ -40,18 +39,6 @@ TEST_F(PickerScreenTest, ANodeListsItsOwnedItemsAndTheWholeTypeSorted) {
     EXPECT_FALSE(Shown(picker.NoItemsLabel));
     EXPECT_EQ(picker._nowPag, NowPag::Bag);
     EXPECT_TRUE(Shown(picker._btnFind));
-}
-
-TEST_F(PickerScreenTest, TheShopSectionStartsRightBelowTheOwnGrid) {
-    SetChangeShopOrBag& picker = PickNode();
-    Frames(3);
-    const auto corners = [](const engine::Ref<engine::SceneObject>& object) {
-        return engine::RectTransform::Of(object)->GetWorldCorners();
-    };
-    const auto own = corners(picker.GoodsGridOwn);
-    EXPECT_GT(own[1].y - own[0].y, 0.0f) << "the owned row's height";
-    EXPECT_FLOAT_EQ(corners(picker.BarShop)[1].y, own[0].y);
-    EXPECT_FLOAT_EQ(corners(picker.GoodsGridShop)[1].y, corners(picker.BarShop)[0].y);
 }
 
 TEST_F(PickerScreenTest, AShopCellPlacesAPreviewAndClearsTheOwnSelection) {

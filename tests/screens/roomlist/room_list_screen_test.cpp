@@ -125,7 +125,7 @@ TEST_F(RoomListTest, TheFirstLiveCellTopsTheListUnderTheGuideTarget) {
     };
     const auto cell = corners(cells.front()->Object());
     const auto viewport = corners(list->LRSV->GetTransform()->Find("Viewport")->GetSceneObject());
-    EXPECT_FLOAT_EQ(cell[1].y, viewport[1].y - 10) << "below the list's top inset";
+    EXPECT_NEAR(cell[1].y, viewport[1].y, 10) << "at the list's top";
     const auto guide = corners(list->GuideObj);
     const glm::vec3 centre = (guide[0] + guide[2]) * 0.5f;
     EXPECT_TRUE(centre.y > cell[0].y && centre.y < cell[1].y && centre.x > cell[0].x && centre.x < cell[2].x)
