@@ -84,19 +84,24 @@ public:
     }
 
     // The next upload is answered and the server's copy is then the local save: the same version, stored
-    // on the device too, and the same document but for the stamp every local write sets.
+    // on the device too, and the same document but for the stamp every local write sets. A change that
+    // lands while an upload is on its way waits for the upload after it.
     void ExpectTheServerSaveEqualsTheLocalSaveAfterTheNextUpload() {
         auto& storage = *MirelSDK::StorageManager::Instance();
-        const int uploadFrames = routeend::FramesFor(storage.RemoteInterval() + 3);  // the upload interval, and the reply
+        const int uploadFrames = routeend::FramesFor(2 * storage.RemoteInterval() + 3);
         const size_t before = server_.RequestsOf("CUpdateProfile").size();
-        const bool uploaded = player_.PlayUntil(
-            [&] { return server_.RequestsOf("CUpdateProfile").size() > before && !storage.syncLock; },
+        const bool caughtUp = player_.PlayUntil(
+            [&] {
+                return server_.RequestsOf("CUpdateProfile").size() > before && !storage.syncLock &&
+                       storage.RemoteVersionACK() == storage.LocalVersion();
+            },
             uploadFrames);
-        ASSERT_TRUE(uploaded) << "no save upload answered within " << uploadFrames << " frames\n" << player_.Report();
+        ASSERT_TRUE(caughtUp) << "no upload brought the server to the local save " << storage.LocalVersion()
+                              << " within " << uploadFrames << " frames (acknowledged "
+                              << storage.RemoteVersionACK() << ")\n" << player_.Report();
         const std::optional<Profile> copy = server_.Profiles().Find(PlayerId());
         ASSERT_TRUE(copy) << "the server holds no save copy";
-        EXPECT_EQ(copy->version(), storage.RemoteVersionACK());
-        EXPECT_EQ(copy->version(), storage.LocalVersion()) << "the save changed after its upload";
+        EXPECT_EQ(copy->version(), storage.LocalVersion());
         EXPECT_EQ(storage.LastSavedLocalVersion(), storage.LocalVersion()) << "the local copy lags behind";
         EXPECT_EQ(WithoutWriteStamp(copy->json()), WithoutWriteStamp(storage.ToJson()));
     }
