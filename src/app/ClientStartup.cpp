@@ -14,6 +14,7 @@
 #include "assets/settings/RequiredSettings.h"
 #include "framework/Main.h"
 #include "framework/device/DeviceHelper.h"
+#include "framework/render/CameraTextureVisitor.h"
 #include "framework/device/SystemInfomation.h"
 #include "framework/sdkfiles/AESUtils.h"
 #include "game/GameLayerHooks.h"
@@ -76,6 +77,8 @@ void ClientStartup::_MakeMainCamera() {
     const engine::Ref<engine::SceneObject> camera = engine::SceneObject::Create(kMainCameraName);
     camera->SetTag(engine::Camera::kMainCameraTag);
     camera->AddComponent<engine::Camera>();
+    // The decorating screen's snapshot copies a frame of this camera through it.
+    camera->AddComponent<CameraTextureVisitor>();
 }
 
 void ClientStartup::ReportFramework() {
