@@ -156,6 +156,5 @@ TEST_F(ClientStartupTest, TheMainSceneHoldsTheCameraTheRoomsAreSeenThrough) {
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->GetSceneObject()->Name(), ClientStartup::kMainCameraName);
     EXPECT_FALSE(camera->Orthographic());
-    // Without it every snapshot of the decorating screen ends in a null dereference.
     EXPECT_TRUE(camera->GetSceneObject()->GetComponent<CameraTextureVisitor>());
 }
