@@ -29,9 +29,16 @@ const std::vector<std::string> kPostLoginSet{"CGetShopSale",      "CListCommitte
                                              "CListRoom",         "CListMail",
                                              "CGetNormalBundles", "CGetVoteRecord",
                                              "CRoomNode"};
+// The requests of the post-login load's base stage, which runs again as a whole when one of them fails.
+const std::vector<std::string> kBaseStage{"CListItems", "CGetGuideRoom", "CGetBag",
+                                          "CListRoom",  "CListMail",     "CGetNormalBundles"};
 // What a start fetches of the release when its bundles are those of the package: the version file and
 // the path map's checksum.
 const std::set<std::string> kReleaseChecked{"Version.1.txt", "v1_0_0/pathfileother.txt"};
+
+const std::string kNewerBundlePath = std::string(EmbeddedGameServer::kResourcePrefix) + "/" +
+                                     localserver::ResourceRelease::kPlatform + "/v1_0_0/" +
+                                     localserver::ResourceRelease::kNewerBundle;
 
 std::vector<std::string> Slice(const std::vector<std::string>& all, size_t from, size_t count) {
     return {all.begin() + static_cast<std::ptrdiff_t>(from),
@@ -111,6 +118,61 @@ TEST_F(EndToEndSecondStartTest, TheNextDaysStartGoesFromPlayToTheRoomListWithout
               saved->version())
         << "the save copy the first start left, read without a conflict";
     EXPECT_EQ(Server().RequestsOf("CCreateProfile").size(), 1u);
+}
+
+class EndToEndWeatherTest : public RouteTest {
+protected:
+    // Every game request's reply held 200 ms of the wall clock the frames move, the first CListMail's
+    // connection dropped, and the newer bundle missing (404) until it is put back.
+    void BringTheWeather() {
+        Host().DelayReplies(std::chrono::milliseconds(200), [] { return engine::Clock::UtcNow(); });
+        localserver::ReplyScript drop;
+        drop.dropConnection = true;
+        drop.times = 1;
+        Server().Script("CListMail", drop);
+        Server().ScriptResource(kNewerBundlePath, 404);
+    }
+
+    // Start-up to the download error box; the bundle put back, Retry; then the login screen, the privacy
+    // dialog agreed, play.
+    void StartUpThroughOneRetry() {
+        StartClient();
+        ASSERT_TRUE(player_.WaitForWindow("UIMsgBox", 3000));
+        Server().ClearResourceScript(kNewerBundlePath);
+        ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure")) << "Retry";
+        ASSERT_TRUE(player_.WaitForWindow("UILogin", 3000));
+        ASSERT_TRUE(player_.AnswerPrivacy(true));
+        EXPECT_EQ(player_.PrivacyShownCount(), 1);
+        ASSERT_TRUE(player_.Tap("UILogin/BtnPlaygame"));
+        ASSERT_TRUE(player_.WaitForWindow("UIInHomeBottom", 3000));
+    }
+};
+
+TEST_F(EndToEndWeatherTest, DelaysADroppedMailListAndAMissingBundleLeaveTheRouteWhereItEnds) {
+    BringTheWeather();
+    ASSERT_NO_FATAL_FAILURE(StartUpThroughOneRetry());
+    EXPECT_THAT(Server().ResourceRequests(), Contains(localserver::ResourceCall{"HEAD", kNewerBundlePath}));
+    std::set<std::string> release = kReleaseChecked;
+    release.insert(std::string("v1_0_0/") + localserver::ResourceRelease::kNewerBundle);
+    ExpectReleaseFetches(ResourceFetches(), release);
+    ASSERT_NO_FATAL_FAILURE(PlayTheRouteAfterTheStartUp());
+
+    // The post-login load with its base stage's second attempt, which asks again what it has not kept.
+    const std::vector<std::string> game = GameRequests();
+    ASSERT_GE(game.size(), 5 + kPostLoginSet.size() + 2) << ::testing::PrintToString(game);
+    EXPECT_THAT(Slice(game, 0, 5),
+                ElementsAre("CGetConfig", "CGetConfig", "CLogin", "CGetProfile", "CCreateProfile"));
+    const std::vector<std::string> load = Slice(game, 5, game.size() - 6);
+    for (const std::string& type : kPostLoginSet) {
+        const auto sent = std::ranges::count(load, type);
+        const bool baseStage = std::ranges::find(kBaseStage, type) != kBaseStage.end();
+        EXPECT_TRUE(sent == 1 || (baseStage && sent == 2)) << type << " sent " << sent << " times";
+    }
+    EXPECT_EQ(std::ranges::count(load, "CListMail"), 2) << "the dropped mail list asked again";
+    for (const std::string& type : load)
+        EXPECT_THAT(kPostLoginSet, Contains(type)) << "nothing else in the load";
+    EXPECT_EQ(game.back(), "CCommitNewPlayerRoom");
+    ExpectTheRoutesEnd();
 }
 
 }  // namespace
