@@ -111,6 +111,24 @@ TEST_F(RoomListTest, OpeningScrollsToTheLoadedRoomAndStartsTheTabsServices) {
               (std::vector<std::string>{"HasUnfulfilledPaymentsAndTryVerify", "TryUpdateResByPayment"}));
 }
 
+TEST_F(RoomListTest, TheFirstLiveCellLiesAtTheTopOfTheListUnderTheGuideTarget) {
+    SetLive({MakeRoom(1), MakeRoom(2), MakeRoom(3)});
+    const auto list = Open();
+    Frames(2);
+    const auto first = LiveCell(list, 1);
+    ASSERT_TRUE(first);
+    const auto corners = [](const engine::Ref<engine::SceneObject>& object) {
+        return engine::RectTransform::Of(object)->GetWorldCorners();
+    };
+    const auto cell = corners(first->Object());
+    const auto viewport = corners(list->LRSV->GetTransform()->Find("Viewport")->GetSceneObject());
+    EXPECT_NEAR(cell[1].y, viewport[1].y, 0.5f) << "the first cell's top edge is the viewport's";
+    const auto guide = corners(list->GuideObj);
+    const float guideMiddle = (guide[0].y + guide[1].y) / 2;
+    EXPECT_GT(guideMiddle, cell[0].y);
+    EXPECT_LT(guideMiddle, cell[1].y);
+}
+
 TEST_F(RoomListTest, ThePopupPumpShowsAnEntryQueuedBeforeOpeningWithinAFifthOfASecond) {
     guide.SetGuideFinish(Controller::kLiveGuideId);
     const engine::Ref<UIPopupManager> queue = UIPopupManager::Instance();
