@@ -36,11 +36,13 @@ RoomNode MakeNode(uint32_t id, uint32_t roomId, uint32_t type, const char* name,
     return node;
 }
 
-// A room on a content model: its nodes are at the model's bones, the camera in front of them.
+// A plain room (no daily or bonus badge, no closing countdown) on a content model: its nodes are at the
+// model's bones, the camera in front of them.
 Room MakeRoom(uint32_t id, const char* name, uint32_t level, const char* model) {
     Room room;
     room.set_room_id(id);
     room.set_room_name(name);
+    room.set_room_act_type("0");
     room.set_room_level(level);
     room.set_resource_url(model);
     room.set_resource_full_url(model);
