@@ -21,7 +21,6 @@ constexpr const char* kSubmit = "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/Btn
 
 // Error lines the route may log today, each with its reason.
 const std::vector<std::string> kAllowedErrors{
-    "no room loaded, please load a room first.",   // the decorating screen reads the room after it is unloaded
 };
 
 }  // namespace playroute

@@ -368,8 +368,13 @@ void UIInHomeBottomController::_ReportRoomAction(int action, int32_t roomId) con
 
 void UIInHomeBottomController::OnEnable() {
     if (Model() && !_subscribed) {
-        _nodesChangeToken = Model()->AddOnNodesChange([this](const std::set<int32_t>& ids) { OnRoomNodeChanged(ids); });
-        _roomChangeToken = Model()->AddOnRoomChange([this] { OnRoomChange(); });
+        // A closed screen waits for its destruction at the end of the frame and follows the room no longer.
+        _nodesChangeToken = Model()->AddOnNodesChange([this](const std::set<int32_t>& ids) {
+            if (mIsOpen) OnRoomNodeChanged(ids);
+        });
+        _roomChangeToken = Model()->AddOnRoomChange([this] {
+            if (mIsOpen) OnRoomChange();
+        });
         _subscribed = true;
     }
     OnRoomChange();

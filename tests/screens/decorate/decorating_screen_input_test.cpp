@@ -231,6 +231,21 @@ TEST_F(DecoratingScreenTest, GivingUpSavesTheRoomAndBringsTheLobbyBack) {
     EXPECT_EQ(save.room_data().room_items(0).item_id(), static_cast<uint32_t>(kTable));
 }
 
+// As the commit-result panel leaves: the room unloads and the screen closes in one frame, and the room's
+// node changes arrive while the closed screen waits for its destruction at the end of the frame.
+TEST_F(DecoratingScreenTest, AClosedScreenNoLongerFollowsTheUnloadedRoom) {
+    Enter();
+    Place(kTableNode, kTable);
+    Place(kLeftNode, kB);
+    CapturedLog().Clear();
+    room.UnloadCurrentRoom();
+    screen->ExitHome();
+    room.Update(0);
+    Frames(1);
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(CapturedLog().Count(engine::LogLevel::Error), 0) << CapturedLog().Lines().front().text;
+}
+
 }  // namespace
 
 namespace {
