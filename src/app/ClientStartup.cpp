@@ -15,6 +15,7 @@
 #include "framework/Main.h"
 #include "framework/device/DeviceHelper.h"
 #include "framework/device/SystemInfomation.h"
+#include "framework/render/CameraTextureVisitor.h"
 #include "framework/sdkfiles/AESUtils.h"
 #include "game/GameLayerHooks.h"
 #include "monetisation/MonetisationCommitRoadOffers.h"
@@ -76,6 +77,8 @@ void ClientStartup::_MakeMainCamera() {
     const engine::Ref<engine::SceneObject> camera = engine::SceneObject::Create(kMainCameraName);
     camera->SetTag(engine::Camera::kMainCameraTag);
     camera->AddComponent<engine::Camera>();
+    // The decorating screen's room picture is a frame of this camera, copied by its visitor.
+    camera->AddComponent<CameraTextureVisitor>();
 }
 
 void ClientStartup::ReportFramework() {

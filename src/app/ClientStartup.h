@@ -8,7 +8,8 @@ class ClientStartup {
 public:
     static constexpr const char* kBuiltinFolder = "builtin";
     static constexpr const char* kPackageFolder = "package";
-    // The main scene's camera, through which the rooms are seen; each room places it.
+    // The main scene's camera, through which the rooms are seen; each room places it. It carries the
+    // visitor that copies one of its frames for the decorating screen's room picture.
     static constexpr const char* kMainCameraName = "Main Camera";
 
     // Points the built-in and package resources at `contentFolder`, loads the required settings, fills

@@ -6,11 +6,9 @@
 
 #include "game/RoomManager.h"
 #include "home/home_api.pb.h"
-#include "home/home_common.pb.h"
-#include "platform/account.pb.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/ui/EventSystem.h"
 #include "play_route_fixture.h"
+#include "route_end_checks.h"
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
@@ -59,17 +57,7 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
     EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
 
-    const auto logins = Server().RequestsOf("CLogin");
-    ASSERT_EQ(logins.size(), 1u);
-    const auto login = std::dynamic_pointer_cast<CLogin>(logins.front().message);
-    ASSERT_TRUE(login);
-    const Bag bag = Server().Bags().BagOf(Server().IssueTokens(login->device_id()).playerId);
-    using TopBar = testsupport::ScriptedPlayer::TopBar;
-    const TopBar shown{bag.energy(), bag.cash(), bag.gem()};
-    EXPECT_TRUE(player_.PlayUntil([&] { return testsupport::ScriptedPlayer::TopBarNumbers() == shown; }))
-        << testsupport::ScriptedPlayer::TopBarNumbers().value_or(TopBar{-1, -1, -1}).cash << " cash shown, "
-        << bag.cash() << " on the server";
-    EXPECT_TRUE(engine::EventSystem::InputEnabled());
+    RouteEndChecks(player_, Server()).ExpectAll();
     ExpectNoErrorOutsideTheAllowList();
 }
 

@@ -11,6 +11,7 @@
 #include "assets/download/DownloadManager.h"
 #include "assets/pictures/CachedTexture2dManager.h"
 #include "framework/SceneObjectFactory.h"
+#include "framework/render/CameraTextureVisitor.h"
 #include "framework/events/SceneSubject.h"
 #include "net/account/AccountManager.h"
 #include "net/api/APIManager.h"
@@ -155,4 +156,5 @@ TEST_F(ClientStartupTest, TheMainSceneHoldsTheCameraTheRoomsAreSeenThrough) {
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->GetSceneObject()->Name(), ClientStartup::kMainCameraName);
     EXPECT_FALSE(camera->Orthographic());
+    EXPECT_TRUE(camera->GetSceneObject()->GetComponent<CameraTextureVisitor>());
 }
