@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -251,12 +252,11 @@ protected:
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
     }
 
-    // The commit-result panel's claim button, whichever of its two layouts shows.
-    static engine::Ref<engine::SceneObject> ClaimButton() {
-        for (const char* path : {"UICongratsPanel/MasterContent/OnlyOneButtonGroup",
-                                 "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"}) {
-            const engine::Ref<engine::SceneObject> button = testsupport::ScriptedPlayer::Find(path);
-            if (button && button->ActiveInHierarchy()) return button;
+    // The first of the objects at `paths` that shows; null while none does.
+    static engine::Ref<engine::SceneObject> FirstShown(std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            const engine::Ref<engine::SceneObject> object = testsupport::ScriptedPlayer::Find(path);
+            if (object && object->ActiveInHierarchy()) return object;
         }
         return {};
     }
@@ -273,7 +273,10 @@ protected:
         EXPECT_EQ(page->_showType, UIRoomDetailedMsgPageController::ShowType::CommitRoom);
         ASSERT_TRUE(ARequestAfter("CCommitRoom", [&] { return player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"); }));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
-        ASSERT_TRUE(TapFound(&PlayRouteFixture::ClaimButton, "claim button"));
+        // The claim button of whichever of its two layouts the panel shows.
+        ASSERT_TRUE(TapFound([] { return FirstShown({"UICongratsPanel/MasterContent/OnlyOneButtonGroup",
+                                                     "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"}); },
+                             "claim button"));
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
     }
@@ -376,15 +379,6 @@ protected:
         EXPECT_EQ(Server().Votes().VoteCount(PlayerOnServer()), 0) << "the next vote room has no votes yet";
     }
 
-    // The reward panel's confirming button: the plain one, or the one that also plays a rewarded video.
-    static engine::Ref<engine::SceneObject> RewardConfirmButton() {
-        for (const char* path : {"UIPublicRewardPanel/BtnSure", "UIPublicRewardPanel/BtnAds"}) {
-            const engine::Ref<engine::SceneObject> button = testsupport::ScriptedPlayer::Find(path);
-            if (button && button->ActiveInHierarchy()) return button;
-        }
-        return {};
-    }
-
     // The voting tab from the lobby: Go, the first pair's upper design chosen, the second pair's lower one,
     // the batch's reward panel confirmed, which asks for the next vote room.
     void VoteOnTheBatch() {
@@ -404,7 +398,9 @@ protected:
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
         const size_t videoRewards = Server().RequestsOf("CEventReward").size();
         const bool withVideo = testsupport::ScriptedPlayer::Find("UIPublicRewardPanel/BtnAds")->ActiveInHierarchy();
-        ASSERT_TRUE(ARequestAfter("CGetVoteRoom", [&] { return TapFound(&PlayRouteFixture::RewardConfirmButton, "reward confirm button"); }));
+        // The plain confirm button, or the one that also plays a rewarded video.
+        const auto confirm = [] { return FirstShown({"UIPublicRewardPanel/BtnSure", "UIPublicRewardPanel/BtnAds"}); };
+        ASSERT_TRUE(ARequestAfter("CGetVoteRoom", [&] { return TapFound(confirm, "reward confirm button"); }));
         ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
         if (!withVideo) return;
         // The rewarded video the confirm also played pays its own reward, on a panel of its own.
