@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/tables/rows/TableGuide.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ui_test_scene.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedPlayer.h"
+#include "support/UIFixture.h"
+#include "ui/guide/UIGuideController.h"
 
 using namespace uitest;
 
@@ -77,6 +81,43 @@ TEST_F(ScriptedPlayerTest, WaitsAreBoundedAndEachRequestWaitTakesOneRequest) {
     EXPECT_TRUE(player_.WaitForRequest("CVote", 4));
     EXPECT_FALSE(player_.WaitForWindow("UILogin", 3));
     EXPECT_FALSE(player_.WaitForText("Play", 3));
+}
+
+// The shipped guide overlay over a screen whose "Submit" button lies under "Frame", a target that takes no
+// click itself, and "Label", a picture with nothing under it that takes a click.
+class ScriptedPlayerGuideTest : public UIFixture {
+protected:
+    ScriptedPlayerGuideTest() : player_(TheEngine(), {}) {
+        Ready();
+        auto screen = MakeCanvas("Screen", 0);
+        MakeButton(screen, "Submit", {300, -600}, {200, 100})->onClick.Add([clicks = clicks_] { ++*clicks; });
+        MakeBox(screen, "Frame", {300, -600}, {200, 100})->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        MakeBox(screen, "Label", {-300, 600}, {200, 100});
+    }
+
+    void ShowGuideOver(const std::string& target) {
+        TableGuide row;
+        row.id = 8050;
+        Manager().OpenWindow(UIGuideController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Guide,
+                             UIWindowArgs::Of(testsupport::ScriptedPlayer::Find("Screen/" + target), glm::vec2(0),
+                                              glm::vec2(0), row));
+    }
+
+    std::shared_ptr<int> clicks_ = std::make_shared<int>(0);
+    testsupport::ScriptedPlayer player_;
+};
+
+TEST_F(ScriptedPlayerGuideTest, AGuideOnAFrameOverAControlTapsTheControlUnderTheHole) {
+    ShowGuideOver("Frame");
+    ASSERT_TRUE(player_.FollowGuide(5));
+    EXPECT_EQ(*clicks_, 1);
+
+    ShowGuideOver("Label");
+    const auto nothing = player_.FollowGuide(3);
+    EXPECT_FALSE(nothing);
+    EXPECT_NE(std::string(nothing.message()).find("nothing under the hole takes a click"), std::string::npos)
+        << nothing.message();
+    EXPECT_EQ(*clicks_, 1);
 }
 
 }  // namespace

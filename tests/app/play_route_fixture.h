@@ -34,7 +34,6 @@ namespace playroute {
 
 constexpr const char* kOwnedGoods =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridOwn";
-constexpr const char* kSubmit = "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/BtnSubmit";
 constexpr const char* kTaskPanelSubmit = "UIInHomeBottom/Bottom/SpriteSelect/MsgUI/BtnSubmit";
 constexpr const char* kShopGoods =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridShop";
@@ -105,6 +104,14 @@ protected:
         return target;
     }
 
+    // The submit guide marks a frame laid over the submit button; the tap through its hole lands on the button.
+    void FollowTheSubmitGuide() {
+        const engine::Ref<engine::SceneObject> submitGuide = GuideTarget();
+        ASSERT_TRUE(submitGuide);
+        EXPECT_EQ(submitGuide->Name(), "SubmitGuide");
+        ASSERT_TRUE(player_.FollowGuide()) << "submit";
+    }
+
     // The tutorial room from its welcome box through its commit and the claimed commit result, each step
     // where the guide leads.
     void PlayTheTutorialRoomToTheRoomList() {
@@ -113,11 +120,7 @@ protected:
         ASSERT_TRUE(player_.WaitForText("Let us decorate your first room together."));
         ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure"));
         ASSERT_NO_FATAL_FAILURE(PlaceTheGuidedItems(5));
-        // The submit guide marks a frame laid over the submit button; the tap through its hole lands on the button.
-        const engine::Ref<engine::SceneObject> submitGuide = GuideTarget();
-        ASSERT_TRUE(submitGuide);
-        EXPECT_EQ(submitGuide->Name(), "SubmitGuide");
-        ASSERT_TRUE(player_.Tap(playroute::kSubmit));
+        ASSERT_NO_FATAL_FAILURE(FollowTheSubmitGuide());
         ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
         ASSERT_TRUE(player_.FollowGuide()) << "go";
         ASSERT_TRUE(player_.WaitForRequest("CCommitNewPlayerRoom"));

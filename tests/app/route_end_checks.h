@@ -147,14 +147,15 @@ public:
         }
     }
 
-    // Every batch the client sent was taken: one to 128 events, each with the device's header and a
-    // payload that decodes.
+    // Every batch the client sent was taken: one to 128 events, each with the device's header (naming the
+    // server's player once logged in) and a payload that decodes.
     void ExpectWellFormedAnalyticsBatches() {
         const std::vector<localserver::RecordedCall> sent = server_.RequestsOf("CSendEvents");
         const std::vector<localserver::BiCollector::Batch> taken = server_.Bi().Batches();
         EXPECT_EQ(taken.size(), sent.size()) << "batches refused by the collector";
         for (const localserver::RecordedCall& call : sent) EXPECT_EQ(call.path, localserver::LocalGameServer::PathOf("CSendEvents"));
         const std::string device = LoginDevice();
+        const auto player = static_cast<uint64_t>(PlayerId());
         for (const localserver::BiCollector::Batch& batch : taken) {
             EXPECT_GT(batch.sentAt, 0u);
             EXPECT_THAT(batch.events.size(), ::testing::AllOf(::testing::Ge(1u),
@@ -164,6 +165,7 @@ public:
                 ASSERT_TRUE(event.common) << event.payloadType << " without its header";
                 EXPECT_EQ(event.common->device_id(), device);
                 EXPECT_GT(event.common->created_at(), 0u);
+                if (event.common->has_login()) EXPECT_EQ(event.common->player_id(), player) << event.payloadType;
             }
         }
     }

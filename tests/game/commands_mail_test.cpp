@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "MailService.h"
 #include "assets/version/VersionManager.h"
 #include "game/cache/CachedEmail.h"
 #include "game/commands/ServerCMD.h"
@@ -67,27 +68,27 @@ TEST_F(MailCommandsTest, AFailedRewardKeepsTheMailAndARetryIsCreditedOnce) {
     ServerCMD::GetEmailList(Recording());
     ServerCMD::ClaimEmailAward("welcome", Recording());
     ASSERT_TRUE(AwaitAnswers(2));
-    ASSERT_TRUE(Until([&] { return game.User().Gem() == 20; }));
-    const int64_t gems = game.User().Gem();
+    ASSERT_TRUE(Until([&] { return game.User().Cash() == 1000; }));
+    const int64_t cash = game.User().Cash();
 
     Server().Script("CEmailReward", {.errnoCode = 32});
     ServerCMD::EmailReward("welcome", Recording());
     ASSERT_TRUE(AwaitAnswers(3));
     EXPECT_EQ(answers[2], "null");
     EXPECT_TRUE(CachedEmail::Instance().DicMail().Contains("welcome"));
-    EXPECT_EQ(game.User().Gem(), gems);
+    EXPECT_EQ(game.User().Cash(), cash);
 
     Server().ClearScript("CEmailReward");
     ServerCMD::EmailReward("welcome", Recording());
     ASSERT_TRUE(AwaitAnswers(4));
     EXPECT_EQ(answers[3], "true");
-    EXPECT_EQ(game.User().Gem(), gems + 10);
+    EXPECT_EQ(game.User().Cash(), cash + localserver::MailService::kWelcomeMailCash);
     EXPECT_FALSE(CachedEmail::Instance().DicMail().Contains("welcome"));
 
     ServerCMD::EmailReward("welcome", Recording());
     ASSERT_TRUE(AwaitAnswers(5));
     EXPECT_EQ(answers[4], "true") << "an uncached id still applies the bag";
-    EXPECT_EQ(game.User().Gem(), gems + 10) << "credited once";
+    EXPECT_EQ(game.User().Cash(), cash + localserver::MailService::kWelcomeMailCash) << "credited once";
 }
 
 TEST_F(MailCommandsTest, AFailedClaimGivesNullNotFalse) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "GameTestSupport.h"
 #include "assets/deco/PathManager.h"
 #include "assets/pictures/BackStageDownLoadManager.h"
@@ -128,7 +129,8 @@ TEST_F(RoomCommandsTest, ACommitSendsTheRowsInMapOrderReportsAdvertItemsOnceAndA
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.success);
     EXPECT_FALSE(outcome.liveHoldsRoom7);
-    EXPECT_EQ(outcome.expAtCallback, 3 * 5u) << "the new bag with the design's experience, applied before the callback";
+    EXPECT_EQ(outcome.expAtCallback, localserver::GameFixture::ItemExp(10001) + 2 * localserver::GameFixture::ItemExp(20001))
+        << "the new bag with the design's experience, applied before the callback";
     EXPECT_EQ(Server().Rooms().VotingRooms(player).at(0).room_id(), 7u);
     ASSERT_EQ(Server().Rooms().Designs(player).size(), 1u);
 

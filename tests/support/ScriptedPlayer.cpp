@@ -166,15 +166,16 @@ ScriptedPlayer::Step ScriptedPlayer::WaitForRequest(const std::string& type, int
 }
 
 ScriptedPlayer::Step ScriptedPlayer::Tap(const std::string& path, int maxFrames) {
-    return TapWhenReady(path, [&] { return Find(path); }, maxFrames);
+    return TapWhenReady(path, [&] { return Find(path); }, &WhyNotTappable, maxFrames);
 }
 
-ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const Finder& find, int maxFrames) {
+ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const Finder& find, Obstacle whyNot,
+                                                  int maxFrames) {
     std::string why;
     const bool ready = PlayUntil(
         [&] {
             const engine::Ref<engine::SceneObject> target = find();
-            why = target ? WhyNotTappable(target) : "it does not exist";
+            why = target ? whyNot(target) : "it does not exist";
             return why.empty();
         },
         maxFrames);
@@ -191,7 +192,7 @@ ScriptedPlayer::Step ScriptedPlayer::FollowGuide(int maxFrames) {
         return holed ? guide->_targetObj : engine::Ref<engine::SceneObject>();
     };
     if (!PlayUntil([&] { return static_cast<bool>(target()); }, maxFrames)) return Fail("no guide pointed at a target");
-    return TapWhenReady("the guide's target " + PathOf(target()), target, maxFrames);
+    return TapWhenReady("the guide's target " + PathOf(target()), target, &WhyNothingUnderTheHole, maxFrames);
 }
 
 ScriptedPlayer::Step ScriptedPlayer::AnswerPrivacy(bool agree, int maxFrames) {
@@ -273,6 +274,19 @@ std::string ScriptedPlayer::WhyNotTappable(const engine::Ref<engine::SceneObject
     const auto hits = engine::EventSystem::RaycastAll(ScreenPointOf(target));
     if (hits.empty()) return "nothing is hit at its point";
     if (ClickReceiverOf(hits.front().object) != receiver) return "the tap goes to " + PathOf(hits.front().object);
+    return "";
+}
+
+std::string ScriptedPlayer::WhyNothingUnderTheHole(const engine::Ref<engine::SceneObject>& target) {
+    if (!target->ActiveInHierarchy()) return "it is inactive";
+    if (!engine::EventSystem::InputEnabled()) return "input is switched off";
+    const auto hits = engine::EventSystem::RaycastAll(ScreenPointOf(target));
+    if (hits.empty()) return "nothing is hit at its point";
+    const engine::Ref<engine::SceneObject> receiver = ClickReceiverOf(hits.front().object);
+    if (!receiver) return "nothing under the hole takes a click (the tap goes to " + PathOf(hits.front().object) + ")";
+    const engine::Ref<UIWindow> guide = CachedWindow(UIGuideController::kWindowName);
+    if (guide && receiver->GetTransform()->IsChildOf(*guide->GetSceneObject()->GetTransform()))
+        return "the tap goes to the guide's own " + PathOf(receiver);
     return "";
 }
 

@@ -69,7 +69,9 @@ public:
     Step WaitForRequest(const std::string& type, int maxFrames = kDefaultMaxFrames);
     // Until the object at `path` is active and its screen point hits it, then taps there.
     Step Tap(const std::string& path, int maxFrames = kDefaultMaxFrames);
-    // Until the guide overlay is open over a target, then taps the target through its hole.
+    // Until the guide overlay is open over a target, then taps at the target's point through its hole. The
+    // target may be a frame laid over the control it marks: whatever control the hit test finds under the
+    // hole there takes the tap.
     Step FollowGuide(int maxFrames = kDefaultMaxFrames);
     // Until the privacy dialog has shown, then agrees to it (or refuses).
     Step AnswerPrivacy(bool agree, int maxFrames = kDefaultMaxFrames);
@@ -97,11 +99,16 @@ public:
 
 private:
     using Finder = std::function<engine::Ref<engine::SceneObject>()>;
+    // Why a tap on the target cannot be made yet; empty when it can.
+    using Obstacle = std::string (*)(const engine::Ref<engine::SceneObject>& target);
 
-    Step TapWhenReady(const std::string& what, const Finder& find, int maxFrames);
+    Step TapWhenReady(const std::string& what, const Finder& find, Obstacle whyNot, int maxFrames);
     Step Fail(const std::string& what) const;
     // Why a tap at the object's point would not reach it; empty when it would.
     static std::string WhyNotTappable(const engine::Ref<engine::SceneObject>& target);
+    // Why a tap at the guide target's point would not reach a control under the guide's hole; empty when it
+    // would.
+    static std::string WhyNothingUnderTheHole(const engine::Ref<engine::SceneObject>& target);
 
     engine::Engine& engine_;
     RequestLog requests_;

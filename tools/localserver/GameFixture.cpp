@@ -36,8 +36,8 @@ RoomNode MakeNode(uint32_t id, uint32_t roomId, uint32_t type, const char* name,
     return node;
 }
 
-// A plain room (no daily or bonus badge, no closing countdown) on a content model: its nodes are at the
-// model's bones, the camera in front of them.
+// A plain room (no closing time) on a content model: its nodes are at the model's bones, the camera in
+// front of them.
 Room MakeRoom(uint32_t id, const char* name, uint32_t level, const char* model) {
     Room room;
     room.set_room_id(id);
@@ -86,6 +86,14 @@ Reward Currency(uint32_t id, uint32_t count) {
     return reward;
 }
 
+// The room with its one cost entry of 0 energy.
+Room Free(Room room) {
+    Room::Cost& cost = *room.add_room_cost();
+    cost.set_cost_id(GameFixture::kEnergyId);
+    cost.set_cost_num(0);
+    return room;
+}
+
 // The room with an entry cost and a reward, both in currencies.
 Room WithEntry(Room room, uint32_t costId, uint32_t costNum, const Reward& reward) {
     Room::Cost& cost = *room.add_room_cost();
@@ -115,7 +123,7 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
         std::vector<RoomNode> all{
             MakeNode(10101, 101, 1, "Sofa", 1, 0),        MakeNode(10102, 101, 1, "Table", 2, 10101),
             MakeNode(10103, 101, 2, "Lamp", 3, 10102),    MakeNode(10104, 101, 2, "Armchair", 1, 0),
-            MakeNode(10105, 101, 2, "SideTable", 2, 0), MakeNode(10201, 102, 1, "Rug", 4, 0),
+            MakeNode(10105, 101, 2, "SideTable", 2, 0), MakeNode(kSecondGuideRoomNodeId, kSecondGuideRoomId, 1, "Rug", 4, 0),
             MakeNode(10301, 103, 1, "Sofa", 1, 0),
         };
         for (const uint32_t room : {kModelRoomId, kSecondModelRoomId}) {
@@ -129,18 +137,22 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
 
 const std::vector<Room>& GameFixture::Rooms() {
     static const std::vector<Room> rooms{
-        MakeRoom(101, "Living room", 0, "models/room_living.ab"), MakeRoom(102, "Bedroom", 1, "models/room_bedroom.ab"),
-        MakeRoom(103, "Study", 3, "models/room_study.ab"),
+        Free(MakeRoom(kGuideRoomId, "Living room", 0, "models/room_living.ab")),
+        Free(MakeRoom(kSecondGuideRoomId, "Bedroom", 1, "models/room_bedroom.ab")),
         WithEntry(MakeModelRoom(kModelRoomId, "Dining room"), kEnergyId, 5, Currency(kCashId, 100)),
-        MakeModelRoom(kSecondModelRoomId, "Guest room"), MakeDecoratingRoom()};
+        MakeRoom(kRatingGuideRoomId, "Study", 3, "models/room_study.ab"), MakeModelRoom(kSecondModelRoomId, "Guest room"),
+        MakeDecoratingRoom()};
     return rooms;
 }
 
 uint32_t GameFixture::ItemExp(uint32_t itemId) {
     switch (itemId) {
+        case 10001: return 30;
+        case 20001: return 15;
+        case 30001: return 30;
+        case 40001: return 60;
         case kTableItemId: return 10;
         case kVaseItemId: return 20;
-        case 30001: return 30;
         default: return 5;
     }
 }
@@ -178,7 +190,7 @@ Bag GameFixture::StartBag() {
     Bag bag;
     bag.set_cash(1000);
     bag.set_gem(20);
-    bag.set_energy(30);
+    bag.set_energy(20);
     bag.set_player_name("Player");
     return bag;
 }

@@ -9,13 +9,17 @@
 namespace localserver {
 
 // The game data every player starts from, consistent with content/configs: the items of room_item.json,
-// the nodes of room_node.json, the tutorial room 101 of newuser.json and the live rooms 102, 103, 12 (5
-// energy to enter, 100 cash of reward), 13 and 14, the new player's balances of newuser.json, the conversion
-// rates of mixconfig.json, the gem packs of
-// game_shop.json and the level rewards of user_level.json.
+// the nodes of room_node.json, the tutorial rooms 101 and 102 of newuser.json (both free: one cost entry of
+// 0 energy) and its rating-guide room 103, the live rooms 102, 12 (5 energy to enter, 100 cash of reward),
+// 103, 13 and 14 in that order, the new player's balances of newuser.json, the conversion rates of
+// mixconfig.json, the gem packs of game_shop.json and the level rewards of user_level.json.
 class GameFixture {
 public:
     static constexpr uint32_t kGuideRoomId = 101;
+    // The second tutorial room, whose one node (the rug's) is the one its bubble guide names.
+    static constexpr uint32_t kSecondGuideRoomId = 102;
+    static constexpr uint32_t kSecondGuideRoomNodeId = 20101;
+    static constexpr uint32_t kRatingGuideRoomId = 103;
     static constexpr uint32_t kCashValue = 2;
     static constexpr uint32_t kEnergyValue = 3;
     static constexpr uint32_t kUnitsPerPurchase = 5;
@@ -54,8 +58,10 @@ public:
     // The past room; it is in no live list.
     static Room PastRoom();
     static std::optional<Item> FindItem(uint32_t itemId);
-    // The experience an item placed in a committed design earns: the table 10, the vase 20, the floor lamp
-    // 30, any other item 5.
+    // The experience an item placed in a committed design earns: the grey sofa 30, the oak table 15, the
+    // floor lamp 30, the striped rug 60, the square table 10, the vase 20, any other item 5. So the first
+    // tutorial design (two sofas, two tables, a lamp) earns 120, enough for level 2, and the second (the
+    // rug) 60, short of level 3.
     static uint32_t ItemExp(uint32_t itemId);
     static std::optional<GemPack> FindGemPack(uint32_t id);
     static Bag StartBag();

@@ -13,25 +13,22 @@ namespace {
 
 constexpr const char* kMails = "mails";
 
-Mail SeededMail(const char* id, const char* title, uint32_t gems) {
+Mail RewardMail(const std::string& id, const char* title, uint32_t currency, uint32_t value) {
     Mail mail;
     mail.set_mail_id(id);
     mail.set_mail_type(Mail::NORMAL);
     mail.mutable_mail_info()->set_title(title);
     Mail::Reward& reward = *mail.add_rewards();
     reward.set_reward_type("cur");
-    reward.set_reward_id(1003);
-    reward.set_reward_value(gems);
+    reward.set_reward_id(currency);
+    reward.set_reward_value(value);
     return mail;
 }
 
 }  // namespace
 
 Mail MailService::RatingResultMail(const std::string& id, const std::string& pictureUrl) {
-    Mail mail = SeededMail(id.c_str(), "Your design was rated", 0);
-    Mail::Reward& reward = *mail.mutable_rewards(0);
-    reward.set_reward_id(1002);
-    reward.set_reward_value(50);
+    Mail mail = RewardMail(id, "Your design was rated", 1002, 50);
     mail.set_img_url(pictureUrl);
     mail.mutable_mail_info()->set_message("Your design has its score. <a href=votes>See the votes</a>");
     mail.mutable_mail_info()->set_rich_info(
@@ -64,8 +61,9 @@ void MailService::AddHandlers(HandlerTable& handlers) {
 SListMail MailService::_MailsOf(int64_t playerId) {
     if (auto stored = _documents.Get<SListMail>(playerId, kMails)) return *stored;
     SListMail mails;
-    *mails.add_mails() = SeededMail("welcome", "Welcome", 10);
-    *mails.add_mails() = SeededMail("rating", "Your design was rated", 5);
+    Mail& welcome = *mails.add_mails();
+    welcome = RewardMail(kWelcomeMailId, "Welcome", 1002, kWelcomeMailCash);
+    welcome.mutable_mail_info()->set_message("Welcome home! Here is some cash to start decorating.");
     return mails;
 }
 

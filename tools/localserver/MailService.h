@@ -12,11 +12,14 @@
 
 namespace localserver {
 
-// The players' mail boxes ("/api/mail"): two seeded mails to begin with; a claim marks a mail claimed, and
-// the reward of a claimed mail is credited to the bag once (a second request gets the bag unchanged).
-// The public members are thread-safe.
+// The players' mail boxes ("/api/mail"): one seeded mail to begin with, a welcome with a message and a cash
+// reward and no picture; a claim marks a mail claimed, and the reward of a claimed mail is credited to the
+// bag once (a second request gets the bag unchanged). The public members are thread-safe.
 class MailService {
 public:
+    static constexpr const char* kWelcomeMailId = "welcome";
+    static constexpr uint32_t kWelcomeMailCash = 200;
+
     MailService(PlayerDocuments& documents, BagService& bags);
 
     void AddHandlers(HandlerTable& handlers);

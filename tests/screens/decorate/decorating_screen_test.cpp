@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "DecoratingScreenFixture.h"
+#include "platform/assets/Template.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Tweens.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "ui/common/Global.h"
 #include "ui/UIRoot.h"
 
 namespace {
@@ -27,6 +31,24 @@ TEST_F(DecoratingScreenTest, TemplateHoldsEveryPathTheScreenLooksUp) {
         }
     }
     ExpectTemplateHolds(UIInHomeBottomController::kWindowName, paths);
+}
+
+// The shipped decorating screen stacks the picker's sections: the Shop header follows the Own grid's height.
+TEST_F(DecoratingScreenTest, ThePickersShopSectionStartsRightBelowTheOwnGrid) {
+    const auto source = Global::LoadRes<engine::Template>(UIInHomeBottomController::kWindowName);
+    ASSERT_TRUE(source);
+    const auto copy = source->Instantiate();
+    const auto gridV = copy->GetTransform()->Find("Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV");
+    ASSERT_TRUE(gridV);
+    const auto rect = [&](const char* child) { return engine::RectTransform::Of(gridV->Find(child)->GetSceneObject()); };
+    rect("GoodsGridOwn")->SetSizeDelta({rect("GoodsGridOwn")->SizeDelta().x, 270});
+    gridV->Find("NoItemsLabel")->GetSceneObject()->SetActive(false);
+    const auto layout = gridV->GetSceneObject()->GetComponent<engine::VerticalLayoutGroup>();
+    ASSERT_TRUE(layout);
+    layout->SetLayout();
+    EXPECT_FLOAT_EQ(rect("BarShop")->GetWorldCorners()[1].y, rect("GoodsGridOwn")->GetWorldCorners()[0].y);
+    EXPECT_FLOAT_EQ(rect("GoodsGridShop")->GetWorldCorners()[1].y, rect("BarShop")->GetWorldCorners()[0].y);
+    engine::DestroyImmediate(copy);
 }
 
 TEST_F(DecoratingScreenTest, OpeningShowsABubbleOverEveryEmptyNodeAtItsScreenPositionThenLaysThemOut) {

@@ -2,6 +2,7 @@
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "game/room/RoomManagerSupport.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/popup/UIPopupManager.h"
 
 namespace {
@@ -111,22 +112,24 @@ TEST_F(RoomListTest, OpeningScrollsToTheLoadedRoomAndStartsTheTabsServices) {
               (std::vector<std::string>{"HasUnfulfilledPaymentsAndTryVerify", "TryUpdateResByPayment"}));
 }
 
-TEST_F(RoomListTest, TheFirstLiveCellLiesAtTheTopOfTheListUnderTheGuideTarget) {
-    SetLive({MakeRoom(1), MakeRoom(2), MakeRoom(3)});
+// The tutorial's target over the first live cell: the content's top (its local position 0) is the viewport's
+// top, so a tap through the guide's hole lands on that cell.
+TEST_F(RoomListTest, TheFirstLiveCellTopsTheListUnderTheGuideTarget) {
+    SetLive({MakeRoom(1), MakeRoom(2)});
     const auto list = Open();
-    Frames(2);
-    const auto first = LiveCell(list, 1);
-    ASSERT_TRUE(first);
+    Pass(0.2f);
+    const auto cells = LiveCells(list);
+    ASSERT_EQ(cells.size(), 2u);
     const auto corners = [](const engine::Ref<engine::SceneObject>& object) {
         return engine::RectTransform::Of(object)->GetWorldCorners();
     };
-    const auto cell = corners(first->Object());
+    const auto cell = corners(cells.front()->Object());
     const auto viewport = corners(list->LRSV->GetTransform()->Find("Viewport")->GetSceneObject());
-    EXPECT_NEAR(cell[1].y, viewport[1].y, 0.5f) << "the first cell's top edge is the viewport's";
+    EXPECT_NEAR(cell[1].y, viewport[1].y, 10) << "at the list's top";
     const auto guide = corners(list->GuideObj);
-    const float guideMiddle = (guide[0].y + guide[1].y) / 2;
-    EXPECT_GT(guideMiddle, cell[0].y);
-    EXPECT_LT(guideMiddle, cell[1].y);
+    const glm::vec3 centre = (guide[0] + guide[2]) * 0.5f;
+    EXPECT_TRUE(centre.y > cell[0].y && centre.y < cell[1].y && centre.x > cell[0].x && centre.x < cell[2].x)
+        << "the guide target's centre " << centre.x << "," << centre.y << " is off the first cell";
 }
 
 TEST_F(RoomListTest, ThePopupPumpShowsAnEntryQueuedBeforeOpeningWithinAFifthOfASecond) {

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The energy cap of the new-player table: a batch brings no energy to a player at it.
+constexpr uint32_t kMaxEnergy = 30;
+
 using P = SolutionPlace;
 
 class VoteScreenTest : public VoteScreenFixture {
@@ -149,6 +152,7 @@ TEST_F(VoteScreenTest, ABatchShowsTheRoomVotesEachPairAndEndsWithTheRewardPanel)
 }
 
 TEST_F(VoteScreenTest, WithFullEnergyTheBatchEndsInTheFullEnergyBox) {
+    SetServerEnergy(kMaxEnergy);
     const auto tab = VoteBatch();
     ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Box()); }));
     EXPECT_FALSE(Panel());
@@ -203,6 +207,7 @@ TEST_F(VoteScreenTest, TheBatchEndWaitsForTheLastVoteReply) {
 }
 
 TEST_F(VoteScreenTest, LeavingMidBatchResumesAtTheNextPairAndAnUnconfirmedEndIsPassedOver) {
+    SetServerEnergy(kMaxEnergy);
     auto tab = OpenTab();
     Go(tab);
     Vote(tab, P::Up);
