@@ -171,4 +171,18 @@ TEST_F(EmbeddedGameServerTest, ThePackageListsItsInitialPacketAndTheReleaseHolds
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(EmbeddedGameServerTest, TheVotePairsPicturesAreServedAtItsOwnAddress) {
+    const auto folder = EmbeddedGameServer::StateFolderBeside(DataFolder().string() + "/");
+    EmbeddedGameServer server(folder, SourceDir() / "content");
+    const std::string address = server.Server().Votes().Pairs(12).room_records(0).records(0).result_img_url();
+    EXPECT_TRUE(address.starts_with(server.Url() + "/room_img/")) << address;
+    int status = 0;
+    engine::HttpRequest::Create(engine::HttpMethod::Get, address, [&status](engine::HttpRequest&, engine::HttpResponse* reply) {
+        status = reply ? reply->StatusCode() : -1;
+    })->Send();
+    ASSERT_TRUE(RunUntil([&] { return status != 0; }));
+    EXPECT_EQ(status, 200);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

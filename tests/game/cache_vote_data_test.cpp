@@ -15,10 +15,14 @@ namespace {
 
 using Pairs = CachedVoteData::Pairs;
 
-// The vote cache against the local server, whose resource side serves the design pictures.
+// The vote cache against the local server, whose resource side serves the design pictures, with five
+// pairs in the vote room: ten designs, as many as picture substitution needs.
 class VoteCacheTest : public GameTest {
 protected:
-    VoteCacheTest() { CachedVoteData::Instance().ClearCachedData(); }
+    VoteCacheTest() {
+        Server().Votes().SetPairCount(5);
+        CachedVoteData::Instance().ClearCachedData();
+    }
     ~VoteCacheTest() override { CachedVoteData::Instance().ClearCachedData(); }
 
     CachedVoteData& Cache() { return CachedVoteData::Instance(); }

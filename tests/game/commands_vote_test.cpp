@@ -90,7 +90,8 @@ TEST_F(VoteCommandsTest, AReplyIsUsedAfterOtherTrackedRequestsButNotAfterANewerV
     ServerCMD::GetListLiveRoom(nullptr);
     ASSERT_TRUE(Until([&] { return !first.empty(); }));
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(std::any_cast<Pairs>(first[0])->size(), 5u) << "the server's five pairs";
+    EXPECT_EQ(std::any_cast<Pairs>(first[0])->size(), static_cast<size_t>(localserver::VoteService::kPairs))
+        << "the server's pairs";
 
     std::vector<std::any> stale;
     std::vector<std::any> newer;

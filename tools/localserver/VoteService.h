@@ -14,14 +14,14 @@
 namespace localserver {
 
 // Voting on other players' designs: the vote room (at first the fixture's first room after the tutorial
-// room) with the player's count of votes in it, its pairs of seeded designs (five unless set) whose pictures
+// room) with the player's count of votes in it, its pairs of seeded designs (two unless set) whose pictures
 // the resource side serves, votes (both designs of one pair of the room; each adds kVoteCash) and the
 // tutorial vote reward (kGuideRatingGems, credited once). The vote that completes the batch of the room's
 // pairs adds the batch reward (kBatchRewardCash, mixconfig's RoomRatingReward) and moves the player on to
 // the next room of the fixture, with no votes. The public members are thread-safe.
 class VoteService {
 public:
-    static constexpr int kPairs = 5;
+    static constexpr int kPairs = 2;
     static constexpr uint32_t kVoteCash = 10;
     static constexpr uint32_t kGuideRatingGems = 20;
     static constexpr uint32_t kBatchRewardCash = 80;

@@ -38,6 +38,7 @@ EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder,
     _server.Rooms().SetResourceFolder(localserver::ResourceRelease::DynResFolder(_release.resources));
     _host.ServeFolder(kResourcePrefix, _release.resources);
     _host.Start(0);
+    _server.SetPictureHost(_host.Url());
 }
 
 void EmbeddedGameServer::UseGameServer(const std::string& url) {

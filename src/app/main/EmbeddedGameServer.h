@@ -14,7 +14,8 @@
 // own (the state holds every player's tokens), apart from the client's data. It checks store receipts
 // under the build settings' receipt key. It also serves the resource side: the release packed from the
 // content folder (below the state folder) under "/roomres/", with the app package (bundles and built-in
-// resources) beside it; the rooms it lists carry the MD5s of the models it serves.
+// resources) beside it; the rooms it lists carry the MD5s of the models it serves, and the design pictures
+// its vote pairs and renders name are served at its own address.
 class EmbeddedGameServer {
 public:
     static constexpr const char* kResourcePrefix = "/roomres";

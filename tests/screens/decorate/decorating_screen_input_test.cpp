@@ -6,6 +6,8 @@
 #include "DecoratingScreenFixture.h"
 #include "assets/LocaleConfigManager.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "ui/lobby/UILobbyTopController.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 
 namespace {
@@ -229,6 +231,33 @@ TEST_F(DecoratingScreenTest, GivingUpSavesTheRoomAndBringsTheLobbyBack) {
     EXPECT_EQ(save.room_data().room_id(), kDecoRoom);
     ASSERT_EQ(save.room_data().room_items_size(), 1);
     EXPECT_EQ(save.room_data().room_items(0).item_id(), static_cast<uint32_t>(kTable));
+}
+
+// The top bar stays over the screen on the picture's top rows, however late the screen was made.
+TEST_F(DecoratingScreenTest, TheTopBarsBackButtonOverThePictureTakesTheTapAndGivesUp) {
+    UILobbyTopController::InstallHooks();
+    Manager().OpenWindow(UILobbyTopController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::MainTopBar);
+    Enter();
+    Place(kTableNode, kTable);
+    const auto top = Manager().GetOpenedWindow<UILobbyTopController>();
+    ASSERT_TRUE(top && Shown(top->BtnBack));
+    const engine::Ref<engine::RectTransform> back = engine::RectTransform::Of(top->BtnBack);
+    glm::vec2 point{-1, -1};
+    for (int y = engine::Screen::height() - 1; y >= 0 && point.x < 0; y -= 4) {
+        for (int x = 0; x < engine::Screen::width() && point.x < 0; x += 4) {
+            if (engine::RectTransformUtility::RectangleContainsScreenPoint(*back, {x, y})) point = {x, y};
+        }
+    }
+    ASSERT_GE(point.x, 0) << "the back button is on the screen";
+    EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(
+        *engine::RectTransform::Of(screen->_roomImg->GetSceneObject()), point))
+        << "the picture lies under the button";
+
+    EXPECT_TRUE(engine::EventSystem::Click(point));
+    Frames(1);
+    EXPECT_FALSE(screen) << "the back button gave up the room";
+    EXPECT_TRUE(PlayUntil([&] { return !session.Received<CSaveRoom>().empty(); }));
+    UILobbyTopController::UninstallHooks();
 }
 
 // As the commit-result panel leaves: the room unloads and the screen closes in one frame, and the room's
