@@ -12,14 +12,10 @@
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
+using playroute::kPostLoginSet;
 using Window = testsupport::ScriptedPlayer::Window;
 
 namespace {
-
-// The game requests of a new player's post-login load, sent side by side.
-const std::vector<std::string> kPostLoginSet{
-    "CGetShopSale", "CListCommittedFinishedRecord", "CGetVoteRoom", "CGetBag",   "CListItems",   "CGetGuideRoom",
-    "CListRoom",    "CListMail",                    "CGetNormalBundles", "CGetVoteRecord", "CRoomNode"};
 
 class EndToEndPlayTest : public PlayRouteFixture {};
 

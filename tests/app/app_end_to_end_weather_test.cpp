@@ -18,17 +18,11 @@
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
+using playroute::kPostLoginSet;
 using Window = testsupport::ScriptedPlayer::Window;
 
 namespace {
 
-// The game requests of a new player's post-login load, sent side by side.
-const std::vector<std::string> kPostLoginSet{"CGetShopSale",      "CListCommittedFinishedRecord",
-                                             "CGetVoteRoom",      "CGetBag",
-                                             "CListItems",        "CGetGuideRoom",
-                                             "CListRoom",         "CListMail",
-                                             "CGetNormalBundles", "CGetVoteRecord",
-                                             "CRoomNode"};
 // The requests of the post-login load's base stage, which runs again as a whole when one of them fails.
 const std::vector<std::string> kBaseStage{"CListItems", "CGetGuideRoom", "CGetBag",
                                           "CListRoom",  "CListMail",     "CGetNormalBundles"};

@@ -85,8 +85,9 @@ protected:
     localserver::LocalGameServer& Server() { return server_.Server(); }
     localserver::LocalServerHost& Host() { return server_.Host(); }
 
-    // The paths of the resource side's GETs among its requests from the `from`-th on, below its platform
-    // folder ("Version.1.txt", "v1_0_0/ui/login.ab", "DynRes/models/room_living.ab").
+    // The paths of the resource side's GETs below its platform folder ("Version.1.txt", "v1_0_0/ui/login.ab",
+    // "DynRes/models/room_living.ab") among its requests from the `from`-th on; the design pictures are not
+    // among them.
     std::vector<std::string> ResourceFetches(size_t from = 0) {
         const std::string folder = std::string(EmbeddedGameServer::kResourcePrefix) + "/" +
                                    localserver::ResourceRelease::kPlatform + "/";
@@ -94,8 +95,7 @@ protected:
         std::vector<std::string> fetches;
         for (size_t index = from; index < all.size(); ++index) {
             const std::string& path = all[index].path;
-            if (all[index].method == "GET")
-                fetches.push_back(path.starts_with(folder) ? path.substr(folder.size()) : path);
+            if (all[index].method == "GET" && path.starts_with(folder)) fetches.push_back(path.substr(folder.size()));
         }
         return fetches;
     }

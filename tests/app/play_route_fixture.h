@@ -18,6 +18,11 @@ namespace playroute {
 constexpr const char* kOwnedGoods =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridOwn";
 
+// The game requests of a new player's post-login load, sent side by side.
+const std::vector<std::string> kPostLoginSet{
+    "CGetShopSale", "CListCommittedFinishedRecord", "CGetVoteRoom", "CGetBag",   "CListItems",   "CGetGuideRoom",
+    "CListRoom",    "CListMail",                    "CGetNormalBundles", "CGetVoteRecord", "CRoomNode"};
+
 // Error lines the route may log today, each with its reason.
 const std::vector<std::string> kAllowedErrors{
 };
