@@ -14,6 +14,7 @@
 #include "platform/profile.pb.h"
 #include "platform/ui/EventSystem.h"
 #include "play_route_fixture.h"
+#include "route_end_checks.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -62,10 +63,7 @@ protected:
         EXPECT_THAT(stack, Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
         EXPECT_THAT(stack, Contains(Window{"UIGuide", UIWindowLayer::Guide, true}));
         EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
-        const Bag bag = Server().Bags().BagOf(PlayerId());
-        const testsupport::ScriptedPlayer::TopBar shown{bag.energy(), bag.cash(), bag.gem()};
-        EXPECT_TRUE(player_.PlayUntil([&] { return testsupport::ScriptedPlayer::TopBarNumbers() == shown; }))
-            << "the top bar shows another bag than the server's" << player_.Report();
+        RouteEndChecks(player_, Server()).ExpectTheTopBarShowsTheBag();
         EXPECT_TRUE(engine::EventSystem::InputEnabled());
         ExpectNoErrorOutsideTheAllowList();
     }
