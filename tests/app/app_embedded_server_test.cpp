@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,10 +9,16 @@
 
 #include "GameFixture.h"
 #include "app/main/EmbeddedGameServer.h"
+#include "assets/bundles/AssetUtils.h"
+#include "assets/bundles/EncryptDecrypt.h"
+#include "assets/version/VersionInfo.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "platform/account.pb.h"
+#include "platform/assets/Bundle.h"
 #include "platform/assets/FileBytes.h"
+#include "platform/assets/Template.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/crypto/Hash.h"
 #include "platform/http/HttpRequest.h"
 #include "support/SettingsFixture.h"
@@ -118,6 +125,49 @@ TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesA
         EXPECT_EQ(served.status, 200) << model;
         EXPECT_EQ(served.body, packageText(model)) << model;
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EmbeddedGameServerTest, ThePackageListsItsInitialPacketAndTheReleaseHoldsOneNewerBundle) {
+    using localserver::ResourceRelease;
+    const auto folder = EmbeddedGameServer::StateFolderBeside(DataFolder().string() + "/");
+    EmbeddedGameServer server(folder, SourceDir() / "content");
+    const auto readBytes = [](const std::filesystem::path& file) {
+        return engine::FileBytes::Read(file).value();
+    };
+    const auto readVersions = [&](const std::filesystem::path& file) {
+        return VersionInfo::Parse(engine::crypto::ToText(readBytes(file)));
+    };
+    const VersionInfo package = readVersions(server.BuiltinFolder() / ResourceRelease::kBuiltinVersionFile);
+    const std::filesystem::path releaseFolder = folder / "release/resources/android";
+    const VersionInfo release = readVersions(releaseFolder / "Version.1.txt");
+    EXPECT_TRUE(std::filesystem::exists(server.BuiltinFolder() / "Settings/AssetConfigController.json"))
+        << "the content's built-in resources beside it";
+
+    std::vector<std::string> newer;
+    std::vector<std::string> packed;
+    for (const auto& [name, entry] : release.ResGroups.Find("Base")->AssetBundles) {
+        const AssetBundleInfo* shipped = package.ResGroups.Find("Base")->AssetBundles.Find(name);
+        ASSERT_NE(shipped, nullptr) << name << " is in the initial packet";
+        packed.push_back(name);
+        EXPECT_EQ(shipped->HashString, AssetUtils::FormatMD5(AssetUtils::CreateMD5(
+                                           readBytes(server.PackageFolder() / "android" / name))))
+            << name;
+        EXPECT_EQ(entry.HashString,
+                  AssetUtils::FormatMD5(AssetUtils::CreateMD5(readBytes(releaseFolder / "v1_0_0" / name))))
+            << name;
+        if (entry.HashString != shipped->HashString) newer.push_back(name);
+    }
+    EXPECT_THAT(newer, ::testing::ElementsAre(ResourceRelease::kNewerBundle));
+    EXPECT_EQ(package.ResGroups.Find("Base")->AssetBundles.size(), packed.size());
+    EXPECT_FALSE(package.ResGroups.Contains("Default")) << "the models are not in the initial packet";
+
+    const auto bundle = engine::Bundle::Open(
+        *EncryptDecrypt::DecryptBytes(readBytes(releaseFolder / "v1_0_0" / ResourceRelease::kNewerBundle)));
+    EXPECT_TRUE(bundle->LoadAsset<engine::Template>("uilogin")) << "the package's assets";
+    const auto mark = bundle->LoadAsset<engine::TextAsset>(ResourceRelease::kNewerBundleMark);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->Text(), "v1_0_0");
     std::filesystem::remove_all(folder);
 }
 

@@ -60,6 +60,8 @@ protected:
 
 TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobby) {
     ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
+    ExpectReleaseFetches(ResourceFetches(),
+                         {"Version.1.txt", "v1_0_0/ui/login.ab", "v1_0_0/pathfileother.txt"});
     ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList());
 
     const std::vector<std::string> game = GameRequests();

@@ -2,7 +2,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "PlayerOptions.h"
 #include "PlayerScript.h"
 #include "client_road_fixture.h"
 
@@ -29,7 +31,7 @@ TEST(PlayerScriptTest, ScriptsReadOneStepALineAndRefuseWhatIsNoStep) {
         {"window\n", "line 1: window needs an argument"},
         {"\nwindow UILogin @0", "line 2: bad frame bound \"@0\""},
         {"tap A B", "line 1: tap takes one word"},
-        {"privacy maybe", "line 1: privacy takes agree or refuse"},
+        {"privacy maybe", "line 1: privacy takes agree, refuse or unseen"},
         {"frames x", "line 1: frames takes a positive number"},
         {"stack now", "line 1: stack takes no argument"},
         {"frames 3 @4", "line 1: frames takes a positive number"},
@@ -38,6 +40,32 @@ TEST(PlayerScriptTest, ScriptsReadOneStepALineAndRefuseWhatIsNoStep) {
         EXPECT_FALSE(PlayerScript::Parse(row.text, error)) << row.text;
         EXPECT_EQ(error, row.error) << row.text;
     }
+}
+
+TEST(PlayerOptionsTest, TheScriptComesFirstThenTheLaunchOptionsAndTheToolsOwn) {
+    const auto parsed =
+        PlayerOptions::Parse({"route.txt", "--server", "http://127.0.0.1:1", "--resources",
+                              "http://127.0.0.1:1/roomres/", "--clock", "1709294400000", "--data", "saved"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.script, "route.txt");
+    EXPECT_EQ(parsed.options.launch.serverUrl, "http://127.0.0.1:1");
+    EXPECT_EQ(parsed.options.launch.dataFolder, "saved");
+    EXPECT_EQ(parsed.options.resourceUrl, "http://127.0.0.1:1/roomres/");
+    EXPECT_EQ(parsed.options.clockMs, 1709294400000);
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } bad[] = {
+        {{}, "the script file comes first"},
+        {{"--data", "saved"}, "the script file comes first"},
+        {{"route.txt", "--resources", "http://127.0.0.1:1/roomres/"}, "--resources needs --server"},
+        {{"route.txt", "--clock", "-3"}, "--clock needs milliseconds since 1970, not -3"},
+        {{"route.txt", "--clock"}, "--clock needs a value"},
+        {{"route.txt", "--frames", "3"}, "--frames is not an option here"},
+        {{"route.txt", "--verbose", "1"}, "unknown argument: --verbose"},
+    };
+    for (const auto& row : bad) EXPECT_EQ(PlayerOptions::Parse(row.arguments).error, row.error) << row.error;
 }
 
 class PlayerToolTest : public ClientRoadFixture {};

@@ -1,14 +1,26 @@
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ClientStartup.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
 #include "net/api/APIEnvironment.h"
+#include "net/save/StorageManager.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
 #include "support/ScriptedPlayer.h"
 #include "support/SettingsFixture.h"
 
@@ -36,8 +48,72 @@ protected:
         main_ = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     }
     void StopClient() { engine::DestroyImmediate(main_); }
+    // Stops the client once its save is written and no upload or profile request is in flight, as a
+    // player leaves a settled game.
+    void StopClientCleanly() {
+        const auto settled = [] {
+            const auto save = MirelSDK::StorageManager::Instance();
+            return save->LastSavedLocalVersion() == save->LocalVersion() && !save->syncLock &&
+                   !save->profileLock;
+        };
+        ASSERT_TRUE(player_.PlayUntil(settled)) << player_.Report();
+        StopClient();
+    }
+
+    // Plays `script` with the player tool (tools/player) in a child process: a start of its own on the
+    // same data folder and content, against this server's game and resource side, its wall clock starting
+    // where this one stands. Gives the tool's exit code (-1 when it could not run or was stopped after
+    // kToolSeconds) and what it printed.
+    int PlayInAChildProcess(const std::string& script, std::string& printed) {
+        const std::filesystem::path folder = EmbeddedGameServer::StateFolderBeside(DataFolder());
+        std::ofstream(folder / "child.script") << script;
+        const auto clock =
+            std::chrono::duration_cast<std::chrono::milliseconds>(engine::Clock::UtcNow().time_since_epoch());
+        const std::vector<std::string> arguments{HD_PLAYER_TOOL, (folder / "child.script").string(),
+                                                 "--data",       DataFolder().string(),
+                                                 "--content",    (SourceDir() / "content").string(),
+                                                 "--server",     server_.Url(),
+                                                 "--resources",  server_.ResourceUrl(),
+                                                 "--clock",      std::to_string(clock.count())};
+        const int exitCode = RunTool(arguments, folder / "child.out");
+        std::stringstream text;
+        text << std::ifstream(folder / "child.out").rdbuf();
+        printed = text.str();
+        return exitCode;
+    }
 
     localserver::LocalGameServer& Server() { return server_.Server(); }
+    localserver::LocalServerHost& Host() { return server_.Host(); }
+
+    // The paths of the resource side's GETs among its requests from the `from`-th on, below its platform
+    // folder ("Version.1.txt", "v1_0_0/ui/login.ab", "DynRes/models/room_living.ab").
+    std::vector<std::string> ResourceFetches(size_t from = 0) {
+        const std::string folder = std::string(EmbeddedGameServer::kResourcePrefix) + "/" +
+                                   localserver::ResourceRelease::kPlatform + "/";
+        const std::vector<localserver::ResourceCall> all = Server().ResourceRequests();
+        std::vector<std::string> fetches;
+        for (size_t index = from; index < all.size(); ++index) {
+            const std::string& path = all[index].path;
+            if (all[index].method == "GET")
+                fetches.push_back(path.starts_with(folder) ? path.substr(folder.size()) : path);
+        }
+        return fetches;
+    }
+    // The version file came before any bundle, and the release's files fetched (the dynamic resources
+    // left out) are, as a set, `release`.
+    static void ExpectReleaseFetches(const std::vector<std::string>& fetches,
+                                     const std::set<std::string>& release) {
+        const std::string versionFile = "Version." + AssetConfigController::Instance().VersionCode + ".txt";
+        std::set<std::string> fetched;
+        bool versionSeen = false;
+        for (const std::string& fetch : fetches) {
+            versionSeen = versionSeen || fetch == versionFile;
+            EXPECT_TRUE(versionSeen || !fetch.ends_with(".ab")) << fetch << " before the version file";
+            if (!fetch.starts_with(std::string(localserver::ResourceRelease::kDynRes) + "/"))
+                fetched.insert(fetch);
+        }
+        EXPECT_EQ(fetched, release);
+    }
     // The type names of the game requests the server received, in arrival order.
     std::vector<std::string> RequestTypes() {
         std::vector<std::string> types;
@@ -49,6 +125,35 @@ protected:
     testsupport::ScriptedPlayer player_;
 
 private:
+    static constexpr std::chrono::seconds kToolSeconds{120};
+
+    // Runs the program `arguments` with its output in `output`; its exit code, or -1.
+    static int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kToolSeconds;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     std::string packageFolder_;
     EmbeddedGameServer server_;
 };

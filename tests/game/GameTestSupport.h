@@ -14,6 +14,8 @@
 #include "assets/tables/TableManager.h"
 #include "game/DataVisiter.h"
 #include "game/GameLayerHooks.h"
+#include "game/cache/CachedDataRoomList.h"
+#include "game/player/CachedItemData.h"
 #include "game/player/ShopMonetisationRecorder.h"
 #include "game/player/UserData.h"
 #include "home/home_api.pb.h"
@@ -29,10 +31,13 @@
 
 // The game layer as a test needs it, on the current engine: the configuration tables of content/configs
 // (a test may put its own rows in place of a table), DataVisiter and UserData published, the game's hooks
-// installed, and the UI seam's and the command stand-in's records empty.
+// installed, and the item catalogue, the room lists, the UI seam's and the command stand-in's records empty.
 class GameLayer {
 public:
     GameLayer() {
+        // The catalogue and the room lists live for the run: earlier tests of the same process leave theirs.
+        CachedItemData::Instance() = CachedItemData();
+        CachedDataRoomList::Instance() = CachedDataRoomList();
         UseTables({});
         MirelSDK::TableManager::Instance()->InitLocation("configs");
         dataVisiter_->ToGlobal();

@@ -126,7 +126,7 @@ TEST_F(ItemCommandsTest, DispatchRunsTheRecallFirstAndEachRegistration) {
         order.push_back(data.has_value() ? "listener" : "listener(null)");
     };
     const auto first = delegates.Register<CGetBag>(listener);
-    delegates.Register<CGetBag>(listener);
+    const auto second = delegates.Register<CGetBag>(listener);
     const ServerCMD::Recall recall = [&](const std::any&) { order.push_back("recall"); };
     ServerCMD::FunctionInvoke(CGetBag::descriptor(), 1, recall);
     EXPECT_EQ(order, (std::vector<std::string>{"recall", "listener", "listener"}));
@@ -135,4 +135,5 @@ TEST_F(ItemCommandsTest, DispatchRunsTheRecallFirstAndEachRegistration) {
     delegates.UnRegister<CGetBag>(first);
     ServerCMD::FunctionInvoke(CGetBag::descriptor(), std::any(), nullptr);
     EXPECT_EQ(order, (std::vector<std::string>{"listener(null)"}));
+    delegates.UnRegister<CGetBag>(second);
 }

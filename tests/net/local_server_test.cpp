@@ -1,16 +1,22 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 #include "LocalServerHost.h"
 #include "LocalServerState.h"
 #include "PipelineTestSupport.h"
 #include "ServerOptions.h"
-#include "net/api/APIBody.h"
 #include "analytics/schema/bi.pb.h"
-#include "platform/profile.pb.h"
+#include "net/api/APIBody.h"
 #include "platform/account.pb.h"
+#include "platform/assets/FileBytes.h"
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/profile.pb.h"
 #include "social/others.pb.h"
 
 using MirelSDK::APIEnvironment;
@@ -20,6 +26,18 @@ namespace {
 class LocalServerTest : public PipelineTest {
 protected:
     std::shared_ptr<Outcome> Login(CLogin request) { return Send<CLogin, SLogin>(request); }
+
+    // Points the pipeline at the host's address.
+    void UseHost(const localserver::LocalServerHost& host) {
+        APIEnvironment::Server = [url = host.Url(), secret = Secret()] {
+            return APIEnvironment::ServerSettings{url, secret, 15};
+        };
+    }
+    static CGetConfig ConfigRequest() {
+        CGetConfig request;
+        request.set_route("minSupportAppVer");
+        return request;
+    }
 
     CLogin DeviceLogin(const std::string& deviceId, const std::string& secret) {
         CLogin request;
@@ -102,13 +120,8 @@ TEST_F(LocalServerTest, EveryRequestIsRecordedWithItsTypeAndDecodedMessage) {
 TEST_F(LocalServerTest, TheHttpHostServesThePipeline) {
     localserver::LocalServerHost host(Server());
     host.Start(0);
-    const std::string url = host.Url();
-    APIEnvironment::Server = [url, secret = Secret()] {
-        return APIEnvironment::ServerSettings{url, secret, 15};
-    };
-    CGetConfig request;
-    request.set_route("minSupportAppVer");
-    auto outcome = Send<CGetConfig, SGetConfig>(request);
+    UseHost(host);
+    auto outcome = Send<CGetConfig, SGetConfig>(ConfigRequest());
     Await(*outcome);
     ASSERT_EQ(outcome->replies, 1) << outcome->text;
     EXPECT_EQ(dynamic_cast<const SGetConfig&>(*outcome->reply).config().json(), R"({"google":1})");
@@ -242,5 +255,65 @@ TEST_F(LocalServerTest, TheHttpHostServesDesignPicturesUntilOneIsSwitchedMissing
     EXPECT_EQ(client.Get("/room_img/notes.txt")->status, 404);
     Server().Pictures().SetMissing(address, false);
     EXPECT_EQ(client.Get("/room_img/design-1.jpg")->status, 200);
+    host.Stop();
+}
+
+TEST_F(LocalServerTest, TheHttpHostRecordsTheResourceSidesGetsAndAnswersAScriptedStatusUntilCleared) {
+    const std::string path = "/roomres/android/Version.1.txt";
+    engine::FileBytes::Write(DataFolder() / "release/android/Version.1.txt",
+                             engine::crypto::AsBytes("release"));
+    localserver::LocalServerHost host(Server());
+    host.ServeFolder("/roomres", DataFolder() / "release");
+    host.Start(0);
+    httplib::Client client(host.Url());
+    EXPECT_EQ(client.Get(path)->body, "release");
+    Server().ScriptResource(path, 404);
+    EXPECT_EQ(client.Get(path)->status, 404);
+    EXPECT_EQ(client.Head(path)->status, 404);
+    Server().ScriptResource("/room_img/design-1.jpg", 503);
+    EXPECT_EQ(client.Get("/room_img/design-1.jpg")->status, 503) << "the design pictures pass the same gate";
+    Server().ClearResourceScript(path);
+    Server().ClearResourceScript("/room_img/design-1.jpg");
+    EXPECT_EQ(client.Get(path)->body, "release");
+    EXPECT_EQ(client.Get("/room_img/design-1.jpg")->status, 200);
+    using Call = localserver::ResourceCall;
+    EXPECT_THAT(Server().ResourceRequests(),
+                ::testing::ElementsAre(Call{"GET", path}, Call{"GET", path}, Call{"HEAD", path},
+                                       Call{"GET", "/room_img/design-1.jpg"}, Call{"GET", path},
+                                       Call{"GET", "/room_img/design-1.jpg"}))
+        << "refused ones included";
+    EXPECT_TRUE(Server().Requests().empty()) << "apart from the game requests";
+    host.Stop();
+}
+
+TEST_F(LocalServerTest, TheHttpHostDropsAScriptedConnectionOnceAndHoldsRepliesOnTheGivenClock) {
+    localserver::LocalServerHost host(Server());
+    host.Start(0);
+    UseHost(host);
+    const CGetConfig request = ConfigRequest();
+
+    localserver::ReplyScript drop;
+    drop.dropConnection = true;
+    drop.times = 1;
+    Server().Script("CGetConfig", drop);
+    auto dropped = Send<CGetConfig, SGetConfig>(request);
+    Await(*dropped);
+    EXPECT_EQ(dropped->errors, 1) << "the connection closed before the reply";
+    auto served = Send<CGetConfig, SGetConfig>(request);
+    Await(*served);
+    EXPECT_EQ(served->replies, 1) << "the script answered one request only";
+
+    auto now = std::make_shared<std::atomic<int64_t>>(0);
+    host.DelayReplies(std::chrono::milliseconds(200), [now] {
+        return std::chrono::system_clock::time_point(std::chrono::milliseconds(now->load()));
+    });
+    auto held = Send<CGetConfig, SGetConfig>(request);
+    EXPECT_FALSE(RunUntil([&] { return held->Total() > 0; }, 6)) << "the clock has not moved";
+    now->store(199);
+    EXPECT_FALSE(RunUntil([&] { return held->Total() > 0; }, 3));
+    now->store(200);
+    Await(*held);
+    EXPECT_EQ(held->replies, 1);
+    EXPECT_EQ(Server().RequestsOf("CGetConfig").size(), 3u);
     host.Stop();
 }

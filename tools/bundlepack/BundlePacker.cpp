@@ -145,12 +145,17 @@ Bytes BundlePacker::BuildImage(const std::string& bundleName, const std::vector<
 
 PackedBundle BundlePacker::WriteBundle(const std::string& name, const Folder& folder,
                                        const fs::path& outputFolder) {
-    const Bytes image = BuildImage(name, folder.files, folder.dependencies);
+    return WriteImage(name, folder.dependencies, BuildImage(name, folder.files, folder.dependencies),
+                      outputFolder);
+}
+
+PackedBundle BundlePacker::WriteImage(const std::string& name, const std::vector<std::string>& dependencies,
+                                      const Bytes& image, const fs::path& outputFolder) {
     const auto enciphered = EncryptDecrypt::EncryptBytes(image);
     engine::FileBytes::Write(outputFolder / name, *enciphered);
     PackedBundle bundle;
     bundle.name = name;
-    bundle.dependencies = folder.dependencies;
+    bundle.dependencies = dependencies;
     bundle.hash = AssetUtils::FormatMD5(AssetUtils::CreateMD5(*enciphered));
     bundle.crc = static_cast<uint32_t>(crc32(0L, image.data(), static_cast<uInt>(image.size())));
     return bundle;

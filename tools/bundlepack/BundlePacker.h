@@ -48,6 +48,10 @@ public:
     static engine::crypto::Bytes BuildImage(const std::string& bundleName,
                                             const std::vector<std::filesystem::path>& files,
                                             const std::vector<std::string>& dependencies);
+    // Enciphers a plain bundle image and writes it below `outputFolder` as the bundle `name`.
+    static PackedBundle WriteImage(const std::string& name, const std::vector<std::string>& dependencies,
+                                   const engine::crypto::Bytes& image,
+                                   const std::filesystem::path& outputFolder);
 
 private:
     struct Folder {

@@ -139,8 +139,16 @@ ServerReply LocalGameServer::Handle(const ServerRequest& request) {
     RecordedCall call = Decode(request);
     if (_recording) _calls.push_back(call);
     if (call.typeName.empty()) return {404, {}, "no endpoint for " + request.path};
-    const auto script = _scripts.find(call.typeName);
-    const ReplyScript* scripted = script == _scripts.end() ? nullptr : &script->second;
+    std::optional<ReplyScript> scripted;
+    if (const auto script = _scripts.find(call.typeName); script != _scripts.end()) {
+        scripted = script->second;
+        if (script->second.times > 0 && --script->second.times == 0) _scripts.erase(script);
+    }
+    if (scripted && scripted->dropConnection) {
+        ServerReply dropped;
+        dropped.dropConnection = true;
+        return dropped;
+    }
     Outcome outcome;
     if (scripted && (scripted->errnoCode || scripted->reply)) {
         outcome.errnoCode = scripted->errnoCode.value_or(0);
@@ -149,13 +157,32 @@ ServerReply LocalGameServer::Handle(const ServerRequest& request) {
     } else {
         outcome = Serve(call, request);
     }
-    return Encode(call, request, std::move(outcome), scripted);
+    return Encode(call, request, std::move(outcome), scripted ? &*scripted : nullptr);
 }
 
 ServerReply LocalGameServer::ServeResource(const std::string& path) {
+    if (std::optional<ServerReply> scripted = GateResource("GET", path)) return std::move(*scripted);
     std::optional<std::string> picture = _pictures.Serve(path);
     if (!picture) return {404, {}, "not found"};
     return {200, {{"Content-Type", "image/jpeg"}}, std::move(*picture)};
+}
+
+std::optional<ServerReply> LocalGameServer::GateResource(std::string_view method, const std::string& path) {
+    std::lock_guard lock(_mutex);
+    if (_recording) _resourceCalls.push_back({std::string(method), path});
+    const auto script = _resourceScripts.find(path);
+    if (script == _resourceScripts.end()) return std::nullopt;
+    return ServerReply{script->second, {}, "scripted", false};
+}
+
+void LocalGameServer::ScriptResource(const std::string& path, int httpStatus) {
+    std::lock_guard lock(_mutex);
+    _resourceScripts[path] = httpStatus;
+}
+
+void LocalGameServer::ClearResourceScript(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    _resourceScripts.erase(path);
 }
 
 void LocalGameServer::SetPictureHost(const std::string& host) {
@@ -296,9 +323,15 @@ std::vector<RecordedCall> LocalGameServer::RequestsOf(std::string_view requestTy
     return matching;
 }
 
+std::vector<ResourceCall> LocalGameServer::ResourceRequests() const {
+    std::lock_guard lock(_mutex);
+    return _resourceCalls;
+}
+
 void LocalGameServer::ClearRequests() {
     std::lock_guard lock(_mutex);
     _calls.clear();
+    _resourceCalls.clear();
 }
 
 IssuedTokens LocalGameServer::IssueTokens(const std::string& deviceId) {

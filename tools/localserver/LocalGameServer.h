@@ -51,6 +51,7 @@ struct ServerReply {
     int status = 200;
     HeaderList headers;
     std::string body;
+    bool dropConnection = false;  // the front closes the connection before the reply is complete
 };
 
 // One request as the server understood it.
@@ -62,6 +63,14 @@ struct RecordedCall {
     std::string error;     // why it did not decode
 };
 
+// A GET or HEAD of the resource side as the front received it.
+struct ResourceCall {
+    std::string method;
+    std::string path;
+
+    bool operator==(const ResourceCall&) const = default;
+};
+
 // A scripted answer to every request of one type until cleared. Unset parts keep the normal handling.
 struct ReplyScript {
     std::optional<int> errnoCode{};  // "x-errno" (and "x-errmsg" = errmsg)
@@ -71,17 +80,20 @@ struct ReplyScript {
     bool omitErrmsg = false;          // no "x-errmsg" header
     bool wrongKey = false;            // the reply enciphered under another key
     bool badGzip = false;             // "x-gzip: 1" over bytes that are not gzip
+    bool dropConnection = false;      // the connection drops before the reply is complete
+    int times = 0;                    // only the next `times` requests of the type (0: all until cleared)
 };
 
 // The game server on loopback, transport-agnostic: Handle takes a POST and gives the reply, speaking the
 // client's wire protocol from the same endpoint table and body encoding. Login (device road with the
 // SHA-1 checksum, Facebook road, refresh road), heartbeat and client configuration are served here, the
 // save copies, Facebook binding, player properties, store payments, analytics batches, the bag, the rooms,
-// mail, votes, support conversations, promotion packs and debug by the services, and the design pictures of the resource side by ServeResource; every
-// other endpoint answers API_NOT_EXISTS_ERROR (4) until it is added. Requests needing login must carry a live
-// "x-token" (else 16). A body over kMaxPayloadSize, or one inflating past the client's bound, is refused with
-// PARAMETER_ERROR (2). Requests and analytics batches are recorded only while recording is on (tests turn it
-// on), so a long-running server keeps none. Reply headers carry no text from the request. Thread-safe.
+// mail, votes, support conversations, promotion packs and debug by the services, and the design pictures of
+// the resource side by ServeResource; every other endpoint answers API_NOT_EXISTS_ERROR (4) until it is
+// added. Requests needing login must carry a live "x-token" (else 16). A body over kMaxPayloadSize, or one
+// inflating past the client's bound, is refused with PARAMETER_ERROR (2). Requests, analytics batches and,
+// apart, the resource side's GETs are recorded only while recording is on (tests turn it on), so a
+// long-running server keeps none. Reply headers carry no text from the request. Thread-safe.
 class LocalGameServer {
 public:
     static constexpr size_t kMaxPayloadSize = 32 * 1024 * 1024;
@@ -96,6 +108,13 @@ public:
     ServerReply HandleGet(const std::string& path);
     // A GET of the resource side: the design pictures (404 for any other path or a missing picture).
     ServerReply ServeResource(const std::string& path);
+    // A GET or HEAD of the files the front serves on the resource side: recorded while recording is on;
+    // the scripted reply when the path is scripted, else nothing (the front serves it).
+    std::optional<ServerReply> GateResource(std::string_view method, const std::string& path);
+    // Every GET or HEAD of `path` on the resource side (the design pictures included) answers `httpStatus`
+    // until cleared.
+    void ScriptResource(const std::string& path, int httpStatus);
+    void ClearResourceScript(const std::string& path);
     // Where the resource side is reached; picture addresses begin with it.
     void SetPictureHost(const std::string& host);
 
@@ -111,6 +130,8 @@ public:
     void SetRecording(bool on);
     std::vector<RecordedCall> Requests() const;
     std::vector<RecordedCall> RequestsOf(std::string_view requestType) const;
+    // The resource side's GETs and HEADs, in arrival order.
+    std::vector<ResourceCall> ResourceRequests() const;
     void ClearRequests();
 
     // Tokens for a device's player, as a device login would give them.
@@ -171,8 +192,10 @@ private:
     DebugService _debug;
     HandlerTable _handlers;
     std::map<std::string, ReplyScript, std::less<>> _scripts;
+    std::map<std::string, int, std::less<>> _resourceScripts;
     bool _recording = false;
     std::vector<RecordedCall> _calls;
+    std::vector<ResourceCall> _resourceCalls;
     std::function<uint64_t()> _now;
 };
 

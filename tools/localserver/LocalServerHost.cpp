@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "LocalGameServer.h"
@@ -29,11 +31,27 @@ void LocalServerHost::Start(int port) {
     http->set_keep_alive_timeout(1);
     // A larger body is refused before it is read whole (413).
     http->set_payload_max_length(LocalGameServer::kMaxPayloadSize);
+    http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (!ServesFolderOf(request.path)) return httplib::Server::HandlerResponse::Unhandled;
+        const std::optional<ServerReply> scripted = _server.GateResource(request.method, request.path);
+        if (!scripted) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = scripted->status;
+        response.set_content(scripted->body, "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     http->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto arrived = CurrentDelay().clock();
         ServerRequest call{request.path, {request.headers.begin(), request.headers.end()}, request.body};
         ServerReply reply = _server.Handle(call);
+        HoldReply(arrived);
         response.status = reply.status;
         for (auto& [name, value] : reply.headers) response.set_header(name, value);
+        if (reply.dropConnection) {
+            // The headers go out, then the provider gives up before the one byte they announce.
+            response.set_content_provider(1, "application/octet-stream",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         response.set_content(reply.body, "application/octet-stream");
     });
     http->Get(std::string(DesignPictures::kFolder) + ".*",
@@ -64,8 +82,35 @@ void LocalServerHost::ServeFolder(const std::string& prefix, const std::filesyst
     _folders.emplace_back(prefix, folder);
 }
 
+bool LocalServerHost::ServesFolderOf(const std::string& path) const {
+    return std::ranges::any_of(_folders,
+                               [&](const auto& folder) { return path.starts_with(folder.first + "/"); });
+}
+
+void LocalServerHost::DelayReplies(std::chrono::milliseconds delay, WallClock clock) {
+    std::lock_guard lock(_delayMutex);
+    _delay = {delay, std::move(clock)};
+}
+
+LocalServerHost::Delay LocalServerHost::CurrentDelay() const {
+    std::lock_guard lock(_delayMutex);
+    return _delay;
+}
+
+void LocalServerHost::HoldReply(std::chrono::system_clock::time_point arrived) const {
+    const auto heldSince = std::chrono::steady_clock::now();
+    for (Delay delay = CurrentDelay(); delay.delay > std::chrono::milliseconds::zero();
+         delay = CurrentDelay()) {
+        if (delay.clock() - arrived >= delay.delay ||
+            std::chrono::steady_clock::now() - heldSince >= kMaxHold)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void LocalServerHost::Stop() {
     if (!_http) return;
+    DelayReplies(std::chrono::milliseconds::zero());
     _http->stop();
     _listener.join();
     _http.reset();

@@ -66,8 +66,9 @@ std::optional<PlayerScript::Step> PlayerScript::ParseLine(int line, const std::s
     if (!shape->second.argument && !words.empty()) return fail(step.verb + " takes no argument");
     if (shape->second.argument && words.empty()) return fail(step.verb + " needs an argument");
     for (const std::string& word : words) step.argument += (step.argument.empty() ? "" : " ") + word;
-    if (step.verb == "privacy" && step.argument != "agree" && step.argument != "refuse")
-        return fail("privacy takes agree or refuse");
+    if (step.verb == "privacy" && step.argument != "agree" && step.argument != "refuse" &&
+        step.argument != "unseen")
+        return fail("privacy takes agree, refuse or unseen");
     if (step.verb == "frames" && !PositiveNumber(step.argument)) return fail("frames takes a positive number");
     if ((step.verb == "window" || step.verb == "gone" || step.verb == "request" || step.verb == "tap") &&
         words.size() != 1)
@@ -92,6 +93,10 @@ ScriptedPlayer::Step PlayerScript::RunStep(ScriptedPlayer& player, const Step& s
     if (step.verb == "request") return player.WaitForRequest(step.argument, step.maxFrames);
     if (step.verb == "tap") return player.Tap(step.argument, step.maxFrames);
     if (step.verb == "guide") return player.FollowGuide(step.maxFrames);
+    if (step.verb == "privacy" && step.argument == "unseen") {
+        if (player.PrivacyShownCount() == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the privacy dialog showed\n" << player.Report();
+    }
     if (step.verb == "privacy") return player.AnswerPrivacy(step.argument == "agree", step.maxFrames);
     if (step.verb == "frames") {
         player.PlayUntil([] { return false; }, *PositiveNumber(step.argument));

@@ -20,6 +20,7 @@
 //                             nothing covers it
 //   guide [@N]                tap the target of the open guide through its hole
 //   privacy agree|refuse [@N] answer the native privacy dialog once it has shown
+//   privacy unseen            pass when the privacy dialog has not shown so far
 //   frames N                  play N frames
 //   stack                     print the window stack
 //

@@ -1,8 +1,9 @@
 // The scripted player as a tool: starts the real client headless on a data folder, against the game
 // server it is given or one of its own in process, and plays a script (PlayerScript.h) on it.
-//   player SCRIPT [--data DIR] [--content DIR] [--server URL]
-// Exits 0 when every step passed, 1 when one failed or timed out, 2 on a bad command line or script.
-// A test tool, not part of the game.
+//   player SCRIPT [--data DIR] [--content DIR] [--server URL [--resources URL]] [--clock MS]
+// (PlayerOptions.h). Exits 0 when every step passed, 1 when one failed or timed out, 2 on a bad command
+// line or script. A test tool, not part of the game.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "PlayerOptions.h"
 #include "PlayerScript.h"
 #include "app/ClientStartup.h"
-#include "app/LaunchOptions.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
 #include "platform/engine/Clock.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kExitPassed = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kUsage = "usage: player SCRIPT [--data DIR] [--content DIR] [--server URL]";
 
 std::optional<PlayerScript> ReadScript(const std::string& file) {
     std::ifstream in(file);
@@ -51,21 +51,24 @@ testsupport::ScriptedPlayer::RequestLog RequestsOf(EmbeddedGameServer* server) {
     };
 }
 
-int Play(const PlayerScript& script, const LaunchOptions& options) {
+int Play(const PlayerScript& script, const PlayerOptions& options) {
     engine::Engine engine;
-    engine::Clock::SetFixed(engine::Clock::UtcNow());
+    engine::Clock::SetFixed(options.clockMs
+                                ? engine::Clock::TimePoint(std::chrono::milliseconds(*options.clockMs))
+                                : engine::Clock::UtcNow());
     testsupport::ScriptedPlayer player(engine, {});
-    if (!ClientStartup::Prepare(options.contentFolder)) {
+    if (!ClientStartup::Prepare(options.launch.contentFolder)) {
         std::cerr << "player: the client's required settings are missing\n";
         return kExitFailed;
     }
     std::unique_ptr<EmbeddedGameServer> server;
     try {
-        server = EmbeddedGameServer::ServeUnlessGiven(options.serverUrl, options.contentFolder);
+        server = EmbeddedGameServer::ServeUnlessGiven(options.launch.serverUrl, options.launch.contentFolder);
     } catch (const std::exception& e) {
         std::cerr << "player: cannot serve the local game server: " << e.what() << "\n";
         return kExitFailed;
     }
+    if (options.resourceUrl) EmbeddedGameServer::UseResourceServer(*options.resourceUrl);
     player.SetRequestLog(RequestsOf(server.get()));
     engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     const bool passed = !startup->StartupFailed() && script.Run(player, std::cout);
@@ -76,24 +79,21 @@ int Play(const PlayerScript& script, const LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << kUsage << "\n";
+    const PlayerOptions::Result parsed =
+        PlayerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "player: " << parsed.error << "\n" << PlayerOptions::kUsage << "\n";
         return kExitUsage;
     }
-    const LaunchOptions::Result parsed = LaunchOptions::Parse(std::vector<std::string>(argv + 2, argv + argc));
-    if (!parsed.error.empty() || parsed.options.frames) {
-        std::cerr << "player: " << (parsed.error.empty() ? "--frames is not an option here" : parsed.error) << "\n"
-                  << kUsage << "\n";
-        return kExitUsage;
-    }
-    const std::optional<PlayerScript> script = ReadScript(argv[1]);
+    const PlayerOptions& options = parsed.options;
+    const std::optional<PlayerScript> script = ReadScript(options.script);
     if (!script) return kExitUsage;
-    if (parsed.options.dataFolder) engine::Application::SetPersistentDataPath(*parsed.options.dataFolder);
+    if (options.launch.dataFolder) engine::Application::SetPersistentDataPath(*options.launch.dataFolder);
     std::error_code error;
     std::filesystem::create_directories(engine::Application::PersistentDataPath(), error);
     if (error) {
         std::cerr << "player: cannot create the data folder: " << error.message() << "\n";
         return kExitFailed;
     }
-    return Play(*script, parsed.options);
+    return Play(*script, options);
 }

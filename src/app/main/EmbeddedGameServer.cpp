@@ -30,7 +30,7 @@ std::filesystem::path PrepareOwnerOnlyFolder(const std::filesystem::path& folder
 EmbeddedGameServer::EmbeddedGameServer(const std::filesystem::path& stateFolder,
                                        const std::filesystem::path& contentFolder)
     : _release{PrepareOwnerOnlyFolder(stateFolder) / kReleaseFolder / "package",
-               stateFolder / kReleaseFolder / "resources"},
+               stateFolder / kReleaseFolder / "resources", stateFolder / kReleaseFolder / "builtin"},
       _server(MirelSDK::APIEnvironment::Server().secret, stateFolder / kStateFile),
       _host(_server) {
     _server.Payments().SetReceiptKey(ConfigurationController::Instance().StoreReceiptKey);
@@ -47,13 +47,18 @@ void EmbeddedGameServer::UseGameServer(const std::string& url) {
     engine::Log::Info("homedeco: game server " + url);
 }
 
+void EmbeddedGameServer::UseResourceServer(const std::string& url) {
+    ConfigurationController& settings = ConfigurationController::Instance();
+    settings.Res_Server_URL_Release = url;
+    settings.Res_Server_URL_Beta = url;
+    engine::Log::Info("homedeco: resource server " + url);
+}
+
 void EmbeddedGameServer::ServeTheClient() const {
     UseGameServer(Url());
-    ConfigurationController& settings = ConfigurationController::Instance();
-    settings.Res_Server_URL_Release = ResourceUrl();
-    settings.Res_Server_URL_Beta = ResourceUrl();
+    UseResourceServer(ResourceUrl());
     engine::Application::SetStreamingAssetsPath(PackageFolder().string());
-    engine::Log::Info("homedeco: resource server " + ResourceUrl());
+    engine::Application::SetBuiltinResourcesPath(_release.builtin.string());
 }
 
 std::unique_ptr<EmbeddedGameServer> EmbeddedGameServer::ServeUnlessGiven(const std::optional<std::string>& serverUrl,

@@ -13,8 +13,8 @@
 // local server with the selected server profile's secret and its state in an owner-only folder of its
 // own (the state holds every player's tokens), apart from the client's data. It checks store receipts
 // under the build settings' receipt key. It also serves the resource side: the release packed from the
-// content folder (below the state folder) under "/roomres/", with the app package's bundles beside it;
-// the rooms it lists carry the MD5s of the models it serves.
+// content folder (below the state folder) under "/roomres/", with the app package (bundles and built-in
+// resources) beside it; the rooms it lists carry the MD5s of the models it serves.
 class EmbeddedGameServer {
 public:
     static constexpr const char* kResourcePrefix = "/roomres";
@@ -34,8 +34,10 @@ public:
 
     // Points the request pipeline at the game server at `url`, with the rest of the selected server profile.
     static void UseGameServer(const std::string& url);
-    // Points the request pipeline at this server, and the client's resource server and app package at its
-    // release.
+    // Points the client's resource server at `url` (ending in "/").
+    static void UseResourceServer(const std::string& url);
+    // Points the request pipeline at this server, and the client's resource server and app package (its
+    // bundles and built-in resources) at its release.
     void ServeTheClient() const;
 
     // The address to give the request pipeline: the endpoints' paths follow it directly.
@@ -44,8 +46,12 @@ public:
     std::string ResourceUrl() const { return Url() + kResourcePrefix + "/"; }
     // The app package's folder of the packed release.
     const std::filesystem::path& PackageFolder() const { return _release.package; }
+    // The app package's built-in resources.
+    const std::filesystem::path& BuiltinFolder() const { return _release.builtin; }
     // The game server itself, for seeding and reading its record.
     localserver::LocalGameServer& Server() { return _server; }
+    // Its HTTP front, for the weather on the wire.
+    localserver::LocalServerHost& Host() { return _host; }
 
 private:
     localserver::ResourceRelease::Folders _release;

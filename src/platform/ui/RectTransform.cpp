@@ -14,21 +14,33 @@ Ref<RectTransform> RectTransform::Of(const Ref<SceneObject>& object) {
 }
 
 void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
+    const Rect before = GetRect();
     const glm::vec2 anchored = AnchoredPosition();
     anchorMin_ = anchor;
     SetAnchoredPosition(anchored);
+    KeepChildrenAnchored(before);
 }
 
 void RectTransform::SetAnchorMax(const glm::vec2& anchor) {
+    const Rect before = GetRect();
     const glm::vec2 anchored = AnchoredPosition();
     anchorMax_ = anchor;
     SetAnchoredPosition(anchored);
+    KeepChildrenAnchored(before);
 }
 
 void RectTransform::SetPivot(const glm::vec2& pivot) {
+    const Rect before = GetRect();
     const glm::vec2 anchored = AnchoredPosition();
     pivot_ = pivot;
     SetAnchoredPosition(anchored);
+    KeepChildrenAnchored(before);
+}
+
+void RectTransform::SetSizeDelta(const glm::vec2& sizeDelta) {
+    const Rect before = GetRect();
+    sizeDelta_ = sizeDelta;
+    KeepChildrenAnchored(before);
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -48,7 +60,7 @@ glm::vec2 RectTransform::OffsetMin() const {
 void RectTransform::SetOffsetMin(const glm::vec2& offset) {
     const glm::vec2 change = offset - OffsetMin();
     const glm::vec2 anchored = AnchoredPosition();
-    sizeDelta_ -= change;
+    SetSizeDelta(sizeDelta_ - change);
     SetAnchoredPosition(anchored + change * (glm::vec2(1, 1) - pivot_));
 }
 
@@ -59,22 +71,25 @@ glm::vec2 RectTransform::OffsetMax() const {
 void RectTransform::SetOffsetMax(const glm::vec2& offset) {
     const glm::vec2 change = offset - OffsetMax();
     const glm::vec2 anchored = AnchoredPosition();
-    sizeDelta_ += change;
+    SetSizeDelta(sizeDelta_ + change);
     SetAnchoredPosition(anchored + change * pivot_);
 }
 
 glm::vec2 RectTransform::Size() const {
-    Ref<SceneObject> object = GetSceneObject();
-    if (auto canvas = object ? object->GetComponent<Canvas>() : Ref<Canvas>();
-        canvas && canvas->IsRootCanvas()) {
-        return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    }
-    const Rect parent = ParentRect();
-    return glm::vec2(parent.width, parent.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    const Rect rect = GetRect();
+    return {rect.width, rect.height};
 }
 
 Rect RectTransform::GetRect() const {
-    const glm::vec2 size = Size();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    Ref<SceneObject> object = GetSceneObject();
+    glm::vec2 size = glm::vec2(parent.width, parent.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    if (auto canvas = object ? object->GetComponent<Canvas>() : Ref<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    }
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -106,10 +121,24 @@ Rect RectTransform::ParentRect() const {
     return parentRect ? parentRect->GetRect() : Rect{};
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-    const Rect parent = ParentRect();
+glm::vec2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
     const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return glm::vec2(parent.x, parent.y) + glm::vec2(parent.width, parent.height) * anchor;
+}
+
+void RectTransform::KeepChildrenAnchored(const Rect& before) {
+    const Rect after = GetRect();
+    if (after == before) return;
+    Ref<Transform> transform = GetTransform();
+    for (int i = 0; i < transform->ChildCount(); ++i) {
+        Ref<Transform> childTransform = transform->GetChild(i);
+        Ref<RectTransform> child = childTransform->GetSceneObject()->GetComponent<RectTransform>();
+        if (!child) continue;
+        const Rect childBefore = child->RectIn(before);
+        const glm::vec2 shift = child->AnchorReferenceIn(after) - child->AnchorReferenceIn(before);
+        childTransform->SetLocalPosition(childTransform->LocalPosition() + glm::vec3(shift, 0));
+        child->KeepChildrenAnchored(childBefore);
+    }
 }
 
 }  // namespace engine

@@ -19,8 +19,9 @@ class SceneObject;
 //   local position  = parent rect min + parent size * (anchorMin + (anchorMax - anchorMin) * pivot)
 //                     + anchoredPosition
 // The local position lives in the Transform (tweens move it); the anchored position is read from it.
-// Changing the anchors or the pivot keeps the anchored position. A parent without a RectTransform counts
-// as an empty rectangle; a root canvas's rectangle is the screen.
+// Changing the anchors or the pivot keeps the anchored position, and a change of the rectangle keeps the
+// children's anchored positions (a stretching child passes its own change on to its children). A parent
+// without a RectTransform counts as an empty rectangle; a root canvas's rectangle is the screen.
 class RectTransform : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
@@ -37,7 +38,7 @@ public:
     glm::vec2 Pivot() const { return pivot_; }
     void SetPivot(const glm::vec2& pivot);
     glm::vec2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(const glm::vec2& sizeDelta) { sizeDelta_ = sizeDelta; }
+    void SetSizeDelta(const glm::vec2& sizeDelta);
     glm::vec2 AnchoredPosition() const;
     void SetAnchoredPosition(const glm::vec2& position);
     // Lower-left and upper-right corners relative to the anchors.
@@ -57,7 +58,12 @@ public:
 
 private:
     Rect ParentRect() const;
-    glm::vec2 AnchorReference() const;
+    // The rectangle and the anchor reference this object has inside a parent of rectangle `parent`.
+    Rect RectIn(const Rect& parent) const;
+    glm::vec2 AnchorReferenceIn(const Rect& parent) const;
+    glm::vec2 AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+    // Moves the children along with this object's rectangle, which was `before`.
+    void KeepChildrenAnchored(const Rect& before);
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};

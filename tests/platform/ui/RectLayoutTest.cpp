@@ -41,6 +41,36 @@ TEST_F(RectLayoutTest, RectsFollowTheAnchorRuleFromTheScreenSizedRootCanvas) {
     EXPECT_FLOAT_EQ(rect->Size().y, 200);
 }
 
+// A bottom panel resized after its children were laid out, as a screen fits its panel to the resolution.
+TEST_F(RectLayoutTest, AResizedRectKeepsItsChildrenAnchoredAndStretchingChildrenFollowIt) {
+    auto canvas = MakeCanvas("UIRoot", 0);
+    auto bottom = MakeBox(canvas, "Bottom", {0, 0}, {0, 800});
+    auto bottomRect = engine::RectTransform::Of(bottom);
+    bottomRect->SetAnchorMin({0, 0});
+    bottomRect->SetAnchorMax({1, 0});
+    bottomRect->SetPivot({0.5f, 0});
+    bottomRect->SetAnchoredPosition({0, 0});
+    auto fill = MakeBox(bottom, "Fill", {0, 0}, {0, 0});
+    engine::RectTransform::Of(fill)->SetAnchorMin({0, 0});
+    engine::RectTransform::Of(fill)->SetAnchorMax({1, 1});
+    auto button = MakeBox(fill, "Button", {0, 0}, {180, 90});
+    auto buttonRect = engine::RectTransform::Of(button);
+    buttonRect->SetAnchorMin({1, 1});
+    buttonRect->SetAnchorMax({1, 1});
+    buttonRect->SetAnchoredPosition({-100, -140});
+
+    for (const glm::vec2 size : {glm::vec2(0, 1600), glm::vec2(-200, 300)}) {
+        bottomRect->SetSizeDelta(size);
+        EXPECT_EQ(engine::RectTransform::Of(fill)->GetWorldCorners(), bottomRect->GetWorldCorners()) << size.y;
+        EXPECT_EQ(buttonRect->AnchoredPosition(), glm::vec2(-100, -140)) << size.y;
+        // Its centre stays 100 left of and 140 below the panel's top-right corner.
+        EXPECT_EQ(glm::vec2(button->GetTransform()->Position()), glm::vec2(bottomRect->GetWorldCorners()[2]) + glm::vec2(-100, -140))
+            << size.y;
+    }
+    bottomRect->SetPivot({0.5f, 0.5f});
+    EXPECT_EQ(engine::RectTransform::Of(fill)->GetWorldCorners(), bottomRect->GetWorldCorners());
+}
+
 TEST_F(RectLayoutTest, AVerticalListWithAFitterStacksItsActiveChildrenAndFitsTheirHeight) {
     auto canvas = MakeCanvas("UIRoot", 0);
     auto content = MakeBox(canvas, "Content", {0, 0}, {300, 0});

@@ -109,6 +109,21 @@ TEST_F(DecoratingScreenTest, BubbleTemplateFollowsNodeTypeAndItemSizeWithTheFirs
     game.Visiter().ToGlobal();
 }
 
+TEST_F(DecoratingScreenTest, BubblesWhoseItemTypePictureIsMissingShowWithoutIt) {
+    GameLayer::UseTables({{"room_itemtype", R"([{"id": 2, "Item_Size": 2, "Item_RoomRes": "ui_room_type_gone"},
+                                                {"id": 3, "Item_Size": 1, "Item_RoomRes": "ui_room_type_gone"}])"}});
+    DataVisiter fresh;
+    fresh.ToGlobal();
+    CapturedLog().Clear();
+    Enter();
+    Frames(2);
+    EXPECT_EQ(BubbleNodes(), (std::vector<int32_t>{kTableNode, kLeftNode, kRightNode, kStoolNode}));
+    for (const engine::Log::Line& line : CapturedLog().Lines()) {
+        EXPECT_EQ(line.text.find("NullReference"), std::string::npos) << line.text;
+    }
+    game.Visiter().ToGlobal();
+}
+
 }  // namespace
 
 namespace {

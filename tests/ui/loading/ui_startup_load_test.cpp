@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,14 +22,17 @@
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "platform/crypto/Hash.h"
-#include "social/others.pb.h"
 #include "platform/engine/Clock.h"
-#include "platform/json/Json.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/TypeName.h"
+#include "platform/json/Json.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
+#include "social/others.pb.h"
 #include "support/LocalServerFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
+#include "ui/guide/UIGuideController.h"
 #include "ui/loading/UIGameLoadController.h"
 
 namespace {
@@ -126,6 +129,14 @@ protected:
         return object ? object->GetComponent<Screen>() : engine::Ref<Screen>{};
     }
     static std::string BoxTitle() { return Box()->TxtTitle->GetComponent<engine::Text>()->GetText(); }
+    // Taps the box's button where it shows: above the loading screen, the tap reaches it.
+    static void TapBoxButton() {
+        const auto button = Box()->GetTransform()->Find("BtnSure")->GetSceneObject();
+        const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height()));
+        ASSERT_TRUE(
+            engine::EventSystem::Click(glm::vec2(UIGuideController::GetCentralPos(button)) + screen * 0.5f));
+    }
     static std::string Localised(const std::string& key) {
         return LocaleConfigManager::Registered().GetLocalizedString(key);
     }
@@ -270,7 +281,7 @@ TEST_F(StartupLoadTest, AFailedBundlePausesBehindOneRetryBoxAndRetryStartsAgainF
 
     WriteServer(std::string("android/") + kRelease + "/ui/shop.ab", kept);
     const size_t fetchedBefore = Fetched("ui/lobby.ab");
-    Click(Box()->GetSceneObject(), "BtnSure");
+    ASSERT_NO_FATAL_FAILURE(TapBoxButton());
     EXPECT_EQ(screen->DisplayProgress(), 0u) << "the bar starts again";
     EXPECT_EQ(screen->LoadingProgress(), 10u) << "steps 1 to 3 end at once";
     ASSERT_TRUE(PlayUntil([&] { return !screen; }));
