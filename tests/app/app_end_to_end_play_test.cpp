@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/RoomManager.h"
@@ -17,7 +18,41 @@ using Window = testsupport::ScriptedPlayer::Window;
 
 namespace {
 
-class EndToEndPlayTest : public PlayRouteFixture {};
+class EndToEndPlayTest : public PlayRouteFixture {
+protected:
+    // The shop's rug bought for room 102, then the room committed with it and the player's tutorial lamp.
+    void ExpectTheSecondTutorialRoomBoughtAndCommitted() {
+        std::vector<std::string> sales;
+        for (const std::string& type : GameRequests()) {
+            if (type == "CBuyItem" || type == "CCommitRoom") sales.push_back(type);
+        }
+        EXPECT_THAT(sales, ElementsAre("CBuyItem", "CCommitRoom"));
+        const auto buys = Server().RequestsOf("CBuyItem");
+        ASSERT_EQ(buys.size(), 1u);
+        EXPECT_EQ(std::dynamic_pointer_cast<CBuyItem>(buys.front().message)->item_id(), 40001u);
+        const auto commits = Server().RequestsOf("CCommitRoom");
+        ASSERT_EQ(commits.size(), 1u);
+        const auto commit = std::dynamic_pointer_cast<CCommitRoom>(commits.front().message);
+        ASSERT_TRUE(commit);
+        EXPECT_EQ(commit->room_data().room_id(), 102u);
+        std::vector<std::pair<uint32_t, uint32_t>> placed;
+        for (const auto& item : commit->room_data().room_items()) {
+            placed.emplace_back(item.node_id(), item.item_id());
+            EXPECT_FALSE(item.is_free());
+        }
+        EXPECT_THAT(placed, UnorderedElementsAreArray({std::pair{20101u, 40001u}, std::pair{20102u, 30001u}}));
+    }
+
+    // Back on the room list: its bars, no decorating screen, no room loaded.
+    void ExpectTheRoomListAfterAStep() {
+        const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
+        EXPECT_THAT(stack, ::testing::Contains(Window{"UIChapterSelect", UIWindowLayer::Normal, true}));
+        EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
+        EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
+        for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
+    }
+};
 
 TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobby) {
     ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
@@ -55,6 +90,9 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
     EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
 
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
+    ExpectTheSecondTutorialRoomBoughtAndCommitted();
+    ExpectTheRoomListAfterAStep();
     RouteEndChecks(player_, Server()).ExpectAll();
     ExpectNoErrorOutsideTheAllowList();
 }

@@ -7,6 +7,7 @@
 
 #include "client_road_fixture.h"
 #include "game/RoomManager.h"
+#include "screens/decorate/UIInHomeBottomController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -17,6 +18,8 @@ namespace playroute {
 
 constexpr const char* kOwnedGoods =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridOwn";
+constexpr const char* kShopGoods =
+    "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridShop";
 
 // The game requests of a new player's post-login load, sent side by side.
 const std::vector<std::string> kPostLoginSet{
@@ -52,15 +55,25 @@ protected:
         ASSERT_TRUE(player_.WaitForWindow("UIInHomeBottom", 3000));
     }
 
-    // The button of the picker's first owned item, once the picker lists one.
-    std::string FirstOwnedItem() {
+    // The button of the first item a section of the picker lists, once it lists one.
+    std::string FirstItemOf(const std::string& grid) {
         engine::Ref<engine::SceneObject> slot;
         player_.PlayUntil([&] {
-            slot = testsupport::ScriptedPlayer::Find(std::string(playroute::kOwnedGoods) + "/Slot(Clone)");
+            slot = testsupport::ScriptedPlayer::Find(grid + "/Slot(Clone)");
             return slot && slot->ActiveInHierarchy() && slot->GetTransform()->ChildCount() > 0;
         });
         const std::string id = slot && slot->GetTransform()->ChildCount() > 0 ? slot->GetTransform()->GetChild(0)->Name() : "(none)";
-        return std::string(playroute::kOwnedGoods) + "/Slot(Clone)/" + id + "/" + id;
+        return grid + "/Slot(Clone)/" + id + "/" + id;
+    }
+    std::string FirstOwnedItem() { return FirstItemOf(playroute::kOwnedGoods); }
+
+    // The path of the decorating screen's bubble over a node; empty when it has none.
+    static std::string BubblePath(int32_t nodeId) {
+        const auto manager = engine::FindFirstActive<UIManager>();
+        const auto screen = manager ? manager->GetUIWindow<UIInHomeBottomController>(UIInHomeBottomController::kWindowName)
+                                    : engine::Ref<UIInHomeBottomController>();
+        const auto* bubble = screen ? screen->_bubbles.Find(nodeId) : nullptr;
+        return bubble ? testsupport::ScriptedPlayer::PathOf((*bubble)->GetSceneObject()) : std::string();
     }
 
     // Each guided bubble tapped through the guide's hole, then the first owned item for it.
@@ -72,16 +85,21 @@ protected:
     }
 
     // The guide overlay's target once the overlay is open over one; null when none shows in time.
-    engine::Ref<engine::SceneObject> GuideTarget() {
+    engine::Ref<engine::SceneObject> GuideTarget() { return GuideTargetNamed(""); }
+    // The same, once the target is named `name` (any name when empty).
+    engine::Ref<engine::SceneObject> GuideTargetNamed(const std::string& name) {
+        const auto named = [&](const engine::Ref<engine::SceneObject>& target) {
+            return target && (name.empty() || target->Name() == name);
+        };
         engine::Ref<engine::SceneObject> target;
         player_.PlayUntil([&] {
             const auto manager = engine::FindFirstActive<UIManager>();
             const auto guide = manager ? manager->GetUIWindow<UIGuideController>(UIGuideController::kWindowName)
                                        : engine::Ref<UIGuideController>();
             target = guide && guide->mIsOpen ? guide->_targetObj : engine::Ref<engine::SceneObject>();
-            return static_cast<bool>(target);
+            return named(target);
         });
-        return target;
+        return named(target) ? target : engine::Ref<engine::SceneObject>();
     }
 
     // The submit guide marks a frame laid over the submit button; the tap through its hole lands on the button.
@@ -106,6 +124,43 @@ protected:
         ASSERT_TRUE(player_.WaitForRequest("CCommitNewPlayerRoom"));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
         ASSERT_TRUE(player_.FollowGuide()) << "claim";
+        ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+    }
+
+    // The guide over the first live cell into the second tutorial room; its bubble, the picker's bag and
+    // shop guides, an item from the shop placed, the owned lamp on the optional node, submit, the buy notice
+    // and buy, the room page in commit mode, commit and the claimed commit result, each step where the guide
+    // leads.
+    void PlayTheSecondTutorialRoomToTheRoomList() {
+        ASSERT_TRUE(player_.FollowGuide()) << "the first live cell";
+        ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
+        // The room enters only with its node list, which the live cell asked for; a player's tap comes later
+        // than the frames played back to back.
+        ASSERT_TRUE(player_.PlayUntil([] { return RoomManager::Instance->GetRoomNodes(102) != nullptr; }))
+            << "room 102's nodes never came";
+        ASSERT_TRUE(player_.FollowGuide()) << "go";
+        ASSERT_TRUE(player_.WaitForWindow("UIInHomeBottom", 3000));
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 102u);
+        ASSERT_TRUE(player_.FollowGuide()) << "bubble";
+        // The bag and shop guides close themselves after two seconds each; then the guide lies over the list.
+        ASSERT_TRUE(GuideTargetNamed("GoodsScrollView")) << player_.Report();
+        ASSERT_TRUE(player_.Tap(FirstItemOf(playroute::kShopGoods))) << "shop item";
+        ASSERT_TRUE(player_.Tap("UIGuide/SkipButton")) << "the purchase tip";
+        // The picker's submit button waits for the optional node too; the player owns the tutorial's lamp.
+        ASSERT_TRUE(player_.Tap(BubblePath(20102))) << "the lamp's bubble";
+        ASSERT_TRUE(player_.Tap(FirstOwnedItem())) << "the owned lamp";
+        ASSERT_NO_FATAL_FAILURE(FollowTheSubmitGuide());
+        ASSERT_TRUE(player_.WaitForWindow("UIBoxItemToBuyNotice"));
+        ASSERT_TRUE(player_.FollowGuide()) << "buy";
+        ASSERT_TRUE(player_.WaitForRequest("CBuyItem"));
+        ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
+        ASSERT_TRUE(player_.FollowGuide()) << "go";
+        ASSERT_TRUE(player_.WaitForRequest("CCommitRoom"));
+        ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
+        // With a video on offer the panel shows its two buttons, and the claim guide (on the single button)
+        // does not show.
+        ASSERT_TRUE(player_.Tap("UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo")) << "claim";
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
     }

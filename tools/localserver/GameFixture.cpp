@@ -124,6 +124,7 @@ const std::vector<RoomNode>& GameFixture::Nodes() {
             MakeNode(10101, 101, 1, "Sofa", 1, 0),        MakeNode(10102, 101, 1, "Table", 2, 10101),
             MakeNode(10103, 101, 2, "Lamp", 3, 10102),    MakeNode(10104, 101, 2, "Armchair", 1, 0),
             MakeNode(10105, 101, 2, "SideTable", 2, 0), MakeNode(kSecondGuideRoomNodeId, kSecondGuideRoomId, 1, "Rug", 4, 0),
+            MakeNode(kSecondGuideRoomNodeId + 1, kSecondGuideRoomId, 2, "Lamp", 3, 0),
             MakeNode(10301, 103, 1, "Sofa", 1, 0),
         };
         for (const uint32_t room : {kModelRoomId, kSecondModelRoomId}) {
@@ -150,7 +151,7 @@ uint32_t GameFixture::ItemExp(uint32_t itemId) {
         case 10001: return 30;
         case 20001: return 15;
         case 30001: return 30;
-        case 40001: return 60;
+        case 40001: return 30;
         case kTableItemId: return 10;
         case kVaseItemId: return 20;
         default: return 5;

@@ -16,7 +16,8 @@ namespace localserver {
 class GameFixture {
 public:
     static constexpr uint32_t kGuideRoomId = 101;
-    // The second tutorial room, whose one node (the rug's) is the one its bubble guide names.
+    // The second tutorial room: the rug's node, which its bubble guide names, and an optional node for a
+    // lamp (the next id), which its submit button waits for.
     static constexpr uint32_t kSecondGuideRoomId = 102;
     static constexpr uint32_t kSecondGuideRoomNodeId = 20101;
     static constexpr uint32_t kRatingGuideRoomId = 103;
@@ -59,9 +60,9 @@ public:
     static Room PastRoom();
     static std::optional<Item> FindItem(uint32_t itemId);
     // The experience an item placed in a committed design earns: the grey sofa 30, the oak table 15, the
-    // floor lamp 30, the striped rug 60, the square table 10, the vase 20, any other item 5. So the first
+    // floor lamp 30, the striped rug 30, the square table 10, the vase 20, any other item 5. So the first
     // tutorial design (two sofas, two tables, a lamp) earns 120, enough for level 2, and the second (the
-    // rug) 60, short of level 3.
+    // rug and the lamp) 60, short of level 3.
     static uint32_t ItemExp(uint32_t itemId);
     static std::optional<GemPack> FindGemPack(uint32_t id);
     static Bag StartBag();

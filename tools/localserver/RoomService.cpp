@@ -248,6 +248,8 @@ HandlerOutcome RoomService::CommitGuideRoom(const HandlerCall& call) {
     const auto& request = dynamic_cast<const CCommitNewPlayerRoom&>(call.message);
     std::lock_guard lock(_mutex);
     Bag bag = _bags.BagOf(PlayerOf(call));
+    // The player keeps the tutorial's furniture.
+    for (const RoomData::RoomItem& item : request.room_data().room_items()) BagService::AddTo(bag, item.item_id(), 1);
     auto reply = std::make_shared<SCommitNewPlayerRoom>();
     *reply->mutable_room_record() = _RecordDesign(PlayerOf(call), request.room_data(), bag);
     *reply->mutable_bag() = bag;

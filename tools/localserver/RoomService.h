@@ -19,8 +19,8 @@ namespace localserver {
 // live rooms to begin with), node configurations, saved rooms and commits. A commit needs every item that
 // was not placed through an advert in the bag; it records the design and moves the room from live to
 // voting. A commit, the tutorial's too, takes the room's entry cost, pays its rewards and adds the design's
-// experience (the sum of its items' fixture values, each on its record row). The public members are
-// thread-safe.
+// experience (the sum of its items' fixture values, each on its record row); the tutorial's commit puts its
+// placed items in the bag. The public members are thread-safe.
 class RoomService {
 public:
     RoomService(PlayerDocuments& documents, BagService& bags);
