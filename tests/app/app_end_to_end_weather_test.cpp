@@ -18,6 +18,8 @@
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAreArray;
 using playroute::kPostLoginSet;
 
@@ -96,6 +98,8 @@ TEST_F(EndToEndSecondStartTest, TheNextDaysStartGoesFromPlayToTheRoomListWithout
     engine::Clock::Advance(std::chrono::hours(25));
     std::string printed;
     ASSERT_EQ(PlayInAChildProcess(kSecondStart, printed), 0) << printed;
+    EXPECT_THAT(printed, HasSubstr("UIChapterSelect on Normal (open)"));
+    EXPECT_THAT(printed, Not(HasSubstr("UIInHomeBottom"))) << "the lobby directly, no room entered";
 
     ExpectReleaseFetches(ResourceFetches(fetchesBefore), kReleaseChecked);
     const std::vector<std::string> game = GameRequests();
