@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +10,6 @@
 #include "route_end_checks.h"
 #include "ui/GuideSyetem.h"
 
-using ::testing::Contains;
-using ::testing::ElementsAre;
-using Window = testsupport::ScriptedPlayer::Window;
 
 namespace {
 
@@ -43,14 +39,12 @@ TEST_F(LiveRoomPlayTest, LiveRoom12IsSavedLeftEnteredAgainBoughtInCommittedAndVo
     const size_t liveRoomStart = GameRequests().size();
     ASSERT_NO_FATAL_FAILURE(PlayTheLiveRoomThroughItsCommit());
     ExpectTheLiveRoomCommitted(liveRoomStart);
-    std::cerr << "DBG5 " << testsupport::ScriptedPlayer::Describe(testsupport::ScriptedPlayer::WindowStack()) << "\n";
+    ExpectTheRoomListAfterTheLiveRoom();
 
     const size_t votingStart = GameRequests().size();
     ASSERT_NO_FATAL_FAILURE(VoteOnTheBatch());
     ExpectTheBatchVoted(votingStart);
-    std::cerr << "DBG6 " << testsupport::ScriptedPlayer::Describe(testsupport::ScriptedPlayer::WindowStack()) << "\n";
-    player_.PlayUntil([]{return false;}, 300);
-    std::cerr << "DBG6b " << testsupport::ScriptedPlayer::Describe(testsupport::ScriptedPlayer::WindowStack()) << "\n";
+    ExpectTheVotingTabAfterTheBatch();
 
     RouteEndChecks checks(player_, Server());
     checks.ExpectNothingBlocksThePlayer();

@@ -53,8 +53,7 @@ const std::vector<std::pair<std::string, std::string>> kPopups{
     {"UIPublicRewardPanel", "BtnSure"},
     {"UILimitedTimeDiscount", "TopGroup/CloseButton"},
     {"UIPromotionPackTimePanel", "UIPromotionPackTimePanel/ImageBg/TopGroup/BtnClose"},
-    {"UIRateUs", "BaseBoard/CloseButton"},
-    {kMoreCopiesOffer, "BtnClose"}};
+    {"UIRateUs", "BaseBoard/CloseButton"}};
 constexpr const char* kPiggyBankReward = "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankReward";
 // Live room 12, its table node and the table of the shop the player does not own.
 constexpr uint32_t kLiveRoom = 12;
@@ -249,20 +248,6 @@ protected:
         return player_.Tap(IndexedPathOf(found));
     }
 
-    // Until the server has received more than `count` requests of the type.
-    ::testing::AssertionResult WaitForMoreThan(size_t count, const std::string& type) {
-        if (player_.PlayUntil([&] { return Server().RequestsOf(type).size() > count; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no further request " << type << " reached the server\n"
-                                             << player_.Report();
-    }
-    // Plays `act`, then until the server has received one more request of the type than before it.
-    ::testing::AssertionResult ARequestAfter(const std::string& type, const std::function<::testing::AssertionResult()>& act) {
-        const size_t before = Server().RequestsOf(type).size();
-        const ::testing::AssertionResult acted = act();
-        return acted ? WaitForMoreThan(before, type) : acted;
-    }
-
     // The room list's live cell of the room.
     static engine::Ref<engine::SceneObject> LiveCellOf(uint32_t roomId) {
         const auto list = OpenWindowOf<UIChapterSelectController>("UIChapterSelect");
@@ -337,7 +322,8 @@ protected:
 
     // The lobby's back button: the room is saved and left, still loaded, for the room list.
     void LeaveTheRoomByTheBackButton() {
-        ASSERT_TRUE(ARequestAfter("CSaveRoom", [&] { return player_.Tap("UILobbyTop/Top/BtnBack"); }));
+        ASSERT_TRUE(player_.Tap("UILobbyTop/Top/BtnBack"));
+        ASSERT_TRUE(player_.WaitForRequest("CSaveRoom"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
     }
@@ -356,13 +342,15 @@ protected:
     void SubmitBuyAndCommit() {
         ASSERT_TRUE(player_.Tap(playroute::kTaskPanelSubmit));
         ASSERT_TRUE(player_.WaitForWindow("UIBoxItemToBuyNotice"));
-        ASSERT_TRUE(ARequestAfter("CBuyItem", [&] { return player_.Tap("UIBoxItemToBuyNotice/Panel/ImageBg/ConfirmButton"); }));
+        ASSERT_TRUE(player_.Tap("UIBoxItemToBuyNotice/Panel/ImageBg/ConfirmButton"));
+        ASSERT_TRUE(player_.WaitForRequest("CBuyItem"));
         ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
-        CloseTheOfferOfMoreCopiesWhereItTakesTheTap();
+        ASSERT_NO_FATAL_FAILURE(DeclineTheOfferOfMoreCopies());
         const auto page = OpenWindowOf<UIRoomDetailedMsgPageController>("UIRoomDetailedMsgPage");
         ASSERT_TRUE(page);
         EXPECT_EQ(page->_showType, UIRoomDetailedMsgPageController::ShowType::CommitRoom);
-        ASSERT_TRUE(ARequestAfter("CCommitRoom", [&] { return player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"); }));
+        ASSERT_TRUE(player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"));
+        ASSERT_TRUE(player_.WaitForRequest("CCommitRoom"));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
         // The claim button of whichever of its two layouts the panel shows.
         ASSERT_TRUE(TapFound([] { return FirstShown({"UICongratsPanel/MasterContent/OnlyOneButtonGroup",
@@ -373,13 +361,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CloseThePromptsAfterTheCommit());
     }
 
-    // The ad policy's offer of more copies of the bought item, declined where it shows (the policy offers
-    // it once the player has committed enough rooms). While a window made later sorts above it (the room
-    // page), its close button takes no tap and the offer is closed from the room list.
-    void CloseTheOfferOfMoreCopiesWhereItTakesTheTap() {
+    // The ad policy's offer of more copies of the bought item, over the room page, declined where it shows
+    // (the policy offers it once the player has committed enough rooms).
+    void DeclineTheOfferOfMoreCopies() {
         if (!OpenWindowOf<UIWindow>(playroute::kMoreCopiesOffer)) return;
-        if (player_.Tap(std::string(playroute::kMoreCopiesOffer) + "/BtnClose", kPromptFrames))
-            EXPECT_TRUE(player_.WaitForWindowGone(playroute::kMoreCopiesOffer));
+        ASSERT_TRUE(player_.Tap(std::string(playroute::kMoreCopiesOffer) + "/BtnClose"));
+        ASSERT_TRUE(player_.WaitForWindowGone(playroute::kMoreCopiesOffer));
     }
 
     // Back on the room list after a commit: whatever prompts show closed, the piggy bank's reward window
@@ -410,8 +397,8 @@ protected:
         FAIL() << "popups keep coming\n" << player_.Report();
     }
 
-    static constexpr int kPromptFrames = 30;
     static constexpr int kPopupWaitFrames = 300;
+    static constexpr int kSettleFrames = 300;
     static constexpr float kPiggyBankRewardSeconds = 3.5f;
 
     // Live room 12 from the room list: an unbought table previewed on its table node, the room left by the
@@ -453,6 +440,13 @@ protected:
         std::map<uint32_t, uint32_t> items;
         for (const RoomData::RoomItem& item : design.room_items()) items[item.node_id()] = item.item_id();
         return items;
+    }
+
+    // The window stack, once the windows that close by themselves (hints, flying rewards) have gone, is
+    // `expected` as a whole, lowest layer first.
+    void ExpectTheWindowStackSettlesTo(const std::vector<testsupport::ScriptedPlayer::Window>& expected) {
+        player_.PlayUntil([&] { return testsupport::ScriptedPlayer::WindowStack() == expected; }, kSettleFrames);
+        EXPECT_THAT(testsupport::ScriptedPlayer::WindowStack(), ::testing::ElementsAreArray(expected));
     }
 
     // The game requests from `first` on, without the room list's refreshes of the activities and the mail,
@@ -506,6 +500,23 @@ protected:
         EXPECT_THAT(designed, ::testing::ElementsAre(kUnownedTable)) << "room 12's design on the server";
     }
 
+    // Back on the room list after the live room's commit, with no room loaded.
+    void ExpectTheRoomListAfterTheLiveRoom() {
+        using Window = testsupport::ScriptedPlayer::Window;
+        ExpectTheWindowStackSettlesTo({Window{"UIChapterSelect", UIWindowLayer::Normal, true},
+                                       Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
+                                       Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}});
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
+    }
+
+    // The voting tab over the lobby's bars after the batch, its reward panels gone.
+    void ExpectTheVotingTabAfterTheBatch() {
+        using Window = testsupport::ScriptedPlayer::Window;
+        ExpectTheWindowStackSettlesTo({Window{"UIVote", UIWindowLayer::Normal, true},
+                                       Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
+                                       Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}});
+    }
+
     // The batch's two votes from game request `first` on, each with its room and both designs of its pair
     // (the upper design of the first pair chosen, the lower of the second), the next vote room asked for
     // after the reward panel, and the server moved on to it.
@@ -543,18 +554,20 @@ protected:
                 return ::testing::AssertionFailure() << "the pair's pictures did not show\n" << player_.Report();
             return player_.Tap(path);
         };
-        ASSERT_TRUE(ARequestAfter("CVote", [&] { return vote(true); }));
-        ASSERT_TRUE(ARequestAfter("CVote", [&] { return vote(false); }));
+        ASSERT_TRUE(vote(true));
+        ASSERT_TRUE(player_.WaitForRequest("CVote"));
+        ASSERT_TRUE(vote(false));
+        ASSERT_TRUE(player_.WaitForRequest("CVote"));
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
-        const size_t videoRewards = Server().RequestsOf("CEventReward").size();
         const bool withVideo = testsupport::ScriptedPlayer::Find("UIPublicRewardPanel/BtnAds")->ActiveInHierarchy();
         // The plain confirm button, or the one that also plays a rewarded video.
         const auto confirm = [] { return FirstShown({"UIPublicRewardPanel/BtnSure", "UIPublicRewardPanel/BtnAds"}); };
-        ASSERT_TRUE(ARequestAfter("CGetVoteRoom", [&] { return TapFound(confirm, "reward confirm button"); }));
+        ASSERT_TRUE(TapFound(confirm, "reward confirm button"));
+        ASSERT_TRUE(player_.WaitForRequest("CGetVoteRoom"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
         if (!withVideo) return;
         // The rewarded video the confirm also played pays its own reward, on a panel of its own.
-        ASSERT_TRUE(WaitForMoreThan(videoRewards, "CEventReward"));
+        ASSERT_TRUE(player_.WaitForRequest("CEventReward"));
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
         ASSERT_TRUE(player_.Tap("UIPublicRewardPanel/BtnSure"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
