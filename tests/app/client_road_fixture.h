@@ -17,7 +17,6 @@
 #include "app/ClientStartup.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
-#include "game/cache/CachedVoteData.h"
 #include "net/api/APIEnvironment.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Application.h"
@@ -130,12 +129,8 @@ protected:
 private:
     static constexpr std::chrono::seconds kToolSeconds{120};
 
-    // A start begins as in a new process: the app's version not yet checked in this run, no vote room
-    // cached.
-    static void ForgetWhatAnEarlierStartInThisProcessLeft() {
-        UIGameLoadController::versionChecked = false;
-        CachedVoteData::Instance().ClearCachedData();
-    }
+    // A start begins as in a new process: the app's version not yet checked in this run.
+    static void ForgetWhatAnEarlierStartInThisProcessLeft() { UIGameLoadController::versionChecked = false; }
 
     // Runs the program `arguments` with its output in `output`; its exit code, or -1.
     static int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
