@@ -83,6 +83,36 @@ TEST_F(ScriptedPlayerTest, WaitsAreBoundedAndEachRequestWaitTakesOneRequest) {
     EXPECT_FALSE(player_.WaitForText("Play", 3));
 }
 
+// A request wait counts only what reached the server after the last tap or mark, each type on its own.
+TEST_F(ScriptedPlayerTest, ARequestWaitCountsOnlyRequestsSinceTheLastTap) {
+    auto window = MakeCanvas("Window", 0);
+    MakeButton(window, "Buy", {100, 50}, {120, 60})->onClick.Add([requests = requests_] {
+        requests->insert(requests->end(), {"CBuyItem", "CCommitRoom"});
+    });
+    MakeButton(window, "Idle", {-200, 50}, {120, 60});
+    requests_->assign({"CLogin", "CVote"});
+
+    ASSERT_TRUE(player_.Tap("Window/Idle", 1));
+    EXPECT_FALSE(player_.WaitForRequest("CVote", 2)) << "it went out before the tap";
+    TheEngine().AddPollerUntil([requests = requests_] {
+        requests->push_back("CVote");
+        return true;
+    });
+    EXPECT_TRUE(player_.WaitForRequest("CVote", 3));
+    EXPECT_FALSE(player_.WaitForRequest("CVote", 2)) << "taken by the wait before";
+
+    ASSERT_TRUE(player_.Tap("Window/Buy", 1));
+    EXPECT_TRUE(player_.WaitForRequest("CCommitRoom", 1));
+    EXPECT_TRUE(player_.WaitForRequest("CBuyItem", 1)) << "a later request of another type does not hide it";
+
+    requests_->push_back("CSaveRoom");
+    player_.MarkRequests();
+    const auto unmarked = player_.WaitForRequest("CSaveRoom", 2);
+    EXPECT_FALSE(unmarked);
+    EXPECT_NE(std::string(unmarked.message()).find("no further request CSaveRoom"), std::string::npos)
+        << unmarked.message();
+}
+
 // The shipped guide overlay over a screen whose "Submit" button lies under "Frame", a target that takes no
 // click itself, and "Label", a picture with nothing under it that takes a click.
 class ScriptedPlayerGuideTest : public UIFixture {

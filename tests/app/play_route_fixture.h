@@ -1,16 +1,34 @@
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/settings/AssetConfigController.h"
 #include "client_road_fixture.h"
+#include "framework/utils/StringUtils.h"
 #include "game/RoomManager.h"
-#include "screens/decorate/UIInHomeBottomController.h"
+#include "game/cache/CachedDataRoomList.h"
+#include "home/home_api.pb.h"
+#include "home/home_common.pb.h"
+#include "platform/account.pb.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/decorate/UIInHomeBottomController.h"
+#include "screens/roomlist/ChapterItemLiveRoom.h"
+#include "screens/roomlist/UIChapterSelectController.h"
+#include "screens/roompage/UIRoomDetailedMsgPageController.h"
+#include "screens/vote/UIVoteController.h"
 #include "ui/guide/UIGuideController.h"
 #include "ui/window/UIManager.h"
 
@@ -20,6 +38,14 @@ constexpr const char* kOwnedGoods =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridOwn";
 constexpr const char* kShopGoods =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridShop";
+constexpr const char* kShopHeader =
+    "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/BarShop";
+constexpr const char* kTaskPanelSubmit = "UIInHomeBottom/Bottom/SpriteSelect/MsgUI/BtnSubmit";
+constexpr const char* kShopTab = "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/BtnGroup/BtnShop";
+// Live room 12, its table node and the table of the shop the player does not own.
+constexpr uint32_t kLiveRoom = 12;
+constexpr int32_t kTableNode = 1201;
+constexpr uint32_t kUnownedTable = 100;
 
 // The game requests of a new player's post-login load, sent side by side.
 const std::vector<std::string> kPostLoginSet{
@@ -226,5 +252,291 @@ protected:
             for (const std::string& known : playroute::kAllowedErrors) allowed = allowed || line.text.find(known) != std::string::npos;
             EXPECT_TRUE(allowed) << line.text;
         }
+    }
+
+    // The live room and the voting tab.
+
+    // The path from the scene root that names this very object, "[n]" picking it among same-named siblings.
+    static std::string IndexedPathOf(const engine::Ref<engine::SceneObject>& object) {
+        std::string path;
+        for (engine::Ref<engine::Transform> at = object->GetTransform(); at; at = at->Parent()) {
+            std::string part = at->Name();
+            if (const engine::Ref<engine::Transform> parent = at->Parent()) {
+                int before = 0;
+                for (int index = 0; index < parent->ChildCount() && parent->GetChild(index) != at; ++index)
+                    before += parent->GetChild(index)->Name() == part ? 1 : 0;
+                if (before > 0) part += "[" + std::to_string(before) + "]";
+            }
+            path = path.empty() ? part : part + "/" + path;
+        }
+        return path;
+    }
+
+    // The window `name` when it is open.
+    template <class Controller>
+    static engine::Ref<Controller> OpenWindowOf(const std::string& name) {
+        const auto manager = engine::FindFirstActive<UIManager>();
+        const auto window = manager ? manager->GetUIWindow<Controller>(name) : engine::Ref<Controller>();
+        return window && window->mIsOpen ? window : engine::Ref<Controller>();
+    }
+
+    // Taps the object `find` gives once there is one.
+    ::testing::AssertionResult TapFound(const std::function<engine::Ref<engine::SceneObject>()>& find,
+                                        const std::string& what) {
+        engine::Ref<engine::SceneObject> found;
+        if (!player_.PlayUntil([&] { return static_cast<bool>(found = find()); }))
+            return ::testing::AssertionFailure() << "no " << what << " showed\n" << player_.Report();
+        return player_.Tap(IndexedPathOf(found));
+    }
+
+    // Until the server has received more than `count` requests of the type.
+    ::testing::AssertionResult WaitForMoreThan(size_t count, const std::string& type) {
+        if (player_.PlayUntil([&] { return Server().RequestsOf(type).size() > count; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no further request " << type << " reached the server\n"
+                                             << player_.Report();
+    }
+    // Plays `act`, then until the server has received one more request of the type than before it.
+    ::testing::AssertionResult ARequestAfter(const std::string& type, const std::function<::testing::AssertionResult()>& act) {
+        const size_t before = Server().RequestsOf(type).size();
+        const ::testing::AssertionResult acted = act();
+        return acted ? WaitForMoreThan(before, type) : acted;
+    }
+
+    // The room list's live cell of the room.
+    static engine::Ref<engine::SceneObject> LiveCellOf(uint32_t roomId) {
+        const auto list = OpenWindowOf<UIChapterSelectController>("UIChapterSelect");
+        if (!list || !list->_LiveRoomchapterList) return {};
+        for (const auto& slot : list->_LiveRoomchapterList->Slots()) {
+            const auto cell = slot && slot->HasItem() ? std::dynamic_pointer_cast<ChapterItemLiveRoom>(slot->GetItem())
+                                                      : nullptr;
+            if (cell && cell->Data().room && cell->Data().room->room_id() == roomId) return cell->Object();
+        }
+        return {};
+    }
+
+    // The room ids of the client's live list, in its order.
+    static std::vector<uint32_t> LiveRoomIds() {
+        std::vector<uint32_t> ids;
+        if (const auto& rooms = CachedDataRoomList::Instance().GetLiveRoomDataList()) {
+            for (const auto& room : *rooms) ids.push_back(room->room_id());
+        }
+        return ids;
+    }
+
+    // From the room list through the room's page and its Go to the decorating screen with the room loaded.
+    void EnterTheLiveRoom(uint32_t roomId) {
+        ASSERT_TRUE(TapFound([&] { return LiveCellOf(roomId); }, "live cell of room " + std::to_string(roomId)));
+        ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
+        ASSERT_TRUE(player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"));
+        ASSERT_TRUE(player_.WaitForWindow("UIInHomeBottom"));
+        ASSERT_TRUE(RoomManager::Instance);
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), roomId);
+    }
+
+    // The decorating screen's bubble over the node; null while there is none.
+    static engine::Ref<engine::SceneObject> BubbleOf(int32_t nodeId) {
+        const auto screen = OpenWindowOf<UIInHomeBottomController>("UIInHomeBottom");
+        const auto* bubble = screen ? screen->_bubbles.Find(nodeId) : nullptr;
+        return bubble && (*bubble)->Button() ? (*bubble)->Button()->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    }
+
+    // The button of the picker's shop cell of the item; null while the shop grid does not list it.
+    static engine::Ref<engine::SceneObject> ShopCellOf(uint32_t itemId) {
+        const engine::Ref<engine::SceneObject> grid = testsupport::ScriptedPlayer::Find(playroute::kShopGoods);
+        if (!grid || !grid->ActiveInHierarchy()) return {};
+        const std::string name = std::to_string(itemId);
+        for (int index = 0; index < grid->GetTransform()->ChildCount(); ++index) {
+            const engine::Ref<engine::Transform> cell = grid->GetTransform()->GetChild(index)->Find(name + "/" + name);
+            if (cell && cell->GetSceneObject()->ActiveInHierarchy()) return cell->GetSceneObject();
+        }
+        return {};
+    }
+
+    // The picker's sections stacked: the Own grid fitted to its cells (a frame after it is filled, which is
+    // sooner than a person taps) and the Shop header moved right under it.
+    static bool PickerSectionsStacked() {
+        const engine::Ref<engine::SceneObject> own = testsupport::ScriptedPlayer::Find(playroute::kOwnedGoods);
+        const engine::Ref<engine::SceneObject> header = testsupport::ScriptedPlayer::Find(playroute::kShopHeader);
+        if (!own || !header || !own->ActiveInHierarchy() || !header->ActiveInHierarchy()) return false;
+        const float ownBottom = engine::RectTransform::Of(own)->GetWorldCorners()[0].y;
+        const float headerTop = engine::RectTransform::Of(header)->GetWorldCorners()[2].y;
+        return std::abs(ownBottom - headerTop) < 0.5f;
+    }
+
+    // The node's bubble tapped and the item taken from the picker's shop: an unbought preview on the node.
+    void PreviewAShopItem(int32_t nodeId, uint32_t itemId) {
+        ASSERT_TRUE(TapFound([&] { return BubbleOf(nodeId); }, "bubble of node " + std::to_string(nodeId)));
+        ASSERT_TRUE(player_.PlayUntil(PickerSectionsStacked)) << "the picker's sections never stacked";
+        ASSERT_TRUE(player_.Tap(playroute::kShopTab));
+        ASSERT_TRUE(TapFound([&] { return ShopCellOf(itemId); }, "shop cell of item " + std::to_string(itemId)));
+        const RoomManager::ItemData* placed = nullptr;
+        EXPECT_TRUE(player_.PlayUntil([&] { return (placed = RoomManager::Instance->GetItem(nodeId)) != nullptr; }));
+        EXPECT_EQ(placed ? placed->itemTId : 0, static_cast<int32_t>(itemId));
+    }
+
+    // The lobby's back button: the room is saved and left, still loaded, for the room list.
+    void LeaveTheRoomByTheBackButton() {
+        ASSERT_TRUE(ARequestAfter("CSaveRoom", [&] { return player_.Tap("UILobbyTop/Top/BtnBack"); }));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+        ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
+    }
+
+    // The first of the objects at `paths` that shows; null while none does.
+    static engine::Ref<engine::SceneObject> FirstShown(std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            const engine::Ref<engine::SceneObject> object = testsupport::ScriptedPlayer::Find(path);
+            if (object && object->ActiveInHierarchy()) return object;
+        }
+        return {};
+    }
+
+    // Submit with one unbought preview: the buy notice, buy, the room page in commit mode, Go, the commit
+    // and its result panel claimed, back to the room list.
+    void SubmitBuyAndCommit() {
+        ASSERT_TRUE(player_.Tap(playroute::kTaskPanelSubmit));
+        ASSERT_TRUE(player_.WaitForWindow("UIBoxItemToBuyNotice"));
+        ASSERT_TRUE(ARequestAfter("CBuyItem", [&] { return player_.Tap("UIBoxItemToBuyNotice/Panel/ImageBg/ConfirmButton"); }));
+        ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
+        const auto page = OpenWindowOf<UIRoomDetailedMsgPageController>("UIRoomDetailedMsgPage");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->_showType, UIRoomDetailedMsgPageController::ShowType::CommitRoom);
+        ASSERT_TRUE(ARequestAfter("CCommitRoom", [&] { return player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"); }));
+        ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
+        // The claim button of whichever of its two layouts the panel shows.
+        ASSERT_TRUE(TapFound([] { return FirstShown({"UICongratsPanel/MasterContent/OnlyOneButtonGroup",
+                                                     "UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo"}); },
+                             "claim button"));
+        ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+    }
+
+    // Live room 12 from the room list: an unbought table previewed on its table node, the room left by the
+    // lobby's back button (saved), entered again (still loaded, the preview kept), submitted, the table
+    // bought, the design committed and its result claimed.
+    void PlayTheLiveRoomThroughItsCommit() {
+        using playroute::kLiveRoom;
+        ASSERT_NO_FATAL_FAILURE(EnterTheLiveRoom(kLiveRoom));
+        ASSERT_NO_FATAL_FAILURE(PreviewAShopItem(playroute::kTableNode, playroute::kUnownedTable));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheRoomByTheBackButton());
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), kLiveRoom);
+        EXPECT_TRUE(RoomManager::Instance->IsCurrentRoomReady(false));
+        ASSERT_NO_FATAL_FAILURE(EnterTheLiveRoom(kLiveRoom));
+        const RoomManager::ItemData* preview = RoomManager::Instance->GetItem(playroute::kTableNode);
+        EXPECT_EQ(preview ? preview->itemTId : 0, static_cast<int32_t>(playroute::kUnownedTable)) << "the preview is kept";
+        const auto* previews = RoomManager::Instance->ItemNotBuy();
+        EXPECT_EQ(previews ? previews->size() : 0u, 1u);
+        ASSERT_NO_FATAL_FAILURE(SubmitBuyAndCommit());
+    }
+
+    // The player's id on the server, from the device the client logged in with.
+    int64_t PlayerOnServer() {
+        const auto logins = Server().RequestsOf("CLogin");
+        const auto login = logins.empty() ? nullptr : std::dynamic_pointer_cast<CLogin>(logins.front().message);
+        return login ? Server().IssueTokens(login->device_id()).playerId : 0;
+    }
+
+    // The last request of the type the server received; null when none came.
+    template <class Request>
+    std::shared_ptr<Request> LastRequestOf(const std::string& type) {
+        const auto calls = Server().RequestsOf(type);
+        return calls.empty() ? nullptr : std::dynamic_pointer_cast<Request>(calls.back().message);
+    }
+
+    // The design's placement, node by node.
+    static std::map<uint32_t, uint32_t> Placement(const RoomData& design) {
+        std::map<uint32_t, uint32_t> items;
+        for (const RoomData::RoomItem& item : design.room_items()) items[item.node_id()] = item.item_id();
+        return items;
+    }
+
+    // What the live room's play left on the server and in the client: the save with the preview, the
+    // table bought, the commit of the owned table with the app's version, the room moved from the live
+    // list to the server's voting list with its design.
+    void ExpectTheLiveRoomCommitted() {
+        using namespace playroute;
+        const std::map<uint32_t, uint32_t> placed{{kTableNode, kUnownedTable}};
+        const auto save = LastRequestOf<CSaveRoom>("CSaveRoom");
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->room_data().room_id(), kLiveRoom);
+        EXPECT_EQ(Placement(save->room_data()), placed);
+        const auto buy = LastRequestOf<CBuyItem>("CBuyItem");
+        ASSERT_TRUE(buy);
+        EXPECT_EQ(buy->item_id(), kUnownedTable);
+        const auto commit = LastRequestOf<CCommitRoom>("CCommitRoom");
+        ASSERT_TRUE(commit);
+        EXPECT_EQ(commit->room_data().room_id(), kLiveRoom);
+        EXPECT_EQ(commit->version(), StringUtils::StringToUInt(AssetConfigController::Instance().VersionCode));
+        EXPECT_NE(commit->version(), 0u);
+        EXPECT_EQ(Placement(commit->room_data()), placed);
+        for (const RoomData::RoomItem& item : commit->room_data().room_items()) EXPECT_FALSE(item.is_free());
+
+        const int64_t player = PlayerOnServer();
+        const Bag bag = Server().Bags().BagOf(player);
+        const auto table = bag.items().find(std::to_string(kUnownedTable));
+        EXPECT_TRUE(table != bag.items().end() && table->second > 0) << "the bought table is in the bag";
+        const auto has = [](const auto& rooms) {
+            return std::ranges::any_of(rooms, [](const Room& room) { return room.room_id() == kLiveRoom; });
+        };
+        EXPECT_FALSE(has(Server().Rooms().LiveRooms(player)));
+        EXPECT_TRUE(has(Server().Rooms().VotingRooms(player)));
+        EXPECT_THAT(LiveRoomIds(), ::testing::Not(::testing::Contains(kLiveRoom)));
+        std::vector<uint32_t> designed;
+        for (const RoomDetail& design : Server().Rooms().Designs(player)) {
+            if (design.room_id() != kLiveRoom) continue;
+            for (const Item& item : design.room_items()) designed.push_back(item.item_id());
+        }
+        EXPECT_THAT(designed, ::testing::ElementsAre(kUnownedTable)) << "room 12's design on the server";
+    }
+
+    // The batch's two votes, each with its room and both designs of its pair (the upper design of the first
+    // pair chosen, the lower of the second), and the server moved on to the next vote room.
+    void ExpectTheBatchVoted() {
+        const auto calls = Server().RequestsOf("CVote");
+        ASSERT_EQ(calls.size(), 2u);
+        std::vector<std::shared_ptr<CVote>> votes;
+        for (const auto& call : calls) votes.push_back(std::dynamic_pointer_cast<CVote>(call.message));
+        ASSERT_TRUE(votes[0] && votes[1]);
+        const uint32_t room = votes[0]->room_id();
+        EXPECT_EQ(votes[1]->room_id(), room);
+        const SGetVoteRecord pairs = Server().Votes().Pairs(room);
+        ASSERT_EQ(pairs.room_records_size(), 2);
+        const auto design = [&](int pair, int slot) { return pairs.room_records(pair).records(slot).record_id(); };
+        EXPECT_EQ(votes[0]->record_id(), design(0, 0));
+        EXPECT_EQ(votes[0]->unselected_record_id(), design(0, 1));
+        EXPECT_EQ(votes[1]->record_id(), design(1, 1));
+        EXPECT_EQ(votes[1]->unselected_record_id(), design(1, 0));
+        EXPECT_EQ(Server().Votes().VoteCount(PlayerOnServer()), 0) << "the next vote room has no votes yet";
+    }
+
+    // The voting tab from the lobby: Go, the first pair's upper design chosen, the second pair's lower one,
+    // the batch's reward panel confirmed, which asks for the next vote room.
+    void VoteOnTheBatch() {
+        ASSERT_TRUE(player_.Tap("UILobbyBottom/Bottom/BtnRate"));
+        ASSERT_TRUE(player_.WaitForWindow("UIVote"));
+        ASSERT_TRUE(player_.Tap("UIVote/Waiting/BtnGo"));
+        const auto vote = [&](bool up) {
+            const auto tab = OpenWindowOf<UIVoteController>("UIVote");
+            if (!tab) return ::testing::AssertionFailure() << "the voting tab closed\n" << player_.Report();
+            const std::string path = IndexedPathOf((up ? tab->_classPlayerObj1 : tab->_classPlayerObj2)->_btnVote);
+            if (!player_.PlayUntil([&] { return tab->_classPlayerObj1->PlayerPicIsShow && tab->_classPlayerObj2->PlayerPicIsShow; }))
+                return ::testing::AssertionFailure() << "the pair's pictures did not show\n" << player_.Report();
+            return player_.Tap(path);
+        };
+        ASSERT_TRUE(ARequestAfter("CVote", [&] { return vote(true); }));
+        ASSERT_TRUE(ARequestAfter("CVote", [&] { return vote(false); }));
+        ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
+        const size_t videoRewards = Server().RequestsOf("CEventReward").size();
+        const bool withVideo = testsupport::ScriptedPlayer::Find("UIPublicRewardPanel/BtnAds")->ActiveInHierarchy();
+        // The plain confirm button, or the one that also plays a rewarded video.
+        const auto confirm = [] { return FirstShown({"UIPublicRewardPanel/BtnSure", "UIPublicRewardPanel/BtnAds"}); };
+        ASSERT_TRUE(ARequestAfter("CGetVoteRoom", [&] { return TapFound(confirm, "reward confirm button"); }));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
+        if (!withVideo) return;
+        // The rewarded video the confirm also played pays its own reward, on a panel of its own.
+        ASSERT_TRUE(WaitForMoreThan(videoRewards, "CEventReward"));
+        ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
+        ASSERT_TRUE(player_.Tap("UIPublicRewardPanel/BtnSure"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
     }
 };

@@ -1,5 +1,6 @@
 #include "support/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <sstream>
@@ -155,14 +156,29 @@ ScriptedPlayer::Step ScriptedPlayer::WaitForText(const std::string& text, int ma
 }
 
 ScriptedPlayer::Step ScriptedPlayer::WaitForRequest(const std::string& type, int maxFrames) {
+    size_t found = 0;
     const auto arrived = [&] {
-        size_t count = 0;
-        for (const std::string& name : requests_ ? requests_() : std::vector<std::string>{}) count += name == type ? 1 : 0;
-        return count > takenRequests_[type];
+        const std::vector<std::string> requests = Requests();
+        for (size_t index = std::max(requestMark_, nextRequest_[type]); index < requests.size(); ++index) {
+            if (requests[index] != type) continue;
+            found = index;
+            return true;
+        }
+        return false;
     };
-    if (!PlayUntil(arrived, maxFrames)) return Fail("no further request " + type + " reached the server");
-    ++takenRequests_[type];
+    if (!PlayUntil(arrived, maxFrames)) return Fail("no further request " + type + " reached the server since the last tap");
+    nextRequest_[type] = found + 1;
     return ::testing::AssertionSuccess();
+}
+
+void ScriptedPlayer::SetRequestLog(RequestLog requests) {
+    requests_ = std::move(requests);
+    requestMark_ = 0;
+    nextRequest_.clear();
+}
+
+std::vector<std::string> ScriptedPlayer::Requests() const {
+    return requests_ ? requests_() : std::vector<std::string>{};
 }
 
 ScriptedPlayer::Step ScriptedPlayer::Tap(const std::string& path, int maxFrames) {
@@ -180,6 +196,7 @@ ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const
         },
         maxFrames);
     if (!ready) return Fail("cannot tap " + what + ": " + why);
+    MarkRequests();
     if (!engine::EventSystem::Click(ScreenPointOf(find()))) return Fail("the tap on " + what + " delivered no click");
     return ::testing::AssertionSuccess();
 }
@@ -200,6 +217,7 @@ ScriptedPlayer::Step ScriptedPlayer::AnswerPrivacy(bool agree, int maxFrames) {
     if (before == 0 && !PlayUntil([&] { return PrivacyShownCount() > 0; }, maxFrames)) {
         return Fail("the privacy dialog did not show");
     }
+    MarkRequests();
     engine::Input::SendMessage(*privacyReceiver_, agree ? "OnPrivacyAccepted" : "OnPrivacyRefused", "");
     return ::testing::AssertionSuccess();
 }
@@ -301,7 +319,7 @@ std::string ScriptedPlayer::Describe(const std::vector<Window>& stack) {
 
 std::string ScriptedPlayer::Report() const {
     std::string text = "window stack:" + Describe(WindowStack()) + "\nlast requests:";
-    const std::vector<std::string> requests = requests_ ? requests_() : std::vector<std::string>{};
+    const std::vector<std::string> requests = Requests();
     const size_t first = requests.size() > kReportedRequests ? requests.size() - kReportedRequests : 0;
     for (size_t index = first; index < requests.size(); ++index) text += " " + requests[index];
     return requests.empty() ? text + " (none)" : text;

@@ -65,8 +65,11 @@ public:
     Step WaitForWindowGone(const std::string& name, int maxFrames = kDefaultMaxFrames);
     // Until an active text anywhere shows `text` as part of it.
     Step WaitForText(const std::string& text, int maxFrames = kDefaultMaxFrames);
-    // Until the server has received one more request of `type` than the earlier waits for it took.
+    // Until the server has received a request of `type` after the mark (the last tap, privacy answer or
+    // MarkRequests) that no earlier wait took: a request that went out before the mark never counts.
     Step WaitForRequest(const std::string& type, int maxFrames = kDefaultMaxFrames);
+    // Request waits from now on count only the requests that reach the server later.
+    void MarkRequests() { requestMark_ = Requests().size(); }
     // Until the object at `path` is active and its screen point hits it, then taps there.
     Step Tap(const std::string& path, int maxFrames = kDefaultMaxFrames);
     // Until the guide overlay is open over a target, then taps at the target's point through its hole. The
@@ -95,7 +98,8 @@ public:
     std::string Report() const;
     static std::string Describe(const std::vector<Window>& stack);
 
-    void SetRequestLog(RequestLog requests) { requests_ = std::move(requests); }
+    // A new log starts unmarked, with no request taken.
+    void SetRequestLog(RequestLog requests);
 
 private:
     using Finder = std::function<engine::Ref<engine::SceneObject>()>;
@@ -104,6 +108,7 @@ private:
 
     Step TapWhenReady(const std::string& what, const Finder& find, Obstacle whyNot, int maxFrames);
     Step Fail(const std::string& what) const;
+    std::vector<std::string> Requests() const;
     // Why a tap at the object's point would not reach it; empty when it would.
     static std::string WhyNotTappable(const engine::Ref<engine::SceneObject>& target);
     // Why a tap at the guide target's point would not reach a control under the guide's hole; empty when it
@@ -113,7 +118,9 @@ private:
     engine::Engine& engine_;
     RequestLog requests_;
     static constexpr float kFrameTime = engine::Engine::kDefaultFrameTime;
-    std::map<std::string, size_t> takenRequests_;
+    // Where in the request log the waits start, and per type where they go on after the last one taken.
+    size_t requestMark_ = 0;
+    std::map<std::string, size_t> nextRequest_;
     std::shared_ptr<int> privacyShown_ = std::make_shared<int>(0);
     std::shared_ptr<std::string> privacyReceiver_ = std::make_shared<std::string>();
 };

@@ -96,14 +96,14 @@ HD_TEST_POPUP(UILimitedTimeDiscount)
 HD_TEST_POPUP(UIPromotionPackLevelPanel)
 HD_TEST_POPUP(UIPromotionPackTimePanel)
 
-// UI tests with test windows: each name is a template "UI/Test/<last part>" with a sorted canvas (5), a
-// nested canvas (1) and a text, listed in the path map.
+// UI tests with test windows: each name is a template "UI/Test/<last part>" with a canvas (5) that sorts with
+// the root, as the shipped windows do, a nested canvas sorted on its own (1) and a text, listed in the path map.
 class UIWindowsFixture : public UIFixture {
 protected:
     void AddWindow(const std::string& name, const std::string& extraChildren = "") {
         const std::string shortName = name.substr(name.rfind('/') + 1);
         Write("UI/Test/" + shortName + ".json", R"({"kind":"template","root":{"name":")" + shortName +
-                                                    R"(","components":[{"type":"Canvas","overrideSorting":true,"sortingOrder":5}],
+                                                    R"(","components":[{"type":"Canvas","sortingOrder":5}],
             "children":[{"name":"Inner","components":[{"type":"Canvas","overrideSorting":true,"sortingOrder":1}]},
                         {"name":"Label","components":[{"type":"Text","text":" &key.UI_BUTTON_OK "}]},
                         {"name":"Plain","components":[{"type":"Text","text":"as it is"}]})" +

@@ -14,8 +14,9 @@
 //   window NAME [@N]          wait until the window NAME is open
 //   gone NAME [@N]            wait until the window NAME is closed or gone
 //   text WORDS... [@N]        wait until an active text shows WORDS (joined by single spaces)
-//   request TYPE [@N]         wait until the server has received one more request TYPE than earlier
-//                             request steps took (only with the in-process server)
+//   request TYPE [@N]         wait until the server has received a request TYPE after the last tap or
+//                             privacy answer that no earlier request step took (only with the in-process
+//                             server)
 //   tap PATH [@N]             tap the object at PATH ("UILogin/BtnPlaygame"; see ScriptedPlayer) once
 //                             nothing covers it
 //   guide [@N]                tap the target of the open guide through its hole

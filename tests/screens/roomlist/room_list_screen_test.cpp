@@ -1,8 +1,15 @@
 #include "RoomListFixture.h"
+
+#include <algorithm>
+
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "game/room/RoomManagerSupport.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "ui/guide/UIGuideController.h"
+#include "ui/lobby/UILobbyBottomController.h"
 #include "ui/popup/UIPopupManager.h"
 
 namespace {
@@ -130,6 +137,34 @@ TEST_F(RoomListTest, TheFirstLiveCellTopsTheListUnderTheGuideTarget) {
     const glm::vec3 centre = (guide[0] + guide[2]) * 0.5f;
     EXPECT_TRUE(centre.y > cell[0].y && centre.y < cell[1].y && centre.x > cell[0].x && centre.x < cell[2].x)
         << "the guide target's centre " << centre.x << "," << centre.y << " is off the first cell";
+}
+
+// The bottom bar stays over the room list where they overlap, though the list was made after it: a tap on the
+// bar's voting tab over the list reaches the bar.
+TEST_F(RoomListTest, ATapOnTheBottomBarOverTheLaterRoomListReachesTheBar) {
+    const auto bottom = OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
+    SetLive({MakeRoom(1), MakeRoom(2)});
+    const auto list = Open();
+    Pass(0.2f);
+    Manager().CloseWindow(UIGuideController::kWindowName, true);
+    Frames(1);
+    const auto inside = [](const engine::Ref<engine::SceneObject>& hit, const engine::Ref<engine::SceneObject>& of) {
+        return hit && hit->GetTransform()->IsChildOf(*of->GetTransform());
+    };
+    const engine::Ref<engine::RectTransform> tab = engine::RectTransform::Of(bottom->BtnRate);
+    bool overTheList = false;
+    for (int y = 0; y < engine::Screen::height() && !overTheList; y += 8) {
+        for (int x = 0; x < engine::Screen::width() && !overTheList; x += 8) {
+            if (!engine::RectTransformUtility::RectangleContainsScreenPoint(*tab, {x, y})) continue;
+            const auto hits = engine::EventSystem::RaycastAll({x, y});
+            overTheList = std::any_of(hits.begin(), hits.end(),
+                                      [&](const auto& hit) { return inside(hit.object, list->GetSceneObject()); });
+            if (overTheList)
+                EXPECT_TRUE(inside(hits.front().object, bottom->BtnRate))
+                    << "at " << x << "," << y << " " << hits.front().object->Name() << " took the tap";
+        }
+    }
+    ASSERT_TRUE(overTheList) << "the voting tab lies over the room list";
 }
 
 TEST_F(RoomListTest, ThePopupPumpShowsAnEntryQueuedBeforeOpeningWithinAFifthOfASecond) {
