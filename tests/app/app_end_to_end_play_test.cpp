@@ -50,17 +50,18 @@ protected:
         EXPECT_THAT(placed, UnorderedElementsAreArray({std::pair{20101u, 40001u}, std::pair{20102u, 30001u}}));
     }
 
-    // The level-up award of the first tutorial commit, then the daily award and the welcome mail's claims, in
-    // that order; the other requests since room 102's commit are the room list's and the profile's reads.
+    // The level-up award that went out with the first tutorial commit's bag; since room 102's commit, the
+    // daily award's and the welcome mail's claims in order, the other requests being the room list's and the
+    // profile's reads.
     void ExpectTheLobbyClaims(size_t sinceRequest) {
-        const std::vector<std::string> claimTypes{"CLevelUpReward", "CGetDailyBonus", "CDailyReward", "CClaimMail",
-                                                  "CEmailReward"};
+        const std::vector<std::string> claimTypes{"CGetDailyBonus", "CDailyReward", "CClaimMail", "CEmailReward"};
         const std::vector<std::string> reads{"CListRoom", "CListMail", "CGetResActivities", "CListCommittedFinishedRecord"};
         const std::vector<std::string> game = GameRequests();
         std::vector<std::string> claims;
         for (size_t index = 0; index < game.size(); ++index) {
             const bool claim = std::find(claimTypes.begin(), claimTypes.end(), game[index]) != claimTypes.end();
             if (claim) claims.push_back(game[index]);
+            if (game[index] == "CLevelUpReward") EXPECT_LT(index, sinceRequest) << "the level-up award";
             if (!claim && index >= sinceRequest) EXPECT_THAT(reads, Contains(game[index])) << "request " << index;
         }
         EXPECT_EQ(claims, claimTypes);

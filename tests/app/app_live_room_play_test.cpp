@@ -91,10 +91,13 @@ TEST_F(LiveRoomPlayTest, LiveRoom12IsSavedLeftEnteredAgainBoughtInCommittedAndVo
     EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
 
     const size_t votingStart = GameRequests().size();
+    const size_t voteRecords = Server().RequestsOf("CGetVoteRecord").size();
     ASSERT_NO_FATAL_FAILURE(VoteOnTheBatch());
+    // The next vote room's pairs follow its arrival.
+    ASSERT_TRUE(WaitForMoreThan(voteRecords, "CGetVoteRecord"));
     ExpectTheBatchVoted();
-    EXPECT_THAT(StepRequestsFrom(votingStart),
-                ElementsAre("CVote", "CVote", "CGetVoteRoom", "CGetVoteRecord", "CEventReward"));
+    // Two commits today are short of the ads' minimum progress: the batch's reward comes without a video.
+    EXPECT_THAT(StepRequestsFrom(votingStart), ElementsAre("CVote", "CVote", "CGetVoteRoom", "CGetVoteRecord"));
     stack = testsupport::ScriptedPlayer::WindowStack();
     EXPECT_THAT(stack, Contains(Window{"UIVote", UIWindowLayer::Normal, true}));
     EXPECT_THAT(stack, Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
