@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "app/MyGame.h"
+#include "app/PluginRootFactories.h"
+#include "game/cache/CachedVoteData.h"
 #include "framework/text/DateTime.h"
 #include "ui/PopupSubSystem.h"
 
@@ -30,6 +32,12 @@ void PostponeRateUs(const DateTime& until) {
 
 std::unique_ptr<::Game> MyMain::_CreateGame() {
     return std::make_unique<MyGame>();
+}
+
+void MyMain::OnDestroy() {
+    Main::OnDestroy();
+    PluginRootFactories::Shutdown();
+    CachedVoteData::Instance().Release();
 }
 
 void MyMain::OnPrivacyAccepted(const std::string&) {}

@@ -21,6 +21,9 @@ public:
 
 protected:
     std::unique_ptr<::Game> _CreateGame() override;
+    // After the game's release, the process-wide state of the run goes too: the plug-in root's services and
+    // the vote cache.
+    void OnDestroy() override;
 };
 
 ENGINE_REGISTER_COMPONENT(MyMain, "MyMain")

@@ -37,6 +37,11 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
     return factories;
 }
 
+void PluginRootFactories::Shutdown() {
+    Mirelkit::PluginRoot(Mirelkit::SDK::GetInstance(), Make()).Shutdown();
+    Mirelkit::AdsManager::ForgetInstance();
+}
+
 void PluginRootFactories::Install() {
     SDKManagerPack::SetPluginRootStart([](bool isLowPowerDevice) {
         Mirelkit::PluginRoot(Mirelkit::SDK::GetInstance(), Make()).Initialize(isLowPowerDevice);

@@ -10,4 +10,7 @@ public:
 
     // Makes the start of the plug-in root the SDK start-up's hook.
     static void Install();
+    // At the end of a client run: the plug-in root and the process's ads core let go of the services over
+    // the run's platform, so a later start in the same process starts them afresh.
+    static void Shutdown();
 };

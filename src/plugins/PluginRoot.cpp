@@ -87,6 +87,19 @@ void PluginRoot::DisposePlugin(const std::string& pluginId) {
     SDK::FormatDebug("Mirelkit.DisposePlugin ----> {0} is disposed!", pluginId);
 }
 
+void PluginRoot::Shutdown() {
+    if (_root.m_AdsManager && _factories.adsClear) _factories.adsClear(*_root.m_AdsManager);
+    _root.loginDispatcher.reset();
+    _root.loginService.reset();
+    _root.dataProvider.reset();
+    _root.servicesProvider.reset();
+    _root.m_AdsDispather.reset();
+    _root.m_AdsManager.reset();
+    _root.logService.reset();
+    _root.iapManager.reset();
+    _root.m_Initialized = false;
+}
+
 void PluginRoot::LogMessageReceived(const std::string& message, const std::string& stackTrace,
                                     engine::LogType type) {
     if (type != engine::LogType::Exception) return;

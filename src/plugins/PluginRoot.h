@@ -49,6 +49,10 @@ public:
     void LoadConfig();
     // Disposes the login service, clears the ads core's listeners, disposes the log group.
     void DisposePlugin(const std::string& pluginId);
+    // The end of a client run: clears the ads core's listeners, drops every published service and marks the
+    // root not started, so that the next Initialize starts the services again over the platform's current
+    // ones instead of keeping services over the ones of the run that ended.
+    void Shutdown();
 
     // An engine log message of type Exception becomes one analytics error event whose stack entries are
     // the trace's lines (empty lines kept); other types are ignored.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/ClientStartup.h"
@@ -14,6 +16,7 @@
 #include "framework/render/CameraTextureVisitor.h"
 #include "framework/events/SceneSubject.h"
 #include "net/account/AccountManager.h"
+#include "net/account/SDK.h"
 #include "net/api/APIManager.h"
 #include "net/save/LocalSave.h"
 #include "net/save/StorageCommon.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DeviceInfo.h"
+#include "plugins/ads/AdsManager.h"
 #include "support/SettingsFixture.h"
 #include "ui/loading/UIGameLoadController.h"
 #include "ui/UIRoot.h"
@@ -56,6 +60,17 @@ protected:
         return main;
     }
 
+    // Frames until `done`, for at most kPlaySeconds of wall time: the ads adapter spaces its loads on the
+    // steady clock.
+    bool PlayForAWhileUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + kPlaySeconds;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Frames(1);
+        }
+        return true;
+    }
+
     static engine::Ref<engine::SceneObject> LoadingScreen() {
         const engine::Ref<engine::Transform> root = UIRoot::Instance()->mRoot->GetTransform();
         for (int i = 0; i < root->ChildCount(); ++i) {
@@ -66,6 +81,8 @@ protected:
     }
 
 private:
+    static constexpr std::chrono::seconds kPlaySeconds{10};
+
     std::string packageFolder_;
 };
 
@@ -143,6 +160,24 @@ TEST_F(ClientStartupTest, ShutdownRemovesTheHostObjectWithItsManagers) {
               "MirelSDK.DownloadManager (Singleton)");
     EXPECT_EQ(Manager<CachedTexture2dManager>::Instance()->GetSceneObject()->Name(),
               "MirelSDK.CachedTexture2dManager (Singleton)");
+}
+
+// A client started again in the same process starts its ads afresh over the ads SDK of its own start, and
+// a rewarded video plays there.
+TEST_F(ClientStartupTest, AClientStartedAgainAfterAStopPlaysARewardedVideo) {
+    Mirelkit::SDK& plugins = Mirelkit::SDK::GetInstance();
+    engine::Ref<MyMain> main = StartClient();
+    ASSERT_TRUE(plugins.m_AdsManager);
+    engine::DestroyImmediate(main);
+    Frames(1);
+    EXPECT_FALSE(plugins.m_Initialized || plugins.m_AdsManager || plugins.iapManager) << "the run let go of its plug-ins";
+
+    main = StartClient();
+    ASSERT_TRUE(plugins.m_AdsManager);
+    ASSERT_TRUE(PlayForAWhileUntil([&] { return plugins.m_AdsManager->IsRewardReady(); })) << "no rewarded ad loaded";
+    bool rewarded = false;
+    plugins.m_AdsManager->PlayReward([&] { rewarded = true; });
+    EXPECT_TRUE(PlayForAWhileUntil([&] { return rewarded; })) << "the video's reward never came";
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/settings/AssetConfigController.h"
 #include "client_road_fixture.h"
+#include "route_end_checks.h"
 #include "framework/utils/StringUtils.h"
 #include "game/RoomManager.h"
 #include "game/cache/CachedDataRoomList.h"
@@ -42,6 +44,17 @@ constexpr const char* kShopHeader =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/BarShop";
 constexpr const char* kTaskPanelSubmit = "UIInHomeBottom/Bottom/SpriteSelect/MsgUI/BtnSubmit";
 constexpr const char* kShopTab = "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/BtnGroup/BtnShop";
+constexpr const char* kMoreCopiesOffer = "UIPublicGetRewardByAds";
+// The lobby's popups and prompts, each with the button that takes it away.
+const std::vector<std::pair<std::string, std::string>> kPopups{
+    {"ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankNotice", "UIPiggyBankNotice/ButtonGroup/ConfirmButton"},
+    {"UIDailyAward", "MasterContent/ButtonGroup/BtnGet"},
+    {"UILevelUp", "BtnGo"},
+    {"UIPublicRewardPanel", "BtnSure"},
+    {"UILimitedTimeDiscount", "TopGroup/CloseButton"},
+    {"UIPromotionPackTimePanel", "UIPromotionPackTimePanel/ImageBg/TopGroup/BtnClose"},
+    {"UIRateUs", "BaseBoard/CloseButton"}};
+constexpr const char* kPiggyBankReward = "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankReward";
 // Live room 12, its table node and the table of the shop the player does not own.
 constexpr uint32_t kLiveRoom = 12;
 constexpr int32_t kTableNode = 1201;
@@ -289,20 +302,6 @@ protected:
         return player_.Tap(IndexedPathOf(found));
     }
 
-    // Until the server has received more than `count` requests of the type.
-    ::testing::AssertionResult WaitForMoreThan(size_t count, const std::string& type) {
-        if (player_.PlayUntil([&] { return Server().RequestsOf(type).size() > count; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no further request " << type << " reached the server\n"
-                                             << player_.Report();
-    }
-    // Plays `act`, then until the server has received one more request of the type than before it.
-    ::testing::AssertionResult ARequestAfter(const std::string& type, const std::function<::testing::AssertionResult()>& act) {
-        const size_t before = Server().RequestsOf(type).size();
-        const ::testing::AssertionResult acted = act();
-        return acted ? WaitForMoreThan(before, type) : acted;
-    }
-
     // The room list's live cell of the room.
     static engine::Ref<engine::SceneObject> LiveCellOf(uint32_t roomId) {
         const auto list = OpenWindowOf<UIChapterSelectController>("UIChapterSelect");
@@ -377,7 +376,8 @@ protected:
 
     // The lobby's back button: the room is saved and left, still loaded, for the room list.
     void LeaveTheRoomByTheBackButton() {
-        ASSERT_TRUE(ARequestAfter("CSaveRoom", [&] { return player_.Tap("UILobbyTop/Top/BtnBack"); }));
+        ASSERT_TRUE(player_.Tap("UILobbyTop/Top/BtnBack"));
+        ASSERT_TRUE(player_.WaitForRequest("CSaveRoom"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
     }
@@ -396,12 +396,15 @@ protected:
     void SubmitBuyAndCommit() {
         ASSERT_TRUE(player_.Tap(playroute::kTaskPanelSubmit));
         ASSERT_TRUE(player_.WaitForWindow("UIBoxItemToBuyNotice"));
-        ASSERT_TRUE(ARequestAfter("CBuyItem", [&] { return player_.Tap("UIBoxItemToBuyNotice/Panel/ImageBg/ConfirmButton"); }));
+        ASSERT_TRUE(player_.Tap("UIBoxItemToBuyNotice/Panel/ImageBg/ConfirmButton"));
+        ASSERT_TRUE(player_.WaitForRequest("CBuyItem"));
         ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
+        ASSERT_NO_FATAL_FAILURE(DeclineTheOfferOfMoreCopies());
         const auto page = OpenWindowOf<UIRoomDetailedMsgPageController>("UIRoomDetailedMsgPage");
         ASSERT_TRUE(page);
         EXPECT_EQ(page->_showType, UIRoomDetailedMsgPageController::ShowType::CommitRoom);
-        ASSERT_TRUE(ARequestAfter("CCommitRoom", [&] { return player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"); }));
+        ASSERT_TRUE(player_.Tap("UIRoomDetailedMsgPage/MasterContent/BtnGo"));
+        ASSERT_TRUE(player_.WaitForRequest("CCommitRoom"));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
         // The claim button of whichever of its two layouts the panel shows.
         ASSERT_TRUE(TapFound([] { return FirstShown({"UICongratsPanel/MasterContent/OnlyOneButtonGroup",
@@ -409,13 +412,56 @@ protected:
                              "claim button"));
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+        ASSERT_NO_FATAL_FAILURE(CloseThePromptsAfterTheCommit());
     }
+
+    // The ad policy's offer of more copies of the bought item, over the room page, declined where it shows
+    // (the policy offers it once the player has committed enough rooms).
+    void DeclineTheOfferOfMoreCopies() {
+        if (!OpenWindowOf<UIWindow>(playroute::kMoreCopiesOffer)) return;
+        ASSERT_TRUE(player_.Tap(std::string(playroute::kMoreCopiesOffer) + "/BtnClose"));
+        ASSERT_TRUE(player_.WaitForWindowGone(playroute::kMoreCopiesOffer));
+    }
+
+    // Back on the room list after a commit: whatever prompts show closed, the piggy bank's reward window
+    // gone by itself after 3.5 s.
+    void CloseThePromptsAfterTheCommit() {
+        ASSERT_NO_FATAL_FAILURE(CloseThePopups());
+        ASSERT_TRUE(player_.WaitForWindowGone(playroute::kPiggyBankReward, routeend::FramesFor(kPiggyBankRewardSeconds)));
+    }
+
+    // Takes away each popup that shows, the one that takes the tap on its button first, until none has
+    // shown for a while. Which show depends on the activities and the ad policy of the moment.
+    void CloseThePopups() {
+        for (size_t round = 0; round <= playroute::kPopups.size(); ++round) {
+            engine::Ref<UIWindow> closed;
+            for (int frame = 0; frame < kPopupWaitFrames && !closed; ++frame) {
+                for (const auto& [name, button] : playroute::kPopups) {
+                    const engine::Ref<UIWindow> shown = OpenWindowOf<UIWindow>(name);
+                    if (shown && player_.Tap(IndexedPathOf(shown->GetSceneObject()) + "/" + button, 1)) {
+                        closed = shown;
+                        break;
+                    }
+                }
+                if (!closed) player_.PlayUntil([] { return false; }, 1);
+            }
+            if (!closed) return;
+            ASSERT_TRUE(player_.PlayUntil([&] { return !closed || !closed->mIsOpen; })) << closed->mWindowName;
+        }
+        FAIL() << "popups keep coming\n" << player_.Report();
+    }
+
+    static constexpr int kPopupWaitFrames = 300;
+    static constexpr int kSettleFrames = 300;
+    static constexpr float kPiggyBankRewardSeconds = 3.5f;
 
     // Live room 12 from the room list: an unbought table previewed on its table node, the room left by the
     // lobby's back button (saved), entered again (still loaded, the preview kept), submitted, the table
     // bought, the design committed and its result claimed.
     void PlayTheLiveRoomThroughItsCommit() {
         using playroute::kLiveRoom;
+        const std::vector<uint32_t> live = LiveRoomIds();
+        EXPECT_TRUE(!live.empty() && live.front() == kLiveRoom) << ::testing::PrintToString(live);
         ASSERT_NO_FATAL_FAILURE(EnterTheLiveRoom(kLiveRoom));
         ASSERT_NO_FATAL_FAILURE(PreviewAShopItem(playroute::kTableNode, playroute::kUnownedTable));
         ASSERT_NO_FATAL_FAILURE(LeaveTheRoomByTheBackButton());
@@ -450,11 +496,30 @@ protected:
         return items;
     }
 
-    // What the live room's play left on the server and in the client: the save with the preview, the
-    // table bought, the commit of the owned table with the app's version, the room moved from the live
-    // list to the server's voting list with its design.
-    void ExpectTheLiveRoomCommitted() {
+    // The window stack, once the windows that close by themselves (hints, flying rewards) have gone, is
+    // `expected` as a whole, lowest layer first.
+    void ExpectTheWindowStackSettlesTo(const std::vector<testsupport::ScriptedPlayer::Window>& expected) {
+        player_.PlayUntil([&] { return testsupport::ScriptedPlayer::WindowStack() == expected; }, kSettleFrames);
+        EXPECT_THAT(testsupport::ScriptedPlayer::WindowStack(), ::testing::ElementsAreArray(expected));
+    }
+
+    // The game requests from `first` on, without the room list's refreshes of the activities and the mail,
+    // which each opening of the list sends.
+    std::vector<std::string> StepRequestsFrom(size_t first) {
+        const std::vector<std::string> game = GameRequests();
+        std::vector<std::string> steps;
+        for (size_t index = first; index < game.size(); ++index) {
+            if (game[index] != "CGetResActivities" && game[index] != "CListMail") steps.push_back(game[index]);
+        }
+        return steps;
+    }
+
+    // What the live room's play, from game request `first` on, left on the server and in the client: the
+    // save with the preview, the table bought, the commit of the owned table with the app's version, the
+    // room moved from the live list to the server's voting list with its design.
+    void ExpectTheLiveRoomCommitted(size_t first) {
         using namespace playroute;
+        EXPECT_THAT(StepRequestsFrom(first), ::testing::ElementsAre("CSaveRoom", "CBuyItem", "CCommitRoom", "CListRoom"));
         const std::map<uint32_t, uint32_t> placed{{kTableNode, kUnownedTable}};
         const auto save = LastRequestOf<CSaveRoom>("CSaveRoom");
         ASSERT_TRUE(save);
@@ -489,9 +554,29 @@ protected:
         EXPECT_THAT(designed, ::testing::ElementsAre(kUnownedTable)) << "room 12's design on the server";
     }
 
-    // The batch's two votes, each with its room and both designs of its pair (the upper design of the first
-    // pair chosen, the lower of the second), and the server moved on to the next vote room.
-    void ExpectTheBatchVoted() {
+    // Back on the room list after the live room's commit, with no room loaded.
+    void ExpectTheRoomListAfterTheLiveRoom() {
+        using Window = testsupport::ScriptedPlayer::Window;
+        ExpectTheWindowStackSettlesTo({Window{"UIChapterSelect", UIWindowLayer::Normal, true},
+                                       Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
+                                       Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}});
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
+    }
+
+    // The voting tab over the lobby's bars after the batch, its reward panels gone.
+    void ExpectTheVotingTabAfterTheBatch() {
+        using Window = testsupport::ScriptedPlayer::Window;
+        ExpectTheWindowStackSettlesTo({Window{"UIVote", UIWindowLayer::Normal, true},
+                                       Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
+                                       Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}});
+    }
+
+    // The batch's two votes from game request `first` on, each with its room and both designs of its pair
+    // (the upper design of the first pair chosen, the lower of the second), the next vote room asked for
+    // after the reward panel, and the server moved on to it.
+    void ExpectTheBatchVoted(size_t first) {
+        EXPECT_THAT(StepRequestsFrom(first),
+                    ::testing::ElementsAre("CVote", "CVote", "CGetVoteRoom", "CGetVoteRecord", "CEventReward"));
         const auto calls = Server().RequestsOf("CVote");
         ASSERT_EQ(calls.size(), 2u);
         std::vector<std::shared_ptr<CVote>> votes;
@@ -523,18 +608,20 @@ protected:
                 return ::testing::AssertionFailure() << "the pair's pictures did not show\n" << player_.Report();
             return player_.Tap(path);
         };
-        ASSERT_TRUE(ARequestAfter("CVote", [&] { return vote(true); }));
-        ASSERT_TRUE(ARequestAfter("CVote", [&] { return vote(false); }));
+        ASSERT_TRUE(vote(true));
+        ASSERT_TRUE(player_.WaitForRequest("CVote"));
+        ASSERT_TRUE(vote(false));
+        ASSERT_TRUE(player_.WaitForRequest("CVote"));
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
-        const size_t videoRewards = Server().RequestsOf("CEventReward").size();
         const bool withVideo = testsupport::ScriptedPlayer::Find("UIPublicRewardPanel/BtnAds")->ActiveInHierarchy();
         // The plain confirm button, or the one that also plays a rewarded video.
         const auto confirm = [] { return FirstShown({"UIPublicRewardPanel/BtnSure", "UIPublicRewardPanel/BtnAds"}); };
-        ASSERT_TRUE(ARequestAfter("CGetVoteRoom", [&] { return TapFound(confirm, "reward confirm button"); }));
+        ASSERT_TRUE(TapFound(confirm, "reward confirm button"));
+        ASSERT_TRUE(player_.WaitForRequest("CGetVoteRoom"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
         if (!withVideo) return;
         // The rewarded video the confirm also played pays its own reward, on a panel of its own.
-        ASSERT_TRUE(WaitForMoreThan(videoRewards, "CEventReward"));
+        ASSERT_TRUE(player_.WaitForRequest("CEventReward"));
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
         ASSERT_TRUE(player_.Tap("UIPublicRewardPanel/BtnSure"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));

@@ -141,7 +141,9 @@ public:
             const std::optional<engine::json::Json> save = engine::json::TryParse(upload->profile().json());
             EXPECT_TRUE(save && save->is_object() && save->contains(MirelSDK::StorageCommon::kTypeName))
                 << upload->profile().json().substr(0, 200);
-            if (stored) EXPECT_EQ(upload->old_version(), *stored);
+            if (stored) {
+                EXPECT_EQ(upload->old_version(), *stored);
+            }
             EXPECT_GT(upload->profile().version(), upload->old_version());
             stored = upload->profile().version();
         }
@@ -165,7 +167,9 @@ public:
                 ASSERT_TRUE(event.common) << event.payloadType << " without its header";
                 EXPECT_EQ(event.common->device_id(), device);
                 EXPECT_GT(event.common->created_at(), 0u);
-                if (event.common->has_login()) EXPECT_EQ(event.common->player_id(), player) << event.payloadType;
+                if (event.common->has_login()) {
+                    EXPECT_EQ(event.common->player_id(), player) << event.payloadType;
+                }
             }
         }
     }

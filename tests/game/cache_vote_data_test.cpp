@@ -172,3 +172,18 @@ TEST_F(VoteCacheTest, ACachedRoomIsAnsweredOnlyWhenUsedUp) {
     Frames(5);
     EXPECT_EQ(Server().Requests().size(), sent);
 }
+
+// At the end of a client run while the pictures download: the next run's first call asks the server, and the
+// late downloads substitute nothing.
+TEST_F(VoteCacheTest, AReleasedCacheAsksAgainAndIgnoresTheDownloadsStillRunning) {
+    Server().Pictures().SetMissing(ServerAddress(2, 0), true);
+    const Pairs pairs = FetchVoteRoom(false).at(0).pairs;
+    Cache().Release();
+    EXPECT_FALSE(Cache().GetNowRoomSolutions());
+    UntilPicturesServed(10);
+    EXPECT_EQ(AddressAt(pairs, 2, 0), ServerAddress(2, 0)) << "not substituted after the release";
+
+    const std::vector<Answer> answers = FetchVoteRoom(true);
+    EXPECT_EQ(Received<CGetVoteRoom>().size(), 2u) << "asked again";
+    EXPECT_NE(answers.at(0).pairs, pairs);
+}

@@ -161,6 +161,23 @@ TEST_F(PluginRootTest, TheRunLogShowsTheStepsInOrderAndASecondInitializeRunsNoth
     EXPECT_TRUE(journal->empty());
 }
 
+TEST_F(PluginRootTest, AShutDownRootLetsGoOfItsServicesAndTheNextInitializeStartsThemAgain) {
+    Configure(true, true, true);
+    Start(Factories());
+    const std::vector<std::string> firstRun = *journal;
+
+    PluginRoot(root, Factories()).Shutdown();
+    EXPECT_FALSE(root.m_Initialized);
+    EXPECT_FALSE(root.loginDispatcher || root.loginService || root.dataProvider || root.servicesProvider ||
+                 root.m_AdsDispather || root.m_AdsManager || root.logService || root.iapManager);
+
+    journal->clear();
+    Start(Factories());
+    EXPECT_EQ(*journal, firstRun);
+    EXPECT_TRUE(root.servicesProvider && root.loginService && root.dataProvider);
+    ExpectAlwaysMade();
+}
+
 TEST_F(PluginRootTest, AFailingStepCostsOnlyThatStep) {
     Configure(true, true, true);
 

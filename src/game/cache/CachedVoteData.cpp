@@ -50,6 +50,13 @@ void CachedVoteData::ClearCachedData() {
     _listRoomSolution.reset();
 }
 
+void CachedVoteData::Release() {
+    ClearCachedData();
+    _failSolutions.clear();
+    _downloadingPairs.reset();
+    _picturesDone = 0;
+}
+
 void CachedVoteData::RefreshVoteCount(int32_t voteCount) {
     if (_voteRoomData) _voteRoomData->VoteCount = voteCount;
 }

@@ -38,6 +38,9 @@ public:
     const Pairs& GetNowRoomSolutions() const { return _listRoomSolution; }
     // Forgets the room and its pairs; the failed designs stay.
     void ClearCachedData();
+    // Forgets everything, the failed designs too, and ignores the picture downloads still running: for the
+    // end of a client run.
+    void Release();
     void RefreshVoteCount(int32_t voteCount);
 
 private:

@@ -34,18 +34,35 @@ bool IsLoadSuccess(const std::optional<SDKError>& error) {
     return !error || error->err == Constants::kErrorSuccess || error->err == Constants::kErrorDelayed;
 }
 
+struct ProcessCore {
+    std::mutex lock;
+    std::shared_ptr<AdsManager> core;
+};
+
+ProcessCore& TheProcessCore() {
+    static ProcessCore process;
+    return process;
+}
+
 }  // namespace
 
 std::shared_ptr<AdsManager> AdsManager::Instance() {
-    static std::mutex lock;
-    static std::shared_ptr<AdsManager> instance;
-    std::lock_guard guard(lock);
-    if (!instance) {
-        instance = Create({SDK::GetInstance().m_AdsDispather, &AdConfig::Instance, &MakeAdNetworkPlugin});
+    ProcessCore& process = TheProcessCore();
+    std::lock_guard guard(process.lock);
+    if (!process.core) {
+        process.core = Create({SDK::GetInstance().m_AdsDispather, &AdConfig::Instance, &MakeAdNetworkPlugin});
     } else {
-        instance->AttachToTicks();
+        process.core->AttachToTicks();
     }
-    return instance;
+    return process.core;
+}
+
+void AdsManager::ForgetInstance() {
+    // The core is destroyed once the lock is released.
+    std::shared_ptr<AdsManager> core;
+    ProcessCore& process = TheProcessCore();
+    std::lock_guard guard(process.lock);
+    core.swap(process.core);
 }
 
 std::shared_ptr<AdsManager> AdsManager::Create(Sources sources) {

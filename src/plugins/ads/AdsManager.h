@@ -43,6 +43,9 @@ public:
     // The process's core over the plug-in root's dispatcher, made on first use; a new engine gets its
     // tick again.
     static std::shared_ptr<AdsManager> Instance();
+    // Drops the process's core (its providers with it); the next Instance makes a new one over the plug-in
+    // root's dispatcher of that time.
+    static void ForgetInstance();
     // A core whose Update runs as a tick of the tick service for as long as the core lives.
     static std::shared_ptr<AdsManager> Create(Sources sources);
     ~AdsManager();

@@ -159,9 +159,10 @@ TEST_F(RoomListTest, ATapOnTheBottomBarOverTheLaterRoomListReachesTheBar) {
             const auto hits = engine::EventSystem::RaycastAll({x, y});
             overTheList = std::any_of(hits.begin(), hits.end(),
                                       [&](const auto& hit) { return inside(hit.object, list->GetSceneObject()); });
-            if (overTheList)
+            if (overTheList) {
                 EXPECT_TRUE(inside(hits.front().object, bottom->BtnRate))
                     << "at " << x << "," << y << " " << hits.front().object->Name() << " took the tap";
+            }
         }
     }
     ASSERT_TRUE(overTheList) << "the voting tab lies over the room list";
