@@ -21,7 +21,6 @@ using playroute::kPostLoginSet;
 using ::testing::Contains;
 using TopBar = testsupport::ScriptedPlayer::TopBar;
 
-constexpr const char* kPigBankReward = "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankReward";
 
 namespace {
 
@@ -112,7 +111,7 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
     ExpectTheSecondTutorialRoomBoughtAndCommitted();
     // The commit result opened the running piggy bank's window.
-    ExpectTheRoomListAfterAStep({{kPigBankReward, UIWindowLayer::Tips, true}});
+    ExpectTheRoomListAfterAStep({{playroute::kPiggyBankReward, UIWindowLayer::Tips, true}});
     const size_t afterTheSecondCommit = GameRequests().size();
 
     ASSERT_NO_FATAL_FAILURE(ClaimTheLobbyPopups());
