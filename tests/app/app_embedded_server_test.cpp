@@ -17,6 +17,7 @@
 #include "platform/account.pb.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/FileBytes.h"
+#include "platform/engine/Sprite.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/crypto/Hash.h"
@@ -125,6 +126,17 @@ TEST_F(EmbeddedGameServerTest, ItServesTheReleasePackedFromTheContentWithRangesA
         EXPECT_EQ(served.status, 200) << model;
         EXPECT_EQ(served.body, packageText(model)) << model;
     }
+    // The pictures the game data's items and the promotion packs name: an item's is a bundle of its sprite.
+    for (const Item& item : localserver::GameFixture::Items()) {
+        const std::string picture = item.thumbnail_full_url();
+        const Fetched served = fetch(engine::HttpMethod::Get, "android/DynRes/" + picture);
+        ASSERT_EQ(served.status, 200) << picture;
+        const auto bundle =
+            engine::Bundle::Open(*EncryptDecrypt::DecryptBytes(engine::crypto::Bytes(served.body.begin(), served.body.end())));
+        EXPECT_TRUE(bundle->LoadAsset<engine::Sprite>(picture)) << picture;
+    }
+    for (const std::string picture : {"activities/promot/level_1.jpg", "activities/promot/time_1.jpg"})
+        EXPECT_EQ(fetch(engine::HttpMethod::Get, "android/DynRes/" + picture).status, 200) << picture;
     std::filesystem::remove_all(folder);
 }
 

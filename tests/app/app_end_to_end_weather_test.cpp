@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,15 +13,15 @@
 #include "platform/account.pb.h"
 #include "platform/engine/Clock.h"
 #include "platform/profile.pb.h"
-#include "platform/ui/EventSystem.h"
 #include "play_route_fixture.h"
 #include "route_end_checks.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAreArray;
 using playroute::kPostLoginSet;
-using Window = testsupport::ScriptedPlayer::Window;
 
 namespace {
 
@@ -31,6 +32,13 @@ const std::vector<std::string> kBaseStage{"CListItems", "CGetGuideRoom", "CGetBa
 // the path map's checksum.
 const std::set<std::string> kReleaseChecked{"Version.1.txt", "v1_0_0/pathfileother.txt"};
 
+// The requests by which the route changes the player's state, and those it sends, in its order.
+const std::set<std::string> kStateChanges{"CCommitNewPlayerRoom", "CCommitRoom", "CBuyItem",   "CSaveRoom",
+                                          "CLevelUpReward",       "CDailyReward", "CClaimMail", "CEmailReward",
+                                          "CVote"};
+const std::vector<std::string> kRoutesStateChanges{"CCommitNewPlayerRoom", "CLevelUpReward", "CBuyItem",
+                                                   "CCommitRoom"};
+
 const std::string kNewerBundlePath = std::string(EmbeddedGameServer::kResourcePrefix) + "/" +
                                      localserver::ResourceRelease::kPlatform + "/v1_0_0/" +
                                      localserver::ResourceRelease::kNewerBundle;
@@ -40,42 +48,39 @@ std::vector<std::string> Slice(const std::vector<std::string>& all, size_t from,
             all.begin() + static_cast<std::ptrdiff_t>(from + count)};
 }
 
-// The route as far as its steps are built, from an empty data folder to the room list.
+// The route as far as its steps are built, from an empty data folder back to the room list.
 class RouteTest : public PlayRouteFixture {
 protected:
-    void PlayTheRouteAfterTheStartUp() { ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList()); }
-
-    // The player's id on the server, from the first device login.
-    int64_t PlayerId() {
-        const auto logins = Server().RequestsOf("CLogin");
-        const auto login =
-            logins.empty() ? nullptr : std::dynamic_pointer_cast<CLogin>(logins.front().message);
-        return login ? Server().IssueTokens(login->device_id()).playerId : 0;
+    void PlayTheRouteAfterTheStartUp() {
+        ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList());
+        ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
     }
 
-    // Where the route ends today: the room list with the guide over its first live cell, the top bar
-    // showing the server's bag, no room loaded, input on, no error line.
+    // Where the route ends: the state the route's end checks describe, no error line.
     void ExpectTheRoutesEnd() {
-        EXPECT_TRUE(GuideTarget()) << player_.Report();
-        const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
-        EXPECT_THAT(stack, Contains(Window{"UIChapterSelect", UIWindowLayer::Normal, true}));
-        EXPECT_THAT(stack, Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
-        EXPECT_THAT(stack, Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
-        EXPECT_THAT(stack, Contains(Window{"UIGuide", UIWindowLayer::Guide, true}));
-        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
-        RouteEndChecks(player_, Server()).ExpectTheTopBarShowsTheBag();
-        EXPECT_TRUE(engine::EventSystem::InputEnabled());
+        RouteEndChecks(player_, Server()).ExpectAll();
         ExpectNoErrorOutsideTheAllowList();
     }
 };
 
 class EndToEndSecondStartTest : public RouteTest {
 protected:
+    // The rooms whose nodes the client asked for, from the `from`-th such request on.
+    std::vector<uint32_t> RoomsWhoseNodesWereAsked(size_t from) {
+        const std::vector<localserver::RecordedCall> asked = Server().RequestsOf("CRoomNode");
+        std::vector<uint32_t> rooms;
+        for (size_t index = from; index < asked.size(); ++index) {
+            const auto request = std::dynamic_pointer_cast<CRoomNode>(asked[index].message);
+            rooms.push_back(request ? request->room_id() : 0);
+        }
+        return rooms;
+    }
+
     // The second start as the player tool plays it: the login screen without the privacy dialog, play,
-    // the room list.
+    // the room list, two seconds on it while its cells ask for what they lack.
     static constexpr const char* kSecondStart =
         "window UILogin @3000\nprivacy unseen\ntap UILogin/BtnPlaygame\nwindow UIChapterSelect @3000\n"
-        "privacy unseen\nstack\n";
+        "frames 120\nprivacy unseen\nstack\n";
 };
 
 // The next day: the first login's access token (24 h) has run out, so the client logs in again by its
@@ -84,14 +89,17 @@ TEST_F(EndToEndSecondStartTest, TheNextDaysStartGoesFromPlayToTheRoomListWithout
     ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
     ASSERT_NO_FATAL_FAILURE(PlayTheRouteAfterTheStartUp());
     ASSERT_NO_FATAL_FAILURE(StopClientCleanly());
-    const auto saved = Server().Profiles().Find(PlayerId());
+    const auto saved = Server().Profiles().Find(routeend::RoutePlayer(Server()));
     ASSERT_TRUE(saved);
     const size_t requestsBefore = GameRequests().size();
     const size_t fetchesBefore = Server().ResourceRequests().size();
+    const size_t nodesBefore = Server().RequestsOf("CRoomNode").size();
 
     engine::Clock::Advance(std::chrono::hours(25));
     std::string printed;
     ASSERT_EQ(PlayInAChildProcess(kSecondStart, printed), 0) << printed;
+    EXPECT_THAT(printed, HasSubstr("UIChapterSelect on Normal (open)"));
+    EXPECT_THAT(printed, Not(HasSubstr("UIInHomeBottom"))) << "the lobby directly, no room entered";
 
     ExpectReleaseFetches(ResourceFetches(fetchesBefore), kReleaseChecked);
     const std::vector<std::string> game = GameRequests();
@@ -110,6 +118,11 @@ TEST_F(EndToEndSecondStartTest, TheNextDaysStartGoesFromPlayToTheRoomListWithout
               saved->version())
         << "the save copy the first start left, read without a conflict";
     EXPECT_EQ(Server().RequestsOf("CCreateProfile").size(), 1u);
+    // The load asks for the tutorial room's nodes, and each live cell for its room's while the game does
+    // not hold them: no room twice.
+    const std::vector<uint32_t> rooms = RoomsWhoseNodesWereAsked(nodesBefore);
+    EXPECT_FALSE(rooms.empty());
+    EXPECT_EQ(std::set<uint32_t>(rooms.begin(), rooms.end()).size(), rooms.size()) << ::testing::PrintToString(rooms);
 }
 
 class EndToEndWeatherTest : public RouteTest {
@@ -154,7 +167,9 @@ TEST_F(EndToEndWeatherTest, DelaysADroppedMailListAndAMissingBundleLeaveTheRoute
     ASSERT_GE(game.size(), 5 + kPostLoginSet.size() + 2) << ::testing::PrintToString(game);
     EXPECT_THAT(Slice(game, 0, 5),
                 ElementsAre("CGetConfig", "CGetConfig", "CLogin", "CGetProfile", "CCreateProfile"));
-    const std::vector<std::string> load = Slice(game, 5, game.size() - 6);
+    const auto commit = std::ranges::find(game, "CCommitNewPlayerRoom");
+    ASSERT_NE(commit, game.end());
+    const std::vector<std::string> load = Slice(game, 5, static_cast<size_t>(commit - game.begin()) - 5);
     for (const std::string& type : kPostLoginSet) {
         const auto sent = std::ranges::count(load, type);
         const bool baseStage = std::ranges::find(kBaseStage, type) != kBaseStage.end();
@@ -163,7 +178,11 @@ TEST_F(EndToEndWeatherTest, DelaysADroppedMailListAndAMissingBundleLeaveTheRoute
     EXPECT_EQ(std::ranges::count(load, "CListMail"), 2) << "the dropped mail list asked again";
     for (const std::string& type : load)
         EXPECT_THAT(kPostLoginSet, Contains(type)) << "nothing else in the load";
-    EXPECT_EQ(game.back(), "CCommitNewPlayerRoom");
+    // After the load the weather repeats and loses nothing of what the route does.
+    std::vector<std::string> changes;
+    std::ranges::copy_if(commit, game.end(), std::back_inserter(changes),
+                         [](const std::string& type) { return kStateChanges.contains(type); });
+    EXPECT_EQ(changes, kRoutesStateChanges);
     ExpectTheRoutesEnd();
 }
 

@@ -17,12 +17,14 @@
 #include "app/ClientStartup.h"
 #include "app/MyMain.h"
 #include "app/main/EmbeddedGameServer.h"
+#include "game/cache/CachedVoteData.h"
 #include "net/api/APIEnvironment.h"
 #include "net/save/StorageManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "support/ScriptedPlayer.h"
 #include "support/SettingsFixture.h"
+#include "ui/loading/UIGameLoadController.h"
 
 // The client started as the executable starts it (the start-up object with MyMain, ClientStartup over
 // the shipped content, the packed package folder) on an empty data folder, against its embedded server,
@@ -43,6 +45,7 @@ protected:
     }
 
     void StartClient() {
+        ForgetWhatAnEarlierStartInThisProcessLeft();
         ASSERT_TRUE(ClientStartup::Prepare(SourceDir() / "content"));
         server_.ServeTheClient();
         main_ = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
@@ -126,6 +129,13 @@ protected:
 
 private:
     static constexpr std::chrono::seconds kToolSeconds{120};
+
+    // A start begins as in a new process: the app's version not yet checked in this run, no vote room
+    // cached.
+    static void ForgetWhatAnEarlierStartInThisProcessLeft() {
+        UIGameLoadController::versionChecked = false;
+        CachedVoteData::Instance().ClearCachedData();
+    }
 
     // Runs the program `arguments` with its output in `output`; its exit code, or -1.
     static int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& output) {

@@ -34,6 +34,18 @@ constexpr int FramesFor(float seconds) {
     return static_cast<int>(seconds / engine::Engine::kDefaultFrameTime) + 1;
 }
 
+// The device of the route's first login; empty before it.
+inline std::string LoginDevice(const localserver::LocalGameServer& server) {
+    const std::vector<localserver::RecordedCall> logins = server.RequestsOf("CLogin");
+    const auto login = logins.empty() ? nullptr : std::dynamic_pointer_cast<CLogin>(logins.front().message);
+    return login ? login->device_id() : std::string();
+}
+
+// The server's player of that device; 0 before the login.
+inline int64_t RoutePlayer(localserver::LocalGameServer& server) {
+    return server.PlayerOfDevice(LoginDevice(server)).value_or(0);
+}
+
 }  // namespace routeend
 
 // The state a play route must leave behind, whichever steps it took: nothing blocks the player, the top
@@ -53,6 +65,7 @@ public:
         ExpectTheTopBarShowsTheBag();
         ExpectTheServerSaveEqualsTheLocalSaveAfterTheNextUpload();
         ExpectTheFunnelInOrder();
+        ExpectTheCommittedRoomsUpForVotingWithTheirItems();
         ExpectWellFormedHeartbeats();
         ExpectWellFormedSaveUploads();
         ExpectWellFormedAnalyticsBatches();
@@ -114,6 +127,31 @@ public:
         EXPECT_TRUE(arrived) << "expected in order: " << Names(funnel) << "\ncollected: " << Names(CollectedGameEvents());
     }
 
+    // Each room the route committed left the live list for the voting list, and the server holds the
+    // player's design of it with the committed items.
+    void ExpectTheCommittedRoomsUpForVotingWithTheirItems() {
+        const int64_t player = PlayerId();
+        const std::vector<Room> live = server_.Rooms().LiveRooms(player);
+        const std::vector<Room> voting = server_.Rooms().VotingRooms(player);
+        const std::vector<RoomDetail> designs = server_.Rooms().Designs(player);
+        for (const localserver::RecordedCall& call : server_.RequestsOf("CCommitRoom")) {
+            const auto commit = std::dynamic_pointer_cast<CCommitRoom>(call.message);
+            ASSERT_TRUE(commit) << call.error;
+            const uint32_t room = commit->room_data().room_id();
+            EXPECT_TRUE(std::ranges::none_of(live, [&](const Room& r) { return r.room_id() == room; }))
+                << "room " << room << " still live";
+            EXPECT_TRUE(std::ranges::any_of(voting, [&](const Room& r) { return r.room_id() == room; }))
+                << "room " << room << " not up for voting";
+            std::vector<uint32_t> committed;
+            for (const auto& item : commit->room_data().room_items()) committed.push_back(item.item_id());
+            const auto design = std::ranges::find(designs, room, &RoomDetail::room_id);
+            ASSERT_NE(design, designs.end()) << "no design of room " << room;
+            std::vector<uint32_t> designed;
+            for (const Item& item : design->room_items()) designed.push_back(item.item_id());
+            EXPECT_THAT(designed, ::testing::UnorderedElementsAreArray(committed)) << "room " << room;
+        }
+    }
+
     // Only after the login, each with the player's token.
     void ExpectWellFormedHeartbeats() {
         const std::vector<localserver::RecordedCall> beats = server_.RequestsOf("CHeartBeat");
@@ -156,7 +194,7 @@ public:
         const std::vector<localserver::BiCollector::Batch> taken = server_.Bi().Batches();
         EXPECT_EQ(taken.size(), sent.size()) << "batches refused by the collector";
         for (const localserver::RecordedCall& call : sent) EXPECT_EQ(call.path, localserver::LocalGameServer::PathOf("CSendEvents"));
-        const std::string device = LoginDevice();
+        const std::string device = routeend::LoginDevice(server_);
         const auto player = static_cast<uint64_t>(PlayerId());
         for (const localserver::BiCollector::Batch& batch : taken) {
             EXPECT_GT(batch.sentAt, 0u);
@@ -261,14 +299,7 @@ private:
         return std::ranges::find(calls, type, &localserver::RecordedCall::typeName) - calls.begin();
     }
 
-    std::string LoginDevice() const {
-        const std::vector<localserver::RecordedCall> logins = server_.RequestsOf("CLogin");
-        const auto login = logins.empty() ? nullptr : std::dynamic_pointer_cast<CLogin>(logins.front().message);
-        return login ? login->device_id() : std::string();
-    }
-
-    // The server's player of the login's device (the spare tokens it issues go unused).
-    int64_t PlayerId() const { return server_.IssueTokens(LoginDevice()).playerId; }
+    int64_t PlayerId() const { return routeend::RoutePlayer(server_); }
 
     testsupport::ScriptedPlayer& player_;
     localserver::LocalGameServer& server_;

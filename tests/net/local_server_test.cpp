@@ -53,11 +53,13 @@ TEST_F(LocalServerTest, ADeviceLoginWithTheRightChecksumIssuesTokensThatOpenLogi
     auto wrong = Login(DeviceLogin("device-7", "not the secret"));
     Await(*wrong);
     EXPECT_EQ(wrong->code, ErrorCode::CHECKSUM_ERROR);
+    EXPECT_EQ(Server().PlayerOfDevice("device-7"), std::nullopt) << "a refused login makes no player";
 
     auto login = Login(DeviceLogin("device-7", Secret()));
     Await(*login);
     ASSERT_EQ(login->replies, 1) << login->text;
     const auto& reply = dynamic_cast<const SLogin&>(*login->reply);
+    EXPECT_EQ(Server().PlayerOfDevice("device-7"), static_cast<int64_t>(reply.player_id()));
     EXPECT_FALSE(reply.token().empty());
     EXPECT_FALSE(reply.refresh_token().empty());
     EXPECT_EQ(reply.expire(), localserver::LocalServerState::kTokenLifetimeMs) << "a lifetime, not a time";

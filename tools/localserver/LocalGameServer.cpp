@@ -339,6 +339,11 @@ IssuedTokens LocalGameServer::IssueTokens(const std::string& deviceId) {
     return _state.IssueTokens(_state.PlayerForDevice(deviceId), Now());
 }
 
+std::optional<int64_t> LocalGameServer::PlayerOfDevice(const std::string& deviceId) {
+    std::lock_guard lock(_mutex);
+    return _state.FindPlayerForDevice(deviceId);
+}
+
 void LocalGameServer::ExpireAccessTokens() {
     std::lock_guard lock(_mutex);
     _state.ExpireAccessTokens();

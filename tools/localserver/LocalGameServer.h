@@ -136,6 +136,8 @@ public:
 
     // Tokens for a device's player, as a device login would give them.
     IssuedTokens IssueTokens(const std::string& deviceId);
+    // The player a device has logged in as; none for a device never seen. Creates nothing.
+    std::optional<int64_t> PlayerOfDevice(const std::string& deviceId);
     void ExpireAccessTokens();
     void RevokeRefreshTokens();
     void SetClientConfig(const std::string& route, const std::string& json);

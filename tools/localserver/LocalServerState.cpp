@@ -71,6 +71,10 @@ int64_t LocalServerState::PlayerForDevice(const std::string& deviceId) {
     return PlayerForKey("device:" + deviceId);
 }
 
+std::optional<int64_t> LocalServerState::FindPlayerForDevice(const std::string& deviceId) {
+    return ValueAs<int64_t>(_findPlayer->QueryValue({"device:" + deviceId}));
+}
+
 int64_t LocalServerState::PlayerForKey(const std::string& key) {
     _addPlayer->Execute({key});
     return *ValueAs<int64_t>(_findPlayer->QueryValue({key}));

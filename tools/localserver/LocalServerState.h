@@ -40,6 +40,8 @@ public:
     // The player of a device, created on first sight. Devices and Facebook-made players have key spaces
     // of their own: no device id names a player of the Facebook road.
     int64_t PlayerForDevice(const std::string& deviceId);
+    // The player of a device that has been seen; none otherwise (nothing is created).
+    std::optional<int64_t> FindPlayerForDevice(const std::string& deviceId);
     std::optional<int64_t> PlayerForToken(const std::string& token, uint64_t nowMs);
     // The player of a refresh token, which stops working here: a refresh hands out new tokens.
     std::optional<int64_t> TakeRefreshToken(const std::string& refreshToken);

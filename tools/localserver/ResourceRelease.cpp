@@ -1,6 +1,8 @@
 #include "ResourceRelease.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "BundlePacker.h"
 #include "VersionFileWriter.h"
@@ -10,6 +12,8 @@
 #include "platform/assets/BundleWriter.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/crypto/Hash.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/json/Json.h"
 
 namespace localserver {
 
@@ -70,6 +74,41 @@ void WriteBuiltin(const fs::path& content, const fs::path& builtin,
                                                    "Default"));
 }
 
+// The rows of the content's table `file`.
+engine::json::Json ReadTable(const fs::path& content, const std::string& file) {
+    return engine::json::Parse(ReadText(content / "configs" / file));
+}
+
+// A small JPEG picture.
+engine::crypto::Bytes SmallPicture() {
+    const std::vector<uint8_t> jpg = engine::Texture2D(2, 2).EncodeToJPG();
+    return {jpg.begin(), jpg.end()};
+}
+
+// The 2D picture of every item of the catalogue, as the client loads it: a bundle at the picture's name
+// that holds the sprite of that name.
+void WriteItemPictures(const fs::path& content, const fs::path& dynRes) {
+    for (const auto& row : ReadTable(content, ResourceRelease::kItemTable)) {
+        const std::string name = row.value("Item_2DRes", "");
+        if (name.empty()) continue;
+        engine::BundleWriter writer(name);
+        writer.AddAsset(name, engine::AssetKind::Texture, SmallPicture());
+        writer.AddAsset(name, engine::AssetKind::Sprite,
+                        engine::crypto::AsBytes(R"({"kind": "sprite", "texture": ")" + name + R"("})"));
+        bundlepack::BundlePacker::WriteImage(name, {}, writer.Build(), dynRes);
+    }
+}
+
+// The background picture of every promotion pack, at the path its table names.
+void WritePackBackgrounds(const fs::path& content, const fs::path& dynRes) {
+    for (const char* table : ResourceRelease::kPackTables) {
+        for (const auto& row : ReadTable(content, table)) {
+            const std::string path = row.value("BackGroundPicUrl", "");
+            if (!path.empty()) engine::FileBytes::Write(dynRes / path, SmallPicture());
+        }
+    }
+}
+
 }  // namespace
 
 void ResourceRelease::Build(const fs::path& content, const Folders& out) {
@@ -99,6 +138,9 @@ void ResourceRelease::Build(const fs::path& content, const Folders& out) {
     WriteText(
         platform / ("Version." + settings.VersionCode + ".txt"),
         bundlepack::VersionFileWriter::Write(settings.RootVersion, settings.Groups, released, "Default"));
+
+    WriteItemPictures(content, DynResFolder(out.resources));
+    WritePackBackgrounds(content, DynResFolder(out.resources));
 
     const std::string pathMap = ReadText(content / "streaming" / kPathMap);
     WriteText(packet / kPathMap, pathMap);

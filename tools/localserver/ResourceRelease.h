@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 
 namespace localserver {
@@ -15,6 +16,9 @@ namespace localserver {
 //   resources/android/<RootVersion>/<bundle>.ab      the release's bundles
 //   resources/android/<RootVersion>/pathfileother.json and pathfileother.txt (its MD5)
 //   resources/android/DynRes/models/<name>.ab        the models, at the addresses rooms and items name
+//   resources/android/DynRes/<Item_2DRes>            each catalogue item's 2D picture: a bundle holding
+//                                                    the sprite of that name (a small picture)
+//   resources/android/DynRes/<BackGroundPicUrl>      each promotion pack's background (a small JPEG)
 // Every top-level folder of the content but "builtin" and "streaming" is packed; the path map is the
 // content's "streaming/pathfileother.json". A model is one folder of the content's "models", packed into
 // a bundle of its own that holds the model under the folder's name, as the client's model loader reads it.
@@ -31,6 +35,9 @@ public:
     static constexpr const char* kBuiltinVersionFile = "versionfile/Version.txt";
     static constexpr const char* kNewerBundle = "ui/login.ab";
     static constexpr const char* kNewerBundleMark = "release";
+    // The content's tables that name the pictures of the release.
+    static constexpr const char* kItemTable = "room_item.json";
+    static constexpr std::array<const char*, 2> kPackTables{"promotionpacklevel.json", "promotionpacktime.json"};
 
     struct Folders {
         std::filesystem::path package;
