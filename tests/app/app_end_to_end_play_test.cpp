@@ -1,20 +1,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/RoomManager.h"
+#include "MailService.h"
 #include "home/home_api.pb.h"
 #include "platform/engine/SceneObject.h"
 #include "play_route_fixture.h"
 #include "route_end_checks.h"
+#include "social/mail.pb.h"
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
 using playroute::kPostLoginSet;
-using Window = testsupport::ScriptedPlayer::Window;
+using ::testing::Contains;
+using TopBar = testsupport::ScriptedPlayer::TopBar;
+
 
 namespace {
 
@@ -43,14 +49,32 @@ protected:
         EXPECT_THAT(placed, UnorderedElementsAreArray({std::pair{20101u, 40001u}, std::pair{20102u, 30001u}}));
     }
 
-    // Back on the room list: its bars, no decorating screen, no room loaded.
-    void ExpectTheRoomListAfterAStep() {
-        const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
-        EXPECT_THAT(stack, ::testing::Contains(Window{"UIChapterSelect", UIWindowLayer::Normal, true}));
-        EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
-        EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
-        for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
-        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
+    // The level-up award that went out with the first tutorial commit's bag; since room 102's commit, the
+    // daily award's and the welcome mail's claims in order, the other requests being the room list's and the
+    // profile's reads.
+    void ExpectTheLobbyClaims(size_t sinceRequest) {
+        const std::vector<std::string> claimTypes{"CGetDailyBonus", "CDailyReward", "CClaimMail", "CEmailReward"};
+        const std::vector<std::string> reads{"CListRoom", "CListMail", "CGetResActivities", "CListCommittedFinishedRecord"};
+        const std::vector<std::string> game = GameRequests();
+        std::vector<std::string> claims;
+        for (size_t index = 0; index < game.size(); ++index) {
+            const bool claim = std::find(claimTypes.begin(), claimTypes.end(), game[index]) != claimTypes.end();
+            if (claim) claims.push_back(game[index]);
+            if (game[index] == "CLevelUpReward") EXPECT_LT(index, sinceRequest) << "the level-up award";
+            if (!claim && index >= sinceRequest) EXPECT_THAT(reads, Contains(game[index])) << "request " << index;
+        }
+        EXPECT_EQ(claims, claimTypes);
+        const auto levelUps = Server().RequestsOf("CLevelUpReward");
+        ASSERT_EQ(levelUps.size(), 1u);
+        EXPECT_EQ(std::dynamic_pointer_cast<CLevelUpReward>(levelUps.front().message)->level(), 2u);
+        const auto mailClaims = Server().RequestsOf("CClaimMail");
+        const auto mailRewards = Server().RequestsOf("CEmailReward");
+        ASSERT_EQ(mailClaims.size(), 1u);
+        ASSERT_EQ(mailRewards.size(), 1u);
+        EXPECT_EQ(std::dynamic_pointer_cast<CClaimMail>(mailClaims.front().message)->mail_id(),
+                  localserver::MailService::kWelcomeMailId);
+        EXPECT_EQ(std::dynamic_pointer_cast<CEmailReward>(mailRewards.front().message)->mail_id(),
+                  localserver::MailService::kWelcomeMailId);
     }
 };
 
@@ -80,19 +104,25 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
 
     // The guide waits a frame after the room list shows, then lies over the first live cell.
     const engine::Ref<engine::SceneObject> guided = GuideTarget();
-    const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
-    ASSERT_TRUE(guided) << testsupport::ScriptedPlayer::Describe(stack);
+    ASSERT_TRUE(guided) << player_.Report();
     EXPECT_THAT(testsupport::ScriptedPlayer::PathOf(guided), ::testing::EndsWith("/UIChapterSelect(Clone)/GuideObj"));
-    EXPECT_THAT(stack, ::testing::Contains(Window{"UIChapterSelect", UIWindowLayer::Normal, true}));
-    EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}));
-    EXPECT_THAT(stack, ::testing::Contains(Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true}));
-    EXPECT_THAT(stack, ::testing::Contains(Window{"UIGuide", UIWindowLayer::Guide, true}));
-    for (const Window& window : stack) EXPECT_NE(window.name, "UIInHomeBottom") << testsupport::ScriptedPlayer::Describe(stack);
-    EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
+    ExpectTheRoomListAfterAStep({{"UIGuide", UIWindowLayer::Guide, true}});
 
     ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
     ExpectTheSecondTutorialRoomBoughtAndCommitted();
+    // The commit result opened the running piggy bank's window.
+    ExpectTheRoomListAfterAStep({{playroute::kPiggyBankReward, UIWindowLayer::Tips, true}});
+    const size_t afterTheSecondCommit = GameRequests().size();
+
+    ASSERT_NO_FATAL_FAILURE(ClaimTheLobbyPopups());
+    const std::optional<TopBar> beforeTheMail = testsupport::ScriptedPlayer::TopBarNumbers();
+    ASSERT_TRUE(beforeTheMail);
+    ASSERT_NO_FATAL_FAILURE(ClaimTheWelcomeMailToTheRoomList());
     ExpectTheRoomListAfterAStep();
+    ExpectTheLobbyClaims(afterTheSecondCommit);
+    EXPECT_EQ(testsupport::ScriptedPlayer::TopBarNumbers(),
+              (TopBar{beforeTheMail->energy, beforeTheMail->cash + localserver::MailService::kWelcomeMailCash,
+                      beforeTheMail->gems}));
     RouteEndChecks(player_, Server()).ExpectAll();
     ExpectNoErrorOutsideTheAllowList();
 }

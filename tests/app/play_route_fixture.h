@@ -197,11 +197,65 @@ protected:
         ASSERT_TRUE(player_.FollowGuide()) << "go";
         ASSERT_TRUE(player_.WaitForRequest("CCommitRoom"));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
-        // With a video on offer the panel shows its two buttons, and the claim guide (on the single button)
-        // does not show.
-        ASSERT_TRUE(player_.Tap("UICongratsPanel/MasterContent/TwoButtonGroup/BtnGo")) << "claim";
+        ASSERT_TRUE(player_.FollowGuide()) << "claim";
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+    }
+
+    // Back on the room list the popups show one by one: the daily award claimed, the level-up window
+    // confirmed where its guide leads, the limited-time discount and the timed pack closed.
+    void ClaimTheLobbyPopups() {
+        ASSERT_TRUE(player_.WaitForWindow("UIDailyAward"));
+        ASSERT_TRUE(player_.Tap("UIDailyAward/MasterContent/ButtonGroup/BtnGet")) << "the daily award";
+        ASSERT_TRUE(player_.WaitForRequest("CDailyReward"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIDailyAward"));
+        ASSERT_TRUE(player_.WaitForWindow("UILevelUp"));
+        ASSERT_TRUE(player_.FollowGuide()) << "the level-up window";
+        ASSERT_TRUE(player_.WaitForWindowGone("UILevelUp"));
+        ASSERT_TRUE(player_.WaitForWindow("UILimitedTimeDiscount"));
+        ASSERT_TRUE(player_.Tap("UILimitedTimeDiscount/TopGroup/CloseButton")) << "the discount";
+        ASSERT_TRUE(player_.WaitForWindowGone("UILimitedTimeDiscount"));
+        ASSERT_TRUE(player_.WaitForWindow("UIPromotionPackTimePanel"));
+        ASSERT_TRUE(player_.Tap("UIPromotionPackTimePanel/UIPromotionPackTimePanel/ImageBg/TopGroup/BtnClose"))
+            << "the timed pack";
+        ASSERT_TRUE(player_.WaitForWindowGone("UIPromotionPackTimePanel"));
+    }
+
+    // With the popups done, the profile guide: the profile tab, the inbox, the welcome mail opened and
+    // claimed, its reward panel confirmed and the guided lobby button back to the room list, once the
+    // mail window has closed with the profile and the rewards have flown.
+    void ClaimTheWelcomeMailToTheRoomList() {
+        ASSERT_TRUE(player_.FollowGuide()) << "profile";
+        ASSERT_TRUE(player_.WaitForWindow("UIPersonal"));
+        ASSERT_TRUE(player_.FollowGuide()) << "inbox";
+        ASSERT_TRUE(player_.FollowGuide()) << "the mail";
+        ASSERT_TRUE(player_.WaitForWindow("UIPersonalEmail"));
+        ASSERT_TRUE(player_.FollowGuide()) << "claim";
+        ASSERT_TRUE(player_.WaitForRequest("CClaimMail"));
+        ASSERT_TRUE(player_.WaitForRequest("CEmailReward"));
+        ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
+        ASSERT_TRUE(player_.Tap("UIPublicRewardPanel/BtnSure")) << "the mail's reward";
+        ASSERT_TRUE(player_.FollowGuide()) << "lobby";
+        ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIPersonalEmail"));
+        ASSERT_TRUE(player_.WaitForWindowGone("UIAnimation"));
+    }
+
+    // The room list with its two bars and, above them, `above` (lowest layer first): the whole window
+    // stack but its Effect layer, where hints and reward flights come and go; no room loaded.
+    void ExpectTheRoomListAfterAStep(const std::vector<testsupport::ScriptedPlayer::Window>& above = {}) {
+        using Window = testsupport::ScriptedPlayer::Window;
+        std::vector<Window> expected{{"UIChapterSelect", UIWindowLayer::Normal, true},
+                                     {"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
+                                     {"UILobbyTop", UIWindowLayer::MainTopBar, true}};
+        expected.insert(expected.end(), above.begin(), above.end());
+        const std::vector<Window> stack = testsupport::ScriptedPlayer::WindowStack();
+        std::vector<Window> shown;
+        for (const Window& window : stack) {
+            if (window.layer != UIWindowLayer::Effect) shown.push_back(window);
+        }
+        EXPECT_EQ(shown, expected) << testsupport::ScriptedPlayer::Describe(stack);
+        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
     }
 
     void ExpectNoErrorOutsideTheAllowList() {

@@ -132,9 +132,16 @@ TEST_F(PopupQueueTest, OneEntryPerPriorityAndPerLevelUpLevel) {
     Queue().Add(PopupType::LikeUs, 0, 1, PackType::Conditional);
     Queue().Add(PopupType::PromotionPack, 0, 0, PackType::Conditional);
     Queue().Add(PopupType::PromotionPack, 0, 0, PackType::Activity);
-    EXPECT_EQ(Queue()._datas.size(), 5u);
-    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UIPiggyBankNotice 0", "UILevelUp 6", "UILevelUp 7",
-                                                   "UIPromotionPackLevelPanel 0", "UITestRateUs 0"}));
+    EXPECT_EQ(Queue()._datas.size(), 4u);
+    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UILevelUp 6", "UILevelUp 7", "UIPromotionPackLevelPanel 0",
+                                                   "UITestRateUs 0"}));
+}
+
+TEST_F(PopupQueueTest, APiggyBankWindowAndALevelUpNeverWaitTogether) {
+    Queue().Add(PopupType::PigBankMain, 0, -2, PackType::Conditional);
+    Queue().Add(PopupType::LevelUp, 2, -2, PackType::Conditional);
+    Queue().Add(PopupType::DailyAward, 0, -3, PackType::Conditional);
+    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UITestDailyAward 0", "UIPiggyBankMain 0"}));
 }
 
 TEST_F(PopupQueueTest, AShowingGuideHoldsThePumpButNotTheNextOfAStartedRun) {

@@ -154,19 +154,18 @@ TEST_F(PopupRulesTest, EachKindQueuesOnlyWhileItsFlagsAllowIt) {
         popups._OnLevelUp(3);
         return TakeQueued();
     };
-    EXPECT_EQ(queuedAtLevel3(),
-              (std::vector<std::string>{"LevelUp 3 -2", "BindFacebook 3 1", "RateUs 3 2", "LevelUp 3 4"}))
-        << "no like-us while unbound; an unknown category is a level-up window";
+    EXPECT_EQ(queuedAtLevel3(), (std::vector<std::string>{"BindFacebook 3 1", "RateUs 3 2", "LevelUp 3 4"}))
+        << "no like-us while unbound; an unknown category is a level-up window, the one the level's own "
+           "window then finds waiting";
 
     Account()->FacebookId("fb-1");
-    EXPECT_EQ(queuedAtLevel3(),
-              (std::vector<std::string>{"LevelUp 3 -2", "RateUs 3 2", "LikeUs 3 3", "LevelUp 3 4"}));
+    EXPECT_EQ(queuedAtLevel3(), (std::vector<std::string>{"RateUs 3 2", "LikeUs 3 3", "LevelUp 3 4"}));
 
     popups.Finished(PopupType::LikeUs);
     EXPECT_TRUE(popups.HasFinished(PopupType::LikeUs));
     EXPECT_EQ(engine::Prefs::GetInt("PopupHasDone_LikeUs"), 1);
     MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->CommonData().RateUs(true);
-    EXPECT_EQ(queuedAtLevel3(), (std::vector<std::string>{"LevelUp 3 -2", "LevelUp 3 4"}));
+    EXPECT_EQ(queuedAtLevel3(), (std::vector<std::string>{"LevelUp 3 4"}));
     popups.Finished(PopupType::RateUs);
     EXPECT_TRUE(popups.HasFinished(PopupType::RateUs));
     EXPECT_FALSE(popups.HasFinished(PopupType::BindFacebook));

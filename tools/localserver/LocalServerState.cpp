@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS refresh_tokens(token TEXT PRIMARY KEY, player_id INTE
 CREATE TABLE IF NOT EXISTS facebook_bindings(facebook_id TEXT PRIMARY KEY, player_id INTEGER UNIQUE NOT NULL, name TEXT NOT NULL, email TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS client_configs(route TEXT PRIMARY KEY, json TEXT NOT NULL);
 INSERT OR IGNORE INTO client_configs(route, json) VALUES('minSupportAppVer', '{"google":1}');
-INSERT OR IGNORE INTO client_configs(route, json) VALUES('', '{"ad/config":{"id":1,"VAdsShopMax":5,"VAdsShopRewards":"cur,1002,100","VAdsRoomMax":3,"VAdsRoomRewards":"cur,1002,50","VAdsRatingMax":3,"VAdsRatingRewards":"cur,1001,5","VAdsPurchaseMax":2,"VAdsPurchaseTimes":3,"VAdsNodeMax":3,"XAdsCD":120,"XAdsBGTime":30,"AdsRoom":2},"ad/global":{"AdNetwork":100},"ad/globalinterstitial":{"AdNetwork":100}}');
+INSERT OR IGNORE INTO client_configs(route, json) VALUES('', '{"ad/config":{"id":1,"VAdsShopMax":5,"VAdsShopRewards":"cur,1002,100","VAdsRoomMax":3,"VAdsRoomRewards":"cur,1002,50","VAdsRatingMax":3,"VAdsRatingRewards":"cur,1001,5","VAdsPurchaseMax":2,"VAdsPurchaseTimes":3,"VAdsNodeMax":3,"XAdsCD":120,"XAdsBGTime":30,"AdsRoom":3},"ad/global":{"AdNetwork":100},"ad/globalinterstitial":{"AdNetwork":100}}');
 )sql";
 
 constexpr size_t kTokenBytes = 16;

@@ -1,5 +1,6 @@
 #include "ui/popup/UIPopupManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "framework/DebugUtil.h"
@@ -31,6 +32,11 @@ bool UIPopupManager::PopupComparer::operator()(const PopupData& x, const PopupDa
     return LevelKey(x) < LevelKey(y);
 }
 
+bool UIPopupManager::PopupComparer::Same(const PopupData& x, const PopupData& y) {
+    if (x.type == PopupType::LevelUp && y.type == PopupType::LevelUp) return x.level == y.level;
+    return x.priority == y.priority;
+}
+
 UIPopupManager::UIPopupManager()
     : _listPupupType{
           {"UILevelUp", UIWindowLayer::TipsHasGuide},
@@ -48,7 +54,8 @@ UIPopupManager::UIPopupManager()
 void UIPopupManager::Add(const PopupData& data) {
     MirelSDK::DebugUtil::Log("UIPopupManager.Enqueue, data( type:{0}, level:{1})",
                              PopupSubSystem::TypeName(data.type), data.level);
-    _datas.insert(data);
+    const auto same = [&](const PopupData& waiting) { return PopupComparer::Same(waiting, data); };
+    if (std::none_of(_datas.begin(), _datas.end(), same)) _datas.insert(data);
 }
 
 void UIPopupManager::Add(PopupType type, uint32_t level, int32_t priority,

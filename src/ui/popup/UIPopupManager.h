@@ -44,10 +44,13 @@ public:
         UIWindowLayer LayerType = UIWindowLayer::Tips;
     };
 
-    // Priority, then the level of a level-up entry (0 for the other kinds): a strict order in which
-    // two level-ups of one level, or two other entries of one priority, are the same entry.
+    // The order of the waiting entries: priority, then the level of a level-up entry (0 for the other
+    // kinds).
     struct PopupComparer {
         bool operator()(const PopupData& x, const PopupData& y) const;
+        // Two level-ups of one level, or any other two entries of one priority (a level-up and a
+        // piggy-bank window among them), are the same entry.
+        static bool Same(const PopupData& x, const PopupData& y);
     };
 
     static constexpr const char* kRoomListWindow = "UIChapterSelect";
@@ -60,7 +63,7 @@ public:
     bool _poping = false;
     OnPopingEndDelegate _onPopingEnd;
 
-    // Queues the entry unless an equal one waits; shows nothing by itself.
+    // Queues the entry unless the same one waits; shows nothing by itself.
     void Add(const PopupData& data);
     void Add(PopupType type, uint32_t level, int32_t priority, PromotionPack::PackType promotionType);
     // The pump: starts showing when nothing shows, something waits and no guide shows.
