@@ -123,6 +123,16 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobb
     EXPECT_EQ(testsupport::ScriptedPlayer::TopBarNumbers(),
               (TopBar{beforeTheMail->energy, beforeTheMail->cash + localserver::MailService::kWelcomeMailCash,
                       beforeTheMail->gems}));
+
+    const size_t liveRoomStart = GameRequests().size();
+    ASSERT_NO_FATAL_FAILURE(PlayTheLiveRoomThroughItsCommit());
+    ExpectTheLiveRoomCommitted(liveRoomStart);
+    ExpectTheRoomListAfterAStep();
+
+    const size_t votingStart = GameRequests().size();
+    ASSERT_NO_FATAL_FAILURE(VoteOnTheBatch());
+    ExpectTheBatchVoted(votingStart);
+    ExpectTheVotingTabAfterTheBatch();
     RouteEndChecks(player_, Server()).ExpectAll();
     ExpectNoErrorOutsideTheAllowList();
 }

@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "assets/settings/AssetConfigController.h"
@@ -44,16 +43,6 @@ constexpr const char* kShopHeader =
     "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/GoodsScrollView/Viewport/GridV/BarShop";
 constexpr const char* kTaskPanelSubmit = "UIInHomeBottom/Bottom/SpriteSelect/MsgUI/BtnSubmit";
 constexpr const char* kShopTab = "UIInHomeBottom/Bottom/SpriteSelect/SelectUI/ChooseGoodsItem/BtnGroup/BtnShop";
-constexpr const char* kMoreCopiesOffer = "UIPublicGetRewardByAds";
-// The lobby's popups and prompts, each with the button that takes it away.
-const std::vector<std::pair<std::string, std::string>> kPopups{
-    {"ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankNotice", "UIPiggyBankNotice/ButtonGroup/ConfirmButton"},
-    {"UIDailyAward", "MasterContent/ButtonGroup/BtnGet"},
-    {"UILevelUp", "BtnGo"},
-    {"UIPublicRewardPanel", "BtnSure"},
-    {"UILimitedTimeDiscount", "TopGroup/CloseButton"},
-    {"UIPromotionPackTimePanel", "UIPromotionPackTimePanel/ImageBg/TopGroup/BtnClose"},
-    {"UIRateUs", "BaseBoard/CloseButton"}};
 constexpr const char* kPiggyBankReward = "ui/activity/piggybank/uiactivitypiggybankprefab/UIPiggyBankReward";
 // Live room 12, its table node and the table of the shop the player does not own.
 constexpr uint32_t kLiveRoom = 12;
@@ -399,7 +388,6 @@ protected:
         ASSERT_TRUE(player_.Tap("UIBoxItemToBuyNotice/Panel/ImageBg/ConfirmButton"));
         ASSERT_TRUE(player_.WaitForRequest("CBuyItem"));
         ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
-        ASSERT_NO_FATAL_FAILURE(DeclineTheOfferOfMoreCopies());
         const auto page = OpenWindowOf<UIRoomDetailedMsgPageController>("UIRoomDetailedMsgPage");
         ASSERT_TRUE(page);
         EXPECT_EQ(page->_showType, UIRoomDetailedMsgPageController::ShowType::CommitRoom);
@@ -415,43 +403,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CloseThePromptsAfterTheCommit());
     }
 
-    // The ad policy's offer of more copies of the bought item, over the room page, declined where it shows
-    // (the policy offers it once the player has committed enough rooms).
-    void DeclineTheOfferOfMoreCopies() {
-        if (!OpenWindowOf<UIWindow>(playroute::kMoreCopiesOffer)) return;
-        ASSERT_TRUE(player_.Tap(std::string(playroute::kMoreCopiesOffer) + "/BtnClose"));
-        ASSERT_TRUE(player_.WaitForWindowGone(playroute::kMoreCopiesOffer));
-    }
-
-    // Back on the room list after a commit: whatever prompts show closed, the piggy bank's reward window
-    // gone by itself after 3.5 s.
+    // Back on the room list after a commit: the rating prompt the popup queue shows closed, the piggy
+    // bank's reward window gone by itself after 3.5 s.
     void CloseThePromptsAfterTheCommit() {
-        ASSERT_NO_FATAL_FAILURE(CloseThePopups());
+        ASSERT_TRUE(player_.WaitForWindow("UIRateUs"));
+        ASSERT_TRUE(player_.Tap("UIRateUs/BaseBoard/CloseButton")) << "the rating prompt";
+        ASSERT_TRUE(player_.WaitForWindowGone("UIRateUs"));
         ASSERT_TRUE(player_.WaitForWindowGone(playroute::kPiggyBankReward, routeend::FramesFor(kPiggyBankRewardSeconds)));
     }
 
-    // Takes away each popup that shows, the one that takes the tap on its button first, until none has
-    // shown for a while. Which show depends on the activities and the ad policy of the moment.
-    void CloseThePopups() {
-        for (size_t round = 0; round <= playroute::kPopups.size(); ++round) {
-            engine::Ref<UIWindow> closed;
-            for (int frame = 0; frame < kPopupWaitFrames && !closed; ++frame) {
-                for (const auto& [name, button] : playroute::kPopups) {
-                    const engine::Ref<UIWindow> shown = OpenWindowOf<UIWindow>(name);
-                    if (shown && player_.Tap(IndexedPathOf(shown->GetSceneObject()) + "/" + button, 1)) {
-                        closed = shown;
-                        break;
-                    }
-                }
-                if (!closed) player_.PlayUntil([] { return false; }, 1);
-            }
-            if (!closed) return;
-            ASSERT_TRUE(player_.PlayUntil([&] { return !closed || !closed->mIsOpen; })) << closed->mWindowName;
-        }
-        FAIL() << "popups keep coming\n" << player_.Report();
-    }
-
-    static constexpr int kPopupWaitFrames = 300;
     static constexpr int kSettleFrames = 300;
     static constexpr float kPiggyBankRewardSeconds = 3.5f;
 
@@ -494,13 +454,6 @@ protected:
         std::map<uint32_t, uint32_t> items;
         for (const RoomData::RoomItem& item : design.room_items()) items[item.node_id()] = item.item_id();
         return items;
-    }
-
-    // The window stack, once the windows that close by themselves (hints, flying rewards) have gone, is
-    // `expected` as a whole, lowest layer first.
-    void ExpectTheWindowStackSettlesTo(const std::vector<testsupport::ScriptedPlayer::Window>& expected) {
-        player_.PlayUntil([&] { return testsupport::ScriptedPlayer::WindowStack() == expected; }, kSettleFrames);
-        EXPECT_THAT(testsupport::ScriptedPlayer::WindowStack(), ::testing::ElementsAreArray(expected));
     }
 
     // The game requests from `first` on, without the room list's refreshes of the activities and the mail,
@@ -554,21 +507,15 @@ protected:
         EXPECT_THAT(designed, ::testing::ElementsAre(kUnownedTable)) << "room 12's design on the server";
     }
 
-    // Back on the room list after the live room's commit, with no room loaded.
-    void ExpectTheRoomListAfterTheLiveRoom() {
-        using Window = testsupport::ScriptedPlayer::Window;
-        ExpectTheWindowStackSettlesTo({Window{"UIChapterSelect", UIWindowLayer::Normal, true},
-                                       Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
-                                       Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}});
-        EXPECT_EQ(RoomManager::Instance->GetCurrentRoomId(), 0u);
-    }
-
-    // The voting tab over the lobby's bars after the batch, its reward panels gone.
+    // The voting tab over the lobby's bars after the batch, its reward panels gone: the whole window stack
+    // once the reward flights on the Effect layer have landed.
     void ExpectTheVotingTabAfterTheBatch() {
         using Window = testsupport::ScriptedPlayer::Window;
-        ExpectTheWindowStackSettlesTo({Window{"UIVote", UIWindowLayer::Normal, true},
-                                       Window{"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
-                                       Window{"UILobbyTop", UIWindowLayer::MainTopBar, true}});
+        const std::vector<Window> expected{{"UIVote", UIWindowLayer::Normal, true},
+                                           {"UILobbyBottom", UIWindowLayer::MainBottomBar, true},
+                                           {"UILobbyTop", UIWindowLayer::MainTopBar, true}};
+        player_.PlayUntil([&] { return testsupport::ScriptedPlayer::WindowStack() == expected; }, kSettleFrames);
+        EXPECT_THAT(testsupport::ScriptedPlayer::WindowStack(), ::testing::ElementsAreArray(expected));
     }
 
     // The batch's two votes from game request `first` on, each with its room and both designs of its pair

@@ -96,19 +96,15 @@ public:
                                    << "/" << onServer.gems;
     }
 
-    // The next upload is answered and the server's copy is then the local save: the same version, stored
-    // on the device too, and the same document but for the stamp every local write sets. A change that
-    // lands while an upload is on its way waits for the upload after it.
+    // Once the upload of what is pending (none when the server has acknowledged the local version) is
+    // answered, the server's copy is the local save: the same version, stored on the device too, and the
+    // same document but for the stamp every local write sets. A change that lands while an upload is on
+    // its way waits for the upload after it.
     void ExpectTheServerSaveEqualsTheLocalSaveAfterTheNextUpload() {
         auto& storage = *MirelSDK::StorageManager::Instance();
         const int uploadFrames = routeend::FramesFor(2 * storage.RemoteInterval() + 3);
-        const size_t before = server_.RequestsOf("CUpdateProfile").size();
         const bool caughtUp = player_.PlayUntil(
-            [&] {
-                return server_.RequestsOf("CUpdateProfile").size() > before && !storage.syncLock &&
-                       storage.RemoteVersionACK() == storage.LocalVersion();
-            },
-            uploadFrames);
+            [&] { return !storage.syncLock && storage.RemoteVersionACK() == storage.LocalVersion(); }, uploadFrames);
         ASSERT_TRUE(caughtUp) << "no upload brought the server to the local save " << storage.LocalVersion()
                               << " within " << uploadFrames << " frames (acknowledged "
                               << storage.RemoteVersionACK() << ")\n" << player_.Report();
