@@ -542,7 +542,8 @@ protected:
     }
 
     // The voting tab from the lobby: Go, the first pair's upper design chosen, the second pair's lower one,
-    // the batch's reward panel confirmed, which asks for the next vote room.
+    // the batch's reward panel confirmed with its video, which asks for the next vote room, and the video's
+    // own reward panel confirmed.
     void VoteOnTheBatch() {
         ASSERT_TRUE(player_.Tap("UILobbyBottom/Bottom/BtnRate"));
         ASSERT_TRUE(player_.WaitForWindow("UIVote"));
@@ -560,14 +561,11 @@ protected:
         ASSERT_TRUE(vote(false));
         ASSERT_TRUE(player_.WaitForRequest("CVote"));
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
-        const bool withVideo = testsupport::ScriptedPlayer::Find("UIPublicRewardPanel/BtnAds")->ActiveInHierarchy();
-        // The plain confirm button, or the one that also plays a rewarded video.
-        const auto confirm = [] { return FirstShown({"UIPublicRewardPanel/BtnSure", "UIPublicRewardPanel/BtnAds"}); };
-        ASSERT_TRUE(TapFound(confirm, "reward confirm button"));
+        // With a video on offer the panel shows the button that also plays it in place of its plain one.
+        ASSERT_TRUE(player_.Tap("UIPublicRewardPanel/BtnAds"));
         ASSERT_TRUE(player_.WaitForRequest("CGetVoteRoom"));
         ASSERT_TRUE(player_.WaitForWindowGone("UIPublicRewardPanel"));
-        if (!withVideo) return;
-        // The rewarded video the confirm also played pays its own reward, on a panel of its own.
+        // The rewarded video pays its own reward, on a panel of its own.
         ASSERT_TRUE(player_.WaitForRequest("CEventReward"));
         ASSERT_TRUE(player_.WaitForWindow("UIPublicRewardPanel"));
         ASSERT_TRUE(player_.Tap("UIPublicRewardPanel/BtnSure"));
