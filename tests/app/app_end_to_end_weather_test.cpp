@@ -37,7 +37,8 @@ const std::set<std::string> kStateChanges{"CCommitNewPlayerRoom", "CCommitRoom",
                                           "CLevelUpReward",       "CDailyReward", "CClaimMail", "CEmailReward",
                                           "CVote"};
 const std::vector<std::string> kRoutesStateChanges{"CCommitNewPlayerRoom", "CLevelUpReward", "CBuyItem",
-                                                   "CCommitRoom"};
+                                                   "CCommitRoom",          "CDailyReward",   "CClaimMail",
+                                                   "CEmailReward"};
 
 const std::string kNewerBundlePath = std::string(EmbeddedGameServer::kResourcePrefix) + "/" +
                                      localserver::ResourceRelease::kPlatform + "/v1_0_0/" +
@@ -54,6 +55,8 @@ protected:
     void PlayTheRouteAfterTheStartUp() {
         ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList());
         ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
+        ASSERT_NO_FATAL_FAILURE(ClaimTheLobbyPopups());
+        ASSERT_NO_FATAL_FAILURE(ClaimTheWelcomeMailToTheRoomList());
     }
 
     // Where the route ends: the state the route's end checks describe, no error line.
