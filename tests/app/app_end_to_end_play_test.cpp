@@ -60,8 +60,12 @@ protected:
         for (size_t index = 0; index < game.size(); ++index) {
             const bool claim = std::find(claimTypes.begin(), claimTypes.end(), game[index]) != claimTypes.end();
             if (claim) claims.push_back(game[index]);
-            if (game[index] == "CLevelUpReward") EXPECT_LT(index, sinceRequest) << "the level-up award";
-            if (!claim && index >= sinceRequest) EXPECT_THAT(reads, Contains(game[index])) << "request " << index;
+            if (game[index] == "CLevelUpReward") {
+                EXPECT_LT(index, sinceRequest) << "the level-up award";
+            }
+            if (!claim && index >= sinceRequest) {
+                EXPECT_THAT(reads, Contains(game[index])) << "request " << index;
+            }
         }
         EXPECT_EQ(claims, claimTypes);
         const auto levelUps = Server().RequestsOf("CLevelUpReward");
@@ -78,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialRoomThroughItsCommitToTheLobby) {
+TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialTheLobbysClaimsALiveRoomAndAVoteBatch) {
     ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
     ExpectReleaseFetches(ResourceFetches(),
                          {"Version.1.txt", "v1_0_0/ui/login.ab", "v1_0_0/pathfileother.txt"});

@@ -38,7 +38,8 @@ const std::set<std::string> kStateChanges{"CCommitNewPlayerRoom", "CCommitRoom",
                                           "CVote"};
 const std::vector<std::string> kRoutesStateChanges{"CCommitNewPlayerRoom", "CLevelUpReward", "CBuyItem",
                                                    "CCommitRoom",          "CDailyReward",   "CClaimMail",
-                                                   "CEmailReward"};
+                                                   "CEmailReward",         "CSaveRoom",      "CBuyItem",
+                                                   "CCommitRoom",          "CVote",          "CVote"};
 
 const std::string kNewerBundlePath = std::string(EmbeddedGameServer::kResourcePrefix) + "/" +
                                      localserver::ResourceRelease::kPlatform + "/v1_0_0/" +
@@ -49,7 +50,7 @@ std::vector<std::string> Slice(const std::vector<std::string>& all, size_t from,
             all.begin() + static_cast<std::ptrdiff_t>(from + count)};
 }
 
-// The route as far as its steps are built, from an empty data folder back to the room list.
+// The whole route after the start-up, from the first tutorial room to the vote batch's reward.
 class RouteTest : public PlayRouteFixture {
 protected:
     void PlayTheRouteAfterTheStartUp() {
@@ -57,6 +58,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
         ASSERT_NO_FATAL_FAILURE(ClaimTheLobbyPopups());
         ASSERT_NO_FATAL_FAILURE(ClaimTheWelcomeMailToTheRoomList());
+        ASSERT_NO_FATAL_FAILURE(PlayTheLiveRoomThroughItsCommit());
+        ASSERT_NO_FATAL_FAILURE(VoteOnTheBatch());
     }
 
     // Where the route ends: the state the route's end checks describe, no error line.
