@@ -147,13 +147,7 @@ protected:
         ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure"));
         ASSERT_NO_FATAL_FAILURE(PlaceTheGuidedItems(5));
         ASSERT_NO_FATAL_FAILURE(FollowTheSubmitGuide());
-        ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
-        ASSERT_TRUE(player_.FollowGuide()) << "go";
-        ASSERT_TRUE(player_.WaitForRequest("CCommitNewPlayerRoom"));
-        ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
-        ASSERT_TRUE(player_.FollowGuide()) << "claim";
-        ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
-        ASSERT_TRUE(player_.WaitForWindowGone("UIInHomeBottom"));
+        ASSERT_NO_FATAL_FAILURE(CommitWhereTheGuideLeads("CCommitNewPlayerRoom"));
     }
 
     // The guide over the first live cell into the second tutorial room; its bubble, the picker's bag and
@@ -182,9 +176,15 @@ protected:
         ASSERT_TRUE(player_.WaitForWindow("UIBoxItemToBuyNotice"));
         ASSERT_TRUE(player_.FollowGuide()) << "buy";
         ASSERT_TRUE(player_.WaitForRequest("CBuyItem"));
+        ASSERT_NO_FATAL_FAILURE(CommitWhereTheGuideLeads("CCommitRoom"));
+    }
+
+    // A tutorial room's page in commit mode: go and the claimed commit result, where the guide leads, back
+    // to the room list.
+    void CommitWhereTheGuideLeads(const std::string& commit) {
         ASSERT_TRUE(player_.WaitForWindow("UIRoomDetailedMsgPage"));
         ASSERT_TRUE(player_.FollowGuide()) << "go";
-        ASSERT_TRUE(player_.WaitForRequest("CCommitRoom"));
+        ASSERT_TRUE(player_.WaitForRequest(commit));
         ASSERT_TRUE(player_.WaitForWindow("UICongratsPanel"));
         ASSERT_TRUE(player_.FollowGuide()) << "claim";
         ASSERT_TRUE(player_.WaitForWindow("UIChapterSelect"));
