@@ -86,25 +86,27 @@ engine::crypto::Bytes SmallPicture() {
 }
 
 // The 2D picture of every item of the catalogue, as the client loads it: a bundle at the picture's name
-// that holds the sprite of that name.
-void WriteItemPictures(const fs::path& content, const fs::path& dynRes) {
+// that holds the sprite of that name, over `picture`.
+void WriteItemPictures(const fs::path& content, const fs::path& dynRes,
+                       const engine::crypto::Bytes& picture) {
     for (const auto& row : ReadTable(content, ResourceRelease::kItemTable)) {
         const std::string name = row.value("Item_2DRes", "");
         if (name.empty()) continue;
         engine::BundleWriter writer(name);
-        writer.AddAsset(name, engine::AssetKind::Texture, SmallPicture());
+        writer.AddAsset(name, engine::AssetKind::Texture, picture);
         writer.AddAsset(name, engine::AssetKind::Sprite,
                         engine::crypto::AsBytes(R"({"kind": "sprite", "texture": ")" + name + R"("})"));
         bundlepack::BundlePacker::WriteImage(name, {}, writer.Build(), dynRes);
     }
 }
 
-// The background picture of every promotion pack, at the path its table names.
-void WritePackBackgrounds(const fs::path& content, const fs::path& dynRes) {
+// The background picture of every promotion pack, at the path its table names: `picture`.
+void WritePackBackgrounds(const fs::path& content, const fs::path& dynRes,
+                          const engine::crypto::Bytes& picture) {
     for (const char* table : ResourceRelease::kPackTables) {
         for (const auto& row : ReadTable(content, table)) {
             const std::string path = row.value("BackGroundPicUrl", "");
-            if (!path.empty()) engine::FileBytes::Write(dynRes / path, SmallPicture());
+            if (!path.empty()) engine::FileBytes::Write(dynRes / path, picture);
         }
     }
 }
@@ -139,8 +141,9 @@ void ResourceRelease::Build(const fs::path& content, const Folders& out) {
         platform / ("Version." + settings.VersionCode + ".txt"),
         bundlepack::VersionFileWriter::Write(settings.RootVersion, settings.Groups, released, "Default"));
 
-    WriteItemPictures(content, DynResFolder(out.resources));
-    WritePackBackgrounds(content, DynResFolder(out.resources));
+    const engine::crypto::Bytes picture = SmallPicture();
+    WriteItemPictures(content, DynResFolder(out.resources), picture);
+    WritePackBackgrounds(content, DynResFolder(out.resources), picture);
 
     const std::string pathMap = ReadText(content / "streaming" / kPathMap);
     WriteText(packet / kPathMap, pathMap);
