@@ -12,7 +12,6 @@
 #include "home/home_api.pb.h"
 #include "platform/engine/SceneObject.h"
 #include "play_route_fixture.h"
-#include "route_end_checks.h"
 #include "social/mail.pb.h"
 
 using ::testing::ElementsAre;
@@ -20,7 +19,6 @@ using ::testing::UnorderedElementsAreArray;
 using playroute::kPostLoginSet;
 using ::testing::Contains;
 using TopBar = testsupport::ScriptedPlayer::TopBar;
-
 
 namespace {
 
@@ -137,8 +135,7 @@ TEST_F(EndToEndPlayTest, ANewPlayerPlaysTheTutorialTheLobbysClaimsALiveRoomAndAV
     ASSERT_NO_FATAL_FAILURE(VoteOnTheBatch());
     ExpectTheBatchVoted(votingStart);
     ExpectTheVotingTabAfterTheBatch();
-    RouteEndChecks(player_, Server()).ExpectAll();
-    ExpectNoErrorOutsideTheAllowList();
+    ExpectTheRoutesEnd();
 }
 
 }  // namespace

@@ -61,12 +61,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayTheLiveRoomThroughItsCommit());
         ASSERT_NO_FATAL_FAILURE(VoteOnTheBatch());
     }
-
-    // Where the route ends: the state the route's end checks describe, no error line.
-    void ExpectTheRoutesEnd() {
-        RouteEndChecks(player_, Server()).ExpectAll();
-        ExpectNoErrorOutsideTheAllowList();
-    }
 };
 
 class EndToEndSecondStartTest : public RouteTest {
@@ -151,11 +145,7 @@ protected:
         ASSERT_TRUE(player_.WaitForWindow("UIMsgBox", 3000));
         Server().ClearResourceScript(kNewerBundlePath);
         ASSERT_TRUE(player_.Tap("UIMsgBox/BtnSure")) << "Retry";
-        ASSERT_TRUE(player_.WaitForWindow("UILogin", 3000));
-        ASSERT_TRUE(player_.AnswerPrivacy(true));
-        EXPECT_EQ(player_.PrivacyShownCount(), 1);
-        ASSERT_TRUE(player_.Tap("UILogin/BtnPlaygame"));
-        ASSERT_TRUE(player_.WaitForWindow("UIInHomeBottom", 3000));
+        ASSERT_NO_FATAL_FAILURE(AgreeAndPlay());
     }
 };
 

@@ -76,6 +76,11 @@ protected:
     // Start-up to the login screen, the privacy dialog agreed, play.
     void StartUpAndPlay() {
         StartClient();
+        ASSERT_NO_FATAL_FAILURE(AgreeAndPlay());
+    }
+
+    // From the start-up's end: the login screen, the privacy dialog agreed, play, the first room.
+    void AgreeAndPlay() {
         ASSERT_TRUE(player_.WaitForWindow("UILogin", 3000));
         ASSERT_TRUE(player_.AnswerPrivacy(true));
         EXPECT_EQ(player_.PrivacyShownCount(), 1);
@@ -97,9 +102,7 @@ protected:
 
     // The path of the decorating screen's bubble over a node; empty when it has none.
     static std::string BubblePath(int32_t nodeId) {
-        const auto manager = engine::FindFirstActive<UIManager>();
-        const auto screen = manager ? manager->GetUIWindow<UIInHomeBottomController>(UIInHomeBottomController::kWindowName)
-                                    : engine::Ref<UIInHomeBottomController>();
+        const auto screen = OpenWindowOf<UIInHomeBottomController>(UIInHomeBottomController::kWindowName);
         const auto* bubble = screen ? screen->_bubbles.Find(nodeId) : nullptr;
         return bubble ? testsupport::ScriptedPlayer::PathOf((*bubble)->GetSceneObject()) : std::string();
     }
@@ -121,10 +124,8 @@ protected:
         };
         engine::Ref<engine::SceneObject> target;
         player_.PlayUntil([&] {
-            const auto manager = engine::FindFirstActive<UIManager>();
-            const auto guide = manager ? manager->GetUIWindow<UIGuideController>(UIGuideController::kWindowName)
-                                       : engine::Ref<UIGuideController>();
-            target = guide && guide->mIsOpen ? guide->_targetObj : engine::Ref<engine::SceneObject>();
+            const auto guide = OpenWindowOf<UIGuideController>(UIGuideController::kWindowName);
+            target = guide ? guide->_targetObj : engine::Ref<engine::SceneObject>();
             return named(target);
         });
         return named(target) ? target : engine::Ref<engine::SceneObject>();
@@ -254,6 +255,12 @@ protected:
             for (const std::string& known : playroute::kAllowedErrors) allowed = allowed || line.text.find(known) != std::string::npos;
             EXPECT_TRUE(allowed) << line.text;
         }
+    }
+
+    // Where a route ends: the state the route's end checks describe, no error line.
+    void ExpectTheRoutesEnd() {
+        RouteEndChecks(player_, Server()).ExpectAll();
+        ExpectNoErrorOutsideTheAllowList();
     }
 
     // The live room and the voting tab.
@@ -435,13 +442,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SubmitBuyAndCommit());
     }
 
-    // The player's id on the server, from the device the client logged in with.
-    int64_t PlayerOnServer() {
-        const auto logins = Server().RequestsOf("CLogin");
-        const auto login = logins.empty() ? nullptr : std::dynamic_pointer_cast<CLogin>(logins.front().message);
-        return login ? Server().IssueTokens(login->device_id()).playerId : 0;
-    }
-
     // The last request of the type the server received; null when none came.
     template <class Request>
     std::shared_ptr<Request> LastRequestOf(const std::string& type) {
@@ -489,22 +489,12 @@ protected:
         EXPECT_EQ(Placement(commit->room_data()), placed);
         for (const RoomData::RoomItem& item : commit->room_data().room_items()) EXPECT_FALSE(item.is_free());
 
-        const int64_t player = PlayerOnServer();
+        const int64_t player = routeend::RoutePlayer(Server());
         const Bag bag = Server().Bags().BagOf(player);
         const auto table = bag.items().find(std::to_string(kUnownedTable));
         EXPECT_TRUE(table != bag.items().end() && table->second > 0) << "the bought table is in the bag";
-        const auto has = [](const auto& rooms) {
-            return std::ranges::any_of(rooms, [](const Room& room) { return room.room_id() == kLiveRoom; });
-        };
-        EXPECT_FALSE(has(Server().Rooms().LiveRooms(player)));
-        EXPECT_TRUE(has(Server().Rooms().VotingRooms(player)));
         EXPECT_THAT(LiveRoomIds(), ::testing::Not(::testing::Contains(kLiveRoom)));
-        std::vector<uint32_t> designed;
-        for (const RoomDetail& design : Server().Rooms().Designs(player)) {
-            if (design.room_id() != kLiveRoom) continue;
-            for (const Item& item : design.room_items()) designed.push_back(item.item_id());
-        }
-        EXPECT_THAT(designed, ::testing::ElementsAre(kUnownedTable)) << "room 12's design on the server";
+        RouteEndChecks(player_, Server()).ExpectTheCommittedRoomsUpForVotingWithTheirItems();
     }
 
     // The voting tab over the lobby's bars after the batch, its reward panels gone: the whole window stack
@@ -538,7 +528,8 @@ protected:
         EXPECT_EQ(votes[0]->unselected_record_id(), design(0, 1));
         EXPECT_EQ(votes[1]->record_id(), design(1, 1));
         EXPECT_EQ(votes[1]->unselected_record_id(), design(1, 0));
-        EXPECT_EQ(Server().Votes().VoteCount(PlayerOnServer()), 0) << "the next vote room has no votes yet";
+        EXPECT_EQ(Server().Votes().VoteCount(routeend::RoutePlayer(Server())), 0)
+            << "the next vote room has no votes yet";
     }
 
     // The voting tab from the lobby: Go, the first pair's upper design chosen, the second pair's lower one,
