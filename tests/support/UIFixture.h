@@ -18,6 +18,9 @@
 #include "platform/ui/Text.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "ui/BackEventManager.h"
 #include "ui/common/Global.h"
 #include "ui/lobby/UILobbyBottomController.h"
@@ -31,6 +34,18 @@
 // the first window opens. The process exit is intercepted: Exits() lists the statuses asked for.
 class UIFixture : public ResourcesFixture {
 protected:
+    // The screen points `step` pixels apart that lie inside `rect`, the top rows first.
+    static std::vector<glm::vec2> ScreenPointsIn(const engine::RectTransform& rect, int step) {
+        std::vector<glm::vec2> points;
+        for (int y = engine::Screen::height() - 1; y >= 0; y -= step) {
+            for (int x = 0; x < engine::Screen::width(); x += step) {
+                const glm::vec2 point(x, y);
+                if (engine::RectTransformUtility::RectangleContainsScreenPoint(rect, point)) points.push_back(point);
+            }
+        }
+        return points;
+    }
+
     // Builds the shipped window template `window` and expects every child path in `paths` under it.
     static void ExpectTemplateHolds(const std::string& window, const std::vector<std::string>& paths) {
         const auto source = Global::LoadRes<engine::Template>(window);

@@ -242,13 +242,9 @@ TEST_F(DecoratingScreenTest, TheTopBarsBackButtonOverThePictureTakesTheTapAndGiv
     const auto top = Manager().GetOpenedWindow<UILobbyTopController>();
     ASSERT_TRUE(top && Shown(top->BtnBack));
     const engine::Ref<engine::RectTransform> back = engine::RectTransform::Of(top->BtnBack);
-    glm::vec2 point{-1, -1};
-    for (int y = engine::Screen::height() - 1; y >= 0 && point.x < 0; y -= 4) {
-        for (int x = 0; x < engine::Screen::width() && point.x < 0; x += 4) {
-            if (engine::RectTransformUtility::RectangleContainsScreenPoint(*back, {x, y})) point = {x, y};
-        }
-    }
-    ASSERT_GE(point.x, 0) << "the back button is on the screen";
+    const std::vector<glm::vec2> points = ScreenPointsIn(*back, 4);
+    ASSERT_FALSE(points.empty()) << "the back button is on the screen";
+    const glm::vec2 point = points.front();
     EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(
         *engine::RectTransform::Of(screen->_roomImg->GetSceneObject()), point))
         << "the picture lies under the button";

@@ -4,10 +4,8 @@
 
 #include "assets/pictures/BackStageDownLoadManager.h"
 #include "game/room/RoomManagerSupport.h"
-#include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/RectTransformUtility.h"
 #include "ui/guide/UIGuideController.h"
 #include "ui/lobby/UILobbyBottomController.h"
 #include "ui/popup/UIPopupManager.h"
@@ -153,16 +151,14 @@ TEST_F(RoomListTest, ATapOnTheBottomBarOverTheLaterRoomListReachesTheBar) {
     };
     const engine::Ref<engine::RectTransform> tab = engine::RectTransform::Of(bottom->BtnRate);
     bool overTheList = false;
-    for (int y = 0; y < engine::Screen::height() && !overTheList; y += 8) {
-        for (int x = 0; x < engine::Screen::width() && !overTheList; x += 8) {
-            if (!engine::RectTransformUtility::RectangleContainsScreenPoint(*tab, {x, y})) continue;
-            const auto hits = engine::EventSystem::RaycastAll({x, y});
-            overTheList = std::any_of(hits.begin(), hits.end(),
-                                      [&](const auto& hit) { return inside(hit.object, list->GetSceneObject()); });
-            if (overTheList) {
-                EXPECT_TRUE(inside(hits.front().object, bottom->BtnRate))
-                    << "at " << x << "," << y << " " << hits.front().object->Name() << " took the tap";
-            }
+    for (const glm::vec2& point : ScreenPointsIn(*tab, 8)) {
+        const auto hits = engine::EventSystem::RaycastAll(point);
+        overTheList = std::any_of(hits.begin(), hits.end(),
+                                  [&](const auto& hit) { return inside(hit.object, list->GetSceneObject()); });
+        if (overTheList) {
+            EXPECT_TRUE(inside(hits.front().object, bottom->BtnRate))
+                << "at " << point.x << "," << point.y << " " << hits.front().object->Name() << " took the tap";
+            break;
         }
     }
     ASSERT_TRUE(overTheList) << "the voting tab lies over the room list";
