@@ -15,17 +15,17 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
     Mirelkit::PluginRoot::Factories factories;
     factories.deepLink = [] { Mirelkit::DeepLinkPlugin::Instance().Init(); };
     factories.services = [] {
-        return std::make_shared<Mirelkit::ServicesPlugin>(engine::AppServices::Current());
+        return std::make_shared<Mirelkit::ServicesPlugin>(engine::AppServices::Shared());
     };
     factories.facebook = [](std::shared_ptr<Mirelkit::UserLoginDispatcher> dispatcher) {
         auto plugin = std::make_shared<Mirelkit::FacebookSDKPlugin>(std::move(dispatcher),
-                                                                    engine::FacebookClient::Current());
+                                                                    engine::FacebookClient::Shared());
         plugin->Initialize();
         return plugin;
     };
     factories.attribution = [] {
         return std::make_shared<Mirelkit::AttributionPlugin>(
-            Mirelkit::PluginsInfoManager::Instance(), engine::AttributionClient::Current(),
+            Mirelkit::PluginsInfoManager::Instance(), engine::AttributionClient::Shared(),
             ConfigurationController::Instance().AttributionTrackerUrl);
     };
     factories.adsCore = [](std::shared_ptr<Mirelkit::AdsManager>& slot, bool isLowPowerDevice) {
@@ -39,6 +39,7 @@ Mirelkit::PluginRoot::Factories PluginRootFactories::Make() {
 
 void PluginRootFactories::Shutdown() {
     Mirelkit::PluginRoot(Mirelkit::SDK::GetInstance(), Make()).Shutdown();
+    Mirelkit::DeepLinkPlugin::Instance().Shutdown();
     Mirelkit::AdsManager::ForgetInstance();
 }
 

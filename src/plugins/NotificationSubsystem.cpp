@@ -9,6 +9,7 @@
 #include "framework/DebugUtil.h"
 #include "framework/device/MirelNativeBridge.h"
 #include "framework/text/Culture.h"
+#include "framework/text/DateTimeFormat.h"
 #include "framework/text/DotNetFormat.h"
 #include "framework/utils/Algorithm.h"
 #include "framework/utils/StringUtils.h"
@@ -114,6 +115,10 @@ bool NotificationSubsystem::Schedule(int k, int textNumber, const DateTime& now)
     notification.bigIcon = _bigIcon;
     notification.channel = kChannel;
     engine::LocalNotifications::Current().Schedule(notification);
+    const Culture& culture = Culture::Current();
+    MirelSDK::DebugUtil::Log("Sending notification, time = " +
+                             DateTimeFormat::Format(culture, fireTime, culture.shortDatePattern) +
+                             ", title = " + notification.title + ", text = " + notification.text);
     return true;
 }
 

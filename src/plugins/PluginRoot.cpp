@@ -89,6 +89,12 @@ void PluginRoot::DisposePlugin(const std::string& pluginId) {
 
 void PluginRoot::Shutdown() {
     if (_root.m_AdsManager && _factories.adsClear) _factories.adsClear(*_root.m_AdsManager);
+    const auto shutDown = [](const auto& service) {
+        if (service) service->Shutdown();
+    };
+    shutDown(_root.loginService);
+    shutDown(_root.dataProvider);
+    shutDown(_root.servicesProvider);
     _root.loginDispatcher.reset();
     _root.loginService.reset();
     _root.dataProvider.reset();

@@ -49,7 +49,8 @@ public:
     void LoadConfig();
     // Disposes the login service, clears the ads core's listeners, disposes the log group.
     void DisposePlugin(const std::string& pluginId);
-    // The end of a client run: clears the ads core's listeners, drops every published service and marks the
+    // The end of a client run: clears the ads core's listeners, shuts the login, attribution and services
+    // providers down (their kept objects go), drops every published service and marks the
     // root not started, so that the next Initialize starts the services again over the platform's current
     // ones instead of keeping services over the ones of the run that ended.
     void Shutdown();

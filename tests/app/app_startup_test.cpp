@@ -14,7 +14,9 @@
 #include "assets/pictures/CachedTexture2dManager.h"
 #include "framework/SceneObjectFactory.h"
 #include "framework/render/CameraTextureVisitor.h"
+#include "framework/events/EventManager.h"
 #include "framework/events/SceneSubject.h"
+#include "framework/events/sdkevents/PushInstanceIdReceived.h"
 #include "net/account/AccountManager.h"
 #include "net/account/SDK.h"
 #include "net/api/APIManager.h"
@@ -26,8 +28,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/DeepLinks.h"
 #include "platform/services/DeviceInfo.h"
 #include "plugins/ads/AdsManager.h"
+#include "plugins/services/ServicesPlugin.h"
 #include "support/SettingsFixture.h"
 #include "ui/loading/UIGameLoadController.h"
 #include "ui/UIRoot.h"
@@ -178,6 +183,33 @@ TEST_F(ClientStartupTest, AClientStartedAgainAfterAStopPlaysARewardedVideo) {
     bool rewarded = false;
     plugins.m_AdsManager->PlayReward([&] { rewarded = true; });
     EXPECT_TRUE(PlayForAWhileUntil([&] { return rewarded; })) << "the video's reward never came";
+}
+
+// A stopped run lets go of the plug-ins' kept objects and listeners, so a client started again in the
+// same process has one of each and raises each push token and deep link once.
+TEST_F(ClientStartupTest, AClientStartedAgainHasOneOfEachPluginObjectAndRaisesEachEventOnce) {
+    engine::Ref<MyMain> main = StartClient();
+    engine::DestroyImmediate(main);
+    Frames(1);
+    main = StartClient();
+    Frames(2);
+
+    const auto rootsNamed = [](const std::string& name) {
+        int count = 0;
+        for (const auto& root : engine::SceneManager::GetRootSceneObjects()) count += root->Name() == name;
+        return count;
+    };
+    EXPECT_EQ(rootsNamed(Mirelkit::ServicesPlugin::kInitializerName), 1);
+    EXPECT_EQ(rootsNamed("AttributionAgent"), 1);
+    EXPECT_EQ(engine::DeepLinks::Current().linkActivated.Count(), 1u);
+
+    int tokens = 0;
+    const auto tokenHandler =
+        MirelSDK::EventManager::Instance().Subscribe<MirelSDK::SDKEvents::PushInstanceIdReceived>(
+            std::function<void(const MirelSDK::SDKEvents::PushInstanceIdReceived&)>([&](const auto&) { ++tokens; }));
+    engine::AppServices::Current().tokenReceived.Raise("push-token");
+    MirelSDK::EventManager::Instance().Unsubscribe<MirelSDK::SDKEvents::PushInstanceIdReceived>(tokenHandler);
+    EXPECT_EQ(tokens, 1);
 }
 
 }  // namespace

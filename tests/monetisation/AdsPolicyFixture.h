@@ -112,7 +112,7 @@ protected:
         core = Mirelkit::AdsManager::Create(
             {dispatcher, [this]() -> Mirelkit::AdConfig& { return *adConfig; },
              [this](std::shared_ptr<Mirelkit::AdsEventDispatcher> reportTo) {
-                 adapter = std::make_shared<Mirelkit::AdNetworkPlugin>(reportTo, *plugins, sdk, debounce);
+                 adapter = std::make_shared<Mirelkit::AdNetworkPlugin>(reportTo, *plugins, sdkHeld, debounce);
                  return adapter;
              }});
         core->Initialize(false);
@@ -147,7 +147,8 @@ protected:
 
     static int Counter(const std::string& name) { return engine::Prefs::GetInt("ads_counter_" + name, -1); }
 
-    engine::AdsMediationLocalSdk sdk;
+    std::shared_ptr<engine::AdsMediationLocalSdk> sdkHeld = std::make_shared<engine::AdsMediationLocalSdk>();
+    engine::AdsMediationLocalSdk& sdk = *sdkHeld;
     std::atomic<int64_t> now{1'000'000};
     MirelSDK::DelayActionManager debounce{[this] { return now.load(); }};
     std::shared_ptr<Mirelkit::AdsEventDispatcher> dispatcher = std::make_shared<Mirelkit::AdsEventDispatcher>();

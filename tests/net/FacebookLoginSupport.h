@@ -13,6 +13,6 @@ inline void ResetPluginRootWithFacebookLogin() {
     root = Mirelkit::SDK();
     root.loginDispatcher = std::make_shared<Mirelkit::UserLoginDispatcher>();
     auto plugin = std::make_shared<Mirelkit::FacebookSDKPlugin>(root.loginDispatcher,
-                                                                engine::FacebookClient::Current());
+                                                                engine::FacebookClient::Shared());
     root.loginService = plugin;
 }

@@ -56,7 +56,7 @@ protected:
 
     std::shared_ptr<engine::FacebookLocalClient> client = std::make_shared<engine::FacebookLocalClient>();
     std::shared_ptr<UserLoginDispatcher> dispatcher = std::make_shared<UserLoginDispatcher>();
-    std::shared_ptr<FacebookSDKPlugin> plugin = std::make_shared<FacebookSDKPlugin>(dispatcher, *client);
+    std::shared_ptr<FacebookSDKPlugin> plugin = std::make_shared<FacebookSDKPlugin>(dispatcher, client);
     std::vector<Raised> logins;
     std::vector<Raised> logouts;
     std::vector<Raised> refreshes;
@@ -69,13 +69,13 @@ TEST_F(FacebookSDKPluginTest, StartsTheLibraryAndActivatesTheAppOnceItIsUp) {
     Frames(1);
     EXPECT_EQ(client->CallNames(), (Names{"Init", "ActivateApp"}));
 
-    auto again = std::make_shared<FacebookSDKPlugin>(dispatcher, *client);
+    auto again = std::make_shared<FacebookSDKPlugin>(dispatcher, client);
     again->Initialize();
     EXPECT_EQ(client->CallNames(), (Names{"Init", "ActivateApp", "ActivateApp"}));
 
     auto failing = std::make_shared<engine::FacebookLocalClient>();
     failing->SetInitSucceeds(false);
-    auto unstarted = std::make_shared<FacebookSDKPlugin>(dispatcher, *failing);
+    auto unstarted = std::make_shared<FacebookSDKPlugin>(dispatcher, failing);
     unstarted->Initialize();
     Frames(1);
     EXPECT_TRUE(CapturedLog().Contains("FacebookSDKPlugin ----> Failed to Initialize Facebook SDK"));

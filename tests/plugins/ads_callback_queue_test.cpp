@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,6 +28,38 @@ TEST(CallbackActionQueueTest, ActionsPushedFromAnotherThreadWhileDrainingAllRunO
 
     ASSERT_EQ(ran.size(), static_cast<size_t>(kActions));
     for (int i = 0; i < kActions; ++i) ASSERT_EQ(ran[i], i);
+}
+
+TEST(CallbackActionQueueTest, APushWhileALongActionRunsIsKeptAndRunsInTheSameDrain) {
+    CallbackActionQueue queue;
+    std::vector<std::string> ran;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = false;
+    bool pushed = false;
+    queue.Push([&] {
+        std::unique_lock lock(mutex);
+        running = true;
+        changed.notify_all();
+        // Runs until the other thread's push has returned (a queue that locks producers out while an
+        // action runs keeps it waiting past its 200 ms); bounded, so a blocked push fails instead of hanging.
+        changed.wait_for(lock, std::chrono::seconds(5), [&] { return pushed; });
+        ran.push_back("long");
+    });
+    std::thread producer([&] {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, std::chrono::seconds(5), [&] { return running; });
+        }
+        queue.Push([&] { ran.push_back("pushed meanwhile"); });
+        std::lock_guard lock(mutex);
+        pushed = true;
+        changed.notify_all();
+    });
+    queue.Drain();
+    producer.join();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"long", "pushed meanwhile"}));
 }
 
 TEST(CallbackActionQueueTest, AnActionsOwnActionsRunInTheSameDrain) {

@@ -73,7 +73,7 @@ protected:
     std::shared_ptr<AdsManager> MakeCore(std::shared_ptr<AdsEventDispatcher> hub) {
         return AdsManager::Create({std::move(hub), [this]() -> AdConfig& { return *adConfig; },
                                    [this](std::shared_ptr<AdsEventDispatcher> reportTo) {
-                                       adapter = std::make_shared<AdNetworkPlugin>(reportTo, *plugins, sdk,
+                                       adapter = std::make_shared<AdNetworkPlugin>(reportTo, *plugins, sdkHeld,
                                                                                    debounce);
                                        return adapter;
                                    }});
@@ -109,7 +109,8 @@ protected:
         return events;
     }
 
-    AdsMediationLocalSdk sdk;
+    std::shared_ptr<AdsMediationLocalSdk> sdkHeld = std::make_shared<AdsMediationLocalSdk>();
+    AdsMediationLocalSdk& sdk = *sdkHeld;
     std::atomic<int64_t> now{1'000'000};
     MirelSDK::DelayActionManager debounce{[this] { return now.load(); }};
     std::shared_ptr<AdsEventDispatcher> dispatcher = std::make_shared<AdsEventDispatcher>();
@@ -226,6 +227,30 @@ TEST_F(AdsCoreTest, ARewardedPlayReportsFillStartAndFinishToAnalytics) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "2 AdNetwork @AdNetwork Interstitial TODO"), 1);
 }
 
+// The adapter subscribed to the SDK in use when it started; that SDK stays alive for it when another
+// takes its place.
+TEST_F(AdsCoreTest, TheAdapterKeepsItsSdkWhenTheSdkInUseIsReplaced) {
+    auto started = std::make_shared<AdsMediationLocalSdk>();
+    engine::AdsMediationSdk::SetCurrent(started);
+    const std::weak_ptr<AdsMediationLocalSdk> watched = started;
+    started.reset();
+    SaveRecords(AdNetworkRecord({{kInterstitialId, "1"}}, {{kRewardedId, "1"}}));
+    ReadConfiguration();
+    core = AdsManager::Create({dispatcher, [this]() -> AdConfig& { return *adConfig; },
+                               [this](std::shared_ptr<AdsEventDispatcher> reportTo) {
+                                   return std::make_shared<AdNetworkPlugin>(
+                                       reportTo, *plugins, engine::AdsMediationSdk::Shared(), debounce);
+                               }});
+    core->Initialize(false);
+
+    engine::AdsMediationSdk::SetCurrent(nullptr);
+    ASSERT_FALSE(watched.expired()) << "the adapter holds the SDK it subscribed to";
+    Advance(2500);
+
+    EXPECT_TRUE(core->IsRewardReady()) << "loads go on over the SDK it started";
+    EXPECT_EQ(watched.lock()->CountCalls("LoadRewardedAd", kRewardedId), 1);
+}
+
 TEST_F(AdsCoreTest, RewardedReadinessNeedsANetwork) {
     StartLoaded();
     SetReachability(engine::NetworkReachability::NotReachable);
@@ -238,6 +263,12 @@ TEST_F(AdsCoreTest, RewardedReadinessNeedsANetwork) {
 
 TEST_F(AdsCoreTest, ASecondRewardedPlayWhileOneIsOnScreenStartsNothingAndTheFirstIsPaid) {
     StartLoaded();
+    // A second ready unit, so the second play has one to take.
+    auto secondUnit = std::make_shared<AdsUnitDefine>();
+    secondUnit->m_Type = AD_Type::RewardVideo;
+    secondUnit->m_PluginName = Constants::AdNetwork;
+    dispatcher->ProcessAdsLoaded(secondUnit, std::nullopt);
+    ASSERT_EQ(core->RewardBufferCount(), 2);
     int first = 0;
     int second = 0;
     core->PlayReward([&] { ++first; });
@@ -246,6 +277,7 @@ TEST_F(AdsCoreTest, ASecondRewardedPlayWhileOneIsOnScreenStartsNothingAndTheFirs
     EXPECT_EQ(sdk.CountCalls("ShowRewardedAd", kRewardedId), 1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
+    EXPECT_EQ(core->RewardBufferCount(), 1) << "the second play took no unit";
 }
 
 TEST_F(AdsCoreTest, AnInterstitialCallbackRunsOncePerPlayHoweverTheShowEnds) {

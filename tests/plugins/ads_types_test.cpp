@@ -43,24 +43,38 @@ TEST(AdsTypesTest, PickingTakesTheHighestFloorThenTheHighestWeight) {
 }
 
 TEST(AdsTypesTest, SubscribersComeAndGoFromOtherThreadsWhileEventsAreRaised) {
+    constexpr int kThreads = 8;
+    constexpr int kEach = 200;
     AdsEventDispatcher dispatcher;
     std::atomic<int> watched{0};
     dispatcher.ProcessAdsWatched(nullptr);  // nobody subscribed yet
-    const auto kept = dispatcher.onAdsWatched.Add([&](const AdsUnitPtr&) { ++watched; });
+    std::vector<AtomicEvent<const AdsUnitPtr&>::Token> tokens(kThreads * kEach);
     {
         // Joined however the block is left, so a failure is reported instead of ending the process.
         std::vector<std::jthread> threads;
-        for (int t = 0; t < 4; ++t) {
-            threads.emplace_back([&] {
-                for (int i = 0; i < 200; ++i)
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kEach; ++i) {
                     dispatcher.onAdsWatched.Remove(dispatcher.onAdsWatched.Add([](const AdsUnitPtr&) {}));
+                    tokens[t * kEach + i] = dispatcher.onAdsWatched.Add([&](const AdsUnitPtr&) { ++watched; });
+                }
             });
         }
-        for (int i = 0; i < 100; ++i) dispatcher.ProcessAdsWatched(nullptr);
+        for (int i = 0; i < 100; ++i) EXPECT_NO_THROW(dispatcher.ProcessAdsWatched(nullptr));
     }
-    EXPECT_EQ(watched, 100);
-    EXPECT_EQ(dispatcher.onAdsWatched.Count(), 1u);
-    dispatcher.onAdsWatched.Remove(kept);
+    // Every subscriber that raced for the list is there once, with its own handler.
+    watched = 0;
+    ASSERT_NO_THROW(dispatcher.ProcessAdsWatched(nullptr));
+    EXPECT_EQ(watched, kThreads * kEach);
+    EXPECT_EQ(dispatcher.onAdsWatched.Count(), static_cast<size_t>(kThreads * kEach));
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kEach; ++i) dispatcher.onAdsWatched.Remove(tokens[t * kEach + i]);
+            });
+        }
+    }
     EXPECT_EQ(dispatcher.onAdsWatched.Count(), 0u);
 }
 

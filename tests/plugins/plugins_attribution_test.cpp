@@ -38,13 +38,14 @@ protected:
         record->trackers = {{"Invite", "invite-tracker"}};
         SaveRecords(record);
         plugins = std::make_unique<PluginsInfoManager>();
-        plugin = std::make_shared<AttributionPlugin>(*plugins, client, "https://tracker.test/");
+        plugin = std::make_shared<AttributionPlugin>(*plugins, clientHeld, "https://tracker.test/");
         plugin->Initialize();
     }
 
     bool Logged(const std::string& text) { return CapturedLog().Contains(text); }
 
-    engine::AttributionLocalClient client;
+    std::shared_ptr<engine::AttributionLocalClient> clientHeld = std::make_shared<engine::AttributionLocalClient>();
+    engine::AttributionLocalClient& client = *clientHeld;
     std::unique_ptr<PluginsInfoManager> plugins;
     std::shared_ptr<AttributionPlugin> plugin;
 };
@@ -217,7 +218,7 @@ TEST_F(AttributionTest, AfterALoginTheAccountRecordTakesTheIdAndInviteCodeOnce) 
 TEST_F(AttributionTest, AMissingRecordFailsTheStart) {
     SaveRecords(std::make_shared<ServicesConfigInfo>());
     PluginsInfoManager empty;
-    AttributionPlugin bare(empty, client, "");
+    AttributionPlugin bare(empty, clientHeld, "");
     EXPECT_THROW(bare.Initialize(), std::runtime_error);
 }
 

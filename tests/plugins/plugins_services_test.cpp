@@ -84,7 +84,7 @@ protected:
 
     std::shared_ptr<CountingRemoteConfig> remote = std::make_shared<CountingRemoteConfig>();
     std::shared_ptr<engine::LocalAppServices> services = std::make_shared<engine::LocalAppServices>();
-    ServicesPlugin plugin{*services};
+    ServicesPlugin plugin{services};
 };
 
 TEST_F(ServicesTest, StartsTheKeptInitialiser) {
@@ -165,9 +165,11 @@ TEST_F(ServicesTest, NotificationsRaiseTheirEventsOnceTheLibraryIsUp) {
 
 class DeepLinkTest : public SettingsFixture {
 protected:
-    DeepLinkTest() { DeepLinkPlugin::Instance().Init(links); }
+    DeepLinkTest() { DeepLinkPlugin::Instance().Init(linksHeld); }
+    ~DeepLinkTest() override { DeepLinkPlugin::Instance().Shutdown(); }
 
-    engine::LocalDeepLinks links;
+    std::shared_ptr<engine::LocalDeepLinks> linksHeld = std::make_shared<engine::LocalDeepLinks>();
+    engine::LocalDeepLinks& links = *linksHeld;
 };
 
 TEST_F(DeepLinkTest, ALinkWithAQueryRaisesOneEventAndKeepsTheRawQuery) {
@@ -179,6 +181,18 @@ TEST_F(DeepLinkTest, ALinkWithAQueryRaisesOneEventAndKeepsTheRawQuery) {
     EXPECT_EQ(events.seen, std::vector<std::string>{"shop|Hi"});
     EXPECT_EQ(engine::Prefs::GetString(DeepLinkPlugin::kRawQueryKey), "route=shop&title=Hi");
     EXPECT_TRUE(CapturedLog().Contains("DeepLink New Init Finished"));
+}
+
+TEST_F(DeepLinkTest, AStoppedListenerHearsNothingAndAStartedAgainOneHearsEachLinkOnce) {
+    DeepLinkEvents events;
+    DeepLinkPlugin::Instance().Shutdown();
+    links.Open({"homedeco://open?route=shop", "route=shop", {{"route", "shop"}}});
+    EXPECT_TRUE(events.seen.empty());
+
+    DeepLinkPlugin::Instance().Init(linksHeld);
+    DeepLinkPlugin::Instance().Init(linksHeld);
+    links.Open({"homedeco://open?route=shop", "route=shop", {{"route", "shop"}}});
+    EXPECT_EQ(events.seen, std::vector<std::string>{"shop|-"});
 }
 
 TEST_F(DeepLinkTest, ALinkWithoutAQueryRaisesAndStoresNothing) {

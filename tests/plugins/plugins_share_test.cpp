@@ -11,6 +11,7 @@
 #include "platform/services/LocalShareSheet.h"
 #include "plugins/share/ShareUtils.h"
 #include "support/SettingsFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 
@@ -116,6 +117,40 @@ TEST_F(ShareTest, WithoutAWatermarkAssetThePictureIsSharedUnstamped) {
 
     EXPECT_EQ(sheet->Shares().size(), 1u);
     EXPECT_FALSE(ShareUtils::watermark);
+}
+
+// The shipped content packed as the release packs it, read through the resources manager.
+class ShippedWatermarkTest : public UIFixture {
+protected:
+    ShippedWatermarkTest() {
+        Ready();
+        engine::ShareSheet::SetCurrent(sheet);
+        ShareUtils::index = 1;
+        ShareUtils::watermark = nullptr;
+    }
+    ~ShippedWatermarkTest() override {
+        ShareUtils::watermark = nullptr;
+        engine::ShareSheet::SetCurrent(nullptr);
+    }
+
+    std::shared_ptr<engine::LocalShareSheet> sheet = std::make_shared<engine::LocalShareSheet>();
+};
+
+TEST_F(ShippedWatermarkTest, TheShippedSealStampsTheBottomRightCornerOfASharedRoom) {
+    const auto picture = Filled(1080, 810, {0, 0, 0, 1});
+
+    ShareUtils::ShareImg(picture, "title", "content", "subject");
+
+    ASSERT_TRUE(ShareUtils::watermark) << "loaded from " << ShareUtils::markImgPath;
+    EXPECT_FALSE(CapturedLog().Contains(engine::LogLevel::Error, "ShareUtils"));
+    ASSERT_EQ(sheet->Shares().size(), 1u);
+    const int markWidth = ShareUtils::watermark->Width();
+    const int markHeight = ShareUtils::watermark->Height();
+    EXPECT_LE(markWidth, 1080);
+    EXPECT_LE(markHeight, 810);
+    EXPECT_GT(picture->GetPixel(1080 - markWidth / 2, markHeight / 2).r, 0.5f) << "the seal's centre is stamped";
+    EXPECT_EQ(Bytes(*picture, 1080 - markWidth - 1, 0), "0 0 0 255") << "left of the seal";
+    EXPECT_EQ(Bytes(*picture, 1079, markHeight), "0 0 0 255") << "above the seal";
 }
 
 }  // namespace

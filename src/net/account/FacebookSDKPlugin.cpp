@@ -45,17 +45,17 @@ const SDKError kSuccess{Constants::kErrorSuccess, 0, ""};
 }  // namespace
 
 FacebookSDKPlugin::FacebookSDKPlugin(std::shared_ptr<UserLoginDispatcher> dispatcher,
-                                     engine::FacebookClient& client)
-    : _dispatcher(std::move(dispatcher)), _client(client) {}
+                                     std::shared_ptr<engine::FacebookClient> client)
+    : _dispatcher(std::move(dispatcher)), _client(std::move(client)) {}
 
 void FacebookSDKPlugin::Initialize() {
     m_PluginDefine.m_PluginName = kPluginName;
     m_PluginDefine.m_PluginVersion = kVersion;
-    if (_client.IsInitialized()) {
-        _client.ActivateApp();
+    if (_client->IsInitialized()) {
+        _client->ActivateApp();
     } else {
         const std::weak_ptr<FacebookSDKPlugin> self = weak_from_this();
-        _client.Init(
+        _client->Init(
             [self] {
                 if (const auto plugin = self.lock()) plugin->OnInitialized();
             },
@@ -63,12 +63,12 @@ void FacebookSDKPlugin::Initialize() {
                 if (const auto plugin = self.lock()) plugin->OnHideGame(isGameShown);
             });
     }
-    SDK::FormatDebug("FacebookSDKPlugin.Initialize ----> the fb appId is {0}", _client.AppId());
+    SDK::FormatDebug("FacebookSDKPlugin.Initialize ----> the fb appId is {0}", _client->AppId());
 }
 
 void FacebookSDKPlugin::OnInitialized() {
-    if (_client.IsInitialized()) {
-        _client.ActivateApp();
+    if (_client->IsInitialized()) {
+        _client->ActivateApp();
     } else {
         SDK::FormatWarning("FacebookSDKPlugin ----> Failed to Initialize Facebook SDK");
     }
@@ -104,11 +104,11 @@ std::vector<std::string> FacebookSDKPlugin::decodePermission(const std::vector<i
 }
 
 std::optional<engine::FacebookAccessToken> FacebookSDKPlugin::GetAccessToken() const {
-    return _client.CurrentAccessToken();
+    return _client->CurrentAccessToken();
 }
 
 std::string FacebookSDKPlugin::GetAppId() const {
-    return _client.AppId();
+    return _client->AppId();
 }
 
 bool FacebookSDKPlugin::IsTokenExists() const {
@@ -148,9 +148,9 @@ void FacebookSDKPlugin::LibraryLogin(const std::vector<std::string>& permissions
         }
     };
     if (Contains(permissions, kPublishPermission)) {
-        _client.LogInWithPublishPermissions(permissions, std::move(completion));
+        _client->LogInWithPublishPermissions(permissions, std::move(completion));
     } else {
-        _client.LogInWithReadPermissions(permissions, std::move(completion));
+        _client->LogInWithReadPermissions(permissions, std::move(completion));
     }
 }
 
@@ -188,7 +188,7 @@ void FacebookSDKPlugin::LoginCompletion(const engine::FacebookLoginResult* resul
 }
 
 bool FacebookSDKPlugin::CheckLoggedIn() {
-    const bool loggedIn = _client.IsLoggedIn();
+    const bool loggedIn = _client->IsLoggedIn();
     SDK::FormatDebug("FB IsloggedIn is {0}", loggedIn ? "True" : "False");
     SDK::FormatDebug("FB m_UserInfo is {0}",
                      m_UserInfo ? "[UserInfo userId(" + m_UserInfo->userId + ")]" : "null");
@@ -197,7 +197,7 @@ bool FacebookSDKPlugin::CheckLoggedIn() {
 
 void FacebookSDKPlugin::RefreshUserInfo() {
     SDK::FormatDebug("FacebookSDKPlugin.Refreshing UserInfo");
-    _client.API(kMeQuery, engine::FacebookHttpMethod::Get,
+    _client->API(kMeQuery, engine::FacebookHttpMethod::Get,
                 [self = weak_from_this()](const engine::FacebookGraphResult& result) {
                     if (const auto plugin = self.lock()) plugin->RefreshCompletion(result);
                 });
@@ -242,7 +242,7 @@ void FacebookSDKPlugin::PermissionCompletion(const engine::FacebookLoginResult& 
 }
 
 void FacebookSDKPlugin::Logout() {
-    _client.LogOut();
+    _client->LogOut();
     m_UserInfo.reset();
     _dispatcher->ProcessLogoutOver(PluginId(), std::nullopt, kSuccess);
 }
@@ -256,7 +256,7 @@ void FacebookSDKPlugin::LogAdEvent(AD_Type adType, AD_Event_Type eventType) {
         SDK::FormatWarning("Ad Event Type Not Supported");
         return;
     }
-    _client.LogAppEvent(eventType == AD_Event_Type::Impression ? "AdImpression" : "AdClick", 1.0f,
+    _client->LogAppEvent(eventType == AD_Event_Type::Impression ? "AdImpression" : "AdClick", 1.0f,
                         {{"ad_type", adType == AD_Type::Interstitial ? "Interstitial" : "Rewarded"}});
 }
 

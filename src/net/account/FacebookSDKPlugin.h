@@ -23,7 +23,7 @@ public:
     static constexpr const char* kMeQuery = "/me?fields=name,id,email,picture";
     static constexpr const char* kPublishPermission = "publish_actions";
 
-    FacebookSDKPlugin(std::shared_ptr<UserLoginDispatcher> dispatcher, engine::FacebookClient& client);
+    FacebookSDKPlugin(std::shared_ptr<UserLoginDispatcher> dispatcher, std::shared_ptr<engine::FacebookClient> client);
 
     // Names the plug-in and starts (or activates) the library.
     void Initialize();
@@ -62,7 +62,7 @@ private:
     std::string PluginId() const { return m_PluginDefine.m_PluginName; }
 
     std::shared_ptr<UserLoginDispatcher> _dispatcher;
-    engine::FacebookClient& _client;
+    std::shared_ptr<engine::FacebookClient> _client;
 };
 
 }  // namespace Mirelkit

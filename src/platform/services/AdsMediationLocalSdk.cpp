@@ -144,7 +144,8 @@ const AdsMediationLocalSdk::ShowScript& AdsMediationLocalSdk::ScriptOf(
 void AdsMediationLocalSdk::After(Timing timing, std::function<void()> action) {
     const double start = Time::unscaledTime();
     auto framesLeft = std::make_shared<int>(timing.frames);
-    Engine::Current().AddPollerUntil([=, action = std::move(action)] {
+    Engine::Current().AddPollerUntil([=, alive = std::weak_ptr<bool>(alive_), action = std::move(action)] {
+        if (alive.expired()) return true;
         if (--*framesLeft > 0 || Time::unscaledTime() - start < timing.seconds) return false;
         action();
         return true;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,8 +16,9 @@ namespace engine {
 // The ads mediation SDK of this machine, scripted by tests. Each load ends as scripted for its unit id
 // (by default loaded), each show of a loaded ad as scripted for its unit id (by default displayed, then
 // for a rewarded ad its reward, then hidden); a show uses the loaded ad up. Callbacks come on the main
-// thread once the timing's frames and seconds of unscaled time have passed (by default the next frame).
-// Every call is recorded in order. Main thread only.
+// thread once the timing's frames and seconds of unscaled time have passed (by default the next frame);
+// results still pending when the SDK is destroyed never come. Every call is recorded in order. Main
+// thread only.
 class AdsMediationLocalSdk : public AdsMediationSdk {
 public:
     // How long until a result: at least `frames` frames and `seconds` of unscaled time.
@@ -82,8 +84,8 @@ private:
               const ShowScript& defaultScript);
     void RunCloseSteps(const std::string& adUnitId, AdCallbacks& callbacks, const ShowScript& script);
     const ShowScript& ScriptOf(const std::string& adUnitId, const ShowScript& defaultScript) const;
-    // Runs `action` on the main thread once `timing` has passed.
-    static void After(Timing timing, std::function<void()> action);
+    // Runs `action` on the main thread once `timing` has passed, unless this SDK is gone by then.
+    void After(Timing timing, std::function<void()> action);
 
     Timings timings_;
     // The loaded ads: their kind (by its callbacks) and unit id.
@@ -91,6 +93,8 @@ private:
     std::map<std::string, std::deque<int>> loadFailures_;
     std::map<std::string, ShowScript> showScripts_;
     std::vector<Call> calls_;
+    // Pending results hold it weakly: it expires with the SDK.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ AdsMediationSdk& AdsMediationSdk::Current() {
     return *AdsMediationSdkSlot::Get();
 }
 
+std::shared_ptr<AdsMediationSdk> AdsMediationSdk::Shared() {
+    return AdsMediationSdkSlot::Get();
+}
+
 void AdsMediationSdk::SetCurrent(std::shared_ptr<AdsMediationSdk> sdk) {
     AdsMediationSdkSlot::Set(std::move(sdk));
 }

@@ -48,6 +48,8 @@ public:
 
     // The SDK in use; an AdsMediationLocalSdk until set.
     static AdsMediationSdk& Current();
+    // The service in use, shared: it stays alive for a holder after it is replaced.
+    static std::shared_ptr<AdsMediationSdk> Shared();
     static void SetCurrent(std::shared_ptr<AdsMediationSdk> sdk);
 };
 

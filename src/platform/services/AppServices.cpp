@@ -35,6 +35,10 @@ AppServices& AppServices::Current() {
     return *AppServicesSlot::Get();
 }
 
+std::shared_ptr<AppServices> AppServices::Shared() {
+    return AppServicesSlot::Get();
+}
+
 void AppServices::SetCurrent(std::shared_ptr<AppServices> services) {
     AppServicesSlot::Set(std::move(services));
 }

@@ -57,6 +57,8 @@ public:
 
     // The library in use; a LocalAppServices (dependencies available) until set.
     static AppServices& Current();
+    // The service in use, shared: it stays alive for a holder after it is replaced.
+    static std::shared_ptr<AppServices> Shared();
     static void SetCurrent(std::shared_ptr<AppServices> services);
 };
 

@@ -13,6 +13,10 @@ AttributionClient& AttributionClient::Current() {
     return *AttributionClientSlot::Get();
 }
 
+std::shared_ptr<AttributionClient> AttributionClient::Shared() {
+    return AttributionClientSlot::Get();
+}
+
 void AttributionClient::SetCurrent(std::shared_ptr<AttributionClient> client) {
     AttributionClientSlot::Set(std::move(client));
 }

@@ -22,6 +22,8 @@ public:
 
     // The client in use; an AttributionLocalClient until set.
     static AttributionClient& Current();
+    // The service in use, shared: it stays alive for a holder after it is replaced.
+    static std::shared_ptr<AttributionClient> Shared();
     static void SetCurrent(std::shared_ptr<AttributionClient> client);
 };
 

@@ -13,6 +13,10 @@ DeepLinks& DeepLinks::Current() {
     return *DeepLinksSlot::Get();
 }
 
+std::shared_ptr<DeepLinks> DeepLinks::Shared() {
+    return DeepLinksSlot::Get();
+}
+
 void DeepLinks::SetCurrent(std::shared_ptr<DeepLinks> links) {
     DeepLinksSlot::Set(std::move(links));
 }

@@ -24,6 +24,8 @@ public:
 
     // The library in use; a LocalDeepLinks until set.
     static DeepLinks& Current();
+    // The service in use, shared: it stays alive for a holder after it is replaced.
+    static std::shared_ptr<DeepLinks> Shared();
     static void SetCurrent(std::shared_ptr<DeepLinks> links);
 };
 

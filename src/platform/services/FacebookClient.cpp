@@ -13,6 +13,10 @@ FacebookClient& FacebookClient::Current() {
     return *FacebookClientSlot::Get();
 }
 
+std::shared_ptr<FacebookClient> FacebookClient::Shared() {
+    return FacebookClientSlot::Get();
+}
+
 void FacebookClient::SetCurrent(std::shared_ptr<FacebookClient> client) {
     FacebookClientSlot::Set(std::move(client));
 }

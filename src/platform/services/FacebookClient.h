@@ -50,6 +50,8 @@ public:
 
     // The client in use; a FacebookLocalClient until set.
     static FacebookClient& Current();
+    // The service in use, shared: it stays alive for a holder after it is replaced.
+    static std::shared_ptr<FacebookClient> Shared();
     static void SetCurrent(std::shared_ptr<FacebookClient> client);
 };
 

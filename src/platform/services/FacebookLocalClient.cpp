@@ -44,10 +44,15 @@ void FacebookLocalClient::LogInWithPublishPermissions(const std::vector<std::str
 void FacebookLocalClient::RecordedLogin(const char* name, const std::vector<std::string>& permissions,
                                         LoginCallback callback) {
     calls_.push_back({name, permissions, {}});
-    Deliver(std::move(callback), AnswerLogin(permissions));
+    // The token is in place from the result's frame on, not from the call.
+    PostNextFrame([this, alive = std::weak_ptr<bool>(alive_), callback = std::move(callback),
+                   result = AnswerLogin(permissions)] {
+        if (result.AccessToken && !alive.expired()) SetToken(*result.AccessToken);
+        if (callback) callback(result);
+    });
 }
 
-FacebookLoginResult FacebookLocalClient::AnswerLogin(const std::vector<std::string>& permissions) {
+FacebookLoginResult FacebookLocalClient::AnswerLogin(const std::vector<std::string>& permissions) const {
     FacebookLoginResult result;
     switch (loginAnswer_) {
         case LoginAnswer::Cancel:
@@ -57,8 +62,8 @@ FacebookLoginResult FacebookLocalClient::AnswerLogin(const std::vector<std::stri
             result.Error = loginError_;
             break;
         case LoginAnswer::Grant:
-            SetToken({account_.token, account_.id, permissions, Clock::UtcNow() + kTokenLifetime});
-            result.AccessToken = CurrentAccessToken();
+            result.AccessToken =
+                FacebookAccessToken{account_.token, account_.id, permissions, Clock::UtcNow() + kTokenLifetime};
             break;
     }
     return result;

@@ -79,7 +79,7 @@ public:
 
 private:
     void RecordedLogin(const char* name, const std::vector<std::string>& permissions, LoginCallback callback);
-    FacebookLoginResult AnswerLogin(const std::vector<std::string>& permissions);
+    FacebookLoginResult AnswerLogin(const std::vector<std::string>& permissions) const;
     FacebookGraphResult AnswerGraph(const std::string& query) const;
     FacebookGraphResult MeReply(bool withPicture) const;
     // Hands `result` to `callback` (when given) on the main thread at the start of the next frame.
@@ -104,6 +104,8 @@ private:
     std::map<std::string, FacebookGraphResult> graphReplies_;
     FacebookDialogResult dialogResult_;
     std::vector<FacebookCall> calls_;
+    // Pending login results hold it weakly: it expires with the client.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

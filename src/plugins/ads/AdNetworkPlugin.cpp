@@ -10,9 +10,9 @@
 namespace Mirelkit {
 
 AdNetworkPlugin::AdNetworkPlugin(std::shared_ptr<AdsEventDispatcher> dispatcher,
-                                 const PluginsInfoManager& plugins, engine::AdsMediationSdk& sdk,
+                                 const PluginsInfoManager& plugins, std::shared_ptr<engine::AdsMediationSdk> sdk,
                                  MirelSDK::DelayActionManager& debounce)
-    : _dispatcher(std::move(dispatcher)), _plugins(plugins), _sdk(sdk), _debounce(debounce) {}
+    : _dispatcher(std::move(dispatcher)), _plugins(plugins), _sdk(std::move(sdk)), _debounce(debounce) {}
 
 template <class Handler>
 auto AdNetworkPlugin::Guarded(Handler handler) {
@@ -22,7 +22,7 @@ auto AdNetworkPlugin::Guarded(Handler handler) {
 }
 
 void AdNetworkPlugin::Initialize() {
-    _sdk.initialized.Add(Guarded([this] { OnSdkInitialized(); }));
+    _sdk->initialized.Add(Guarded([this] { OnSdkInitialized(); }));
     m_ConfigInfo = _plugins.GetPluginConfig<AdNetworkConfigInfo>(Constants::AdNetwork);
     if (!m_ConfigInfo) {
         engine::Log::Error("AdNetworkPlugin: the plug-in configuration has no AdNetwork record; no ads load");
@@ -38,8 +38,8 @@ void AdNetworkPlugin::Initialize() {
         throw std::runtime_error("AdNetworkPlugin: the AdNetwork record has no rewarded unit");
     interstitialAdUnitId = interstitials.front().key;
     rewardedAdUnitId = rewarded.front().key;
-    _sdk.SetSdkKey(m_ConfigInfo->SDKKey);
-    _sdk.InitializeSdk();
+    _sdk->SetSdkKey(m_ConfigInfo->SDKKey);
+    _sdk->InitializeSdk();
 }
 
 void AdNetworkPlugin::OnSdkInitialized() {
@@ -50,9 +50,9 @@ void AdNetworkPlugin::OnSdkInitialized() {
 }
 
 void AdNetworkPlugin::SubscribeInterstitial() {
-    SubscribeCommon(_sdk.interstitial, AD_Type::Interstitial, _interstitialShow,
+    SubscribeCommon(_sdk->interstitial, AD_Type::Interstitial, _interstitialShow,
                     &AdNetworkPlugin::LoadInterstitial, "interstitial load failed");
-    _sdk.interstitial.hidden.Add(Guarded([this](const std::string&) {
+    _sdk->interstitial.hidden.Add(Guarded([this](const std::string&) {
         LoadInterstitial();
         _interstitialShow.hidden = true;
         _dispatcher->ProcessAdsPlayFinished(ShownUnit(_interstitialShow, AD_Type::Interstitial),
@@ -61,11 +61,11 @@ void AdNetworkPlugin::SubscribeInterstitial() {
 }
 
 void AdNetworkPlugin::SubscribeRewarded() {
-    SubscribeCommon(_sdk.rewarded, AD_Type::RewardVideo, _rewardedShow, &AdNetworkPlugin::LoadRewardedAd,
+    SubscribeCommon(_sdk->rewarded, AD_Type::RewardVideo, _rewardedShow, &AdNetworkPlugin::LoadRewardedAd,
                     "rewarded ad load failed");
-    _sdk.rewarded.receivedReward.Add(
+    _sdk->rewarded.receivedReward.Add(
         Guarded([this](const std::string&, const std::string&, int) { OnRewardReceived(); }));
-    _sdk.rewarded.hidden.Add(Guarded([this](const std::string&) { OnRewardedHidden(); }));
+    _sdk->rewarded.hidden.Add(Guarded([this](const std::string&) { OnRewardedHidden(); }));
 }
 
 void AdNetworkPlugin::SubscribeCommon(engine::AdsMediationSdk::AdCallbacks& callbacks, AD_Type type,
@@ -114,22 +114,22 @@ void AdNetworkPlugin::ReportDisplayFailed(Show& show, AD_Type type, int errorCod
 bool AdNetworkPlugin::PlayAds(const AdsUnitPtr& unit) {
     if (!unit) return false;
     if (unit->m_Type == AD_Type::RewardVideo) {
-        if (!_sdk.IsRewardedAdReady(rewardedAdUnitId)) {
+        if (!_sdk->IsRewardedAdReady(rewardedAdUnitId)) {
             LoadRewardedAd();
             return false;
         }
         m_Need_Reward = false;
         _rewardedShow = {unit};
-        _sdk.ShowRewardedAd(rewardedAdUnitId);
+        _sdk->ShowRewardedAd(rewardedAdUnitId);
         return true;
     }
     if (unit->m_Type == AD_Type::Interstitial) {
-        if (!_sdk.IsInterstitialReady(interstitialAdUnitId)) {
+        if (!_sdk->IsInterstitialReady(interstitialAdUnitId)) {
             LoadInterstitial();
             return false;
         }
         _interstitialShow = {unit};
-        _sdk.ShowInterstitial(interstitialAdUnitId);
+        _sdk->ShowInterstitial(interstitialAdUnitId);
         return true;
     }
     return false;
@@ -137,8 +137,8 @@ bool AdNetworkPlugin::PlayAds(const AdsUnitPtr& unit) {
 
 bool AdNetworkPlugin::IsAdsReady(const AdsUnitPtr& unit) {
     if (!unit) return false;
-    if (unit->m_Type == AD_Type::RewardVideo) return _sdk.IsRewardedAdReady(rewardedAdUnitId);
-    if (unit->m_Type == AD_Type::Interstitial) return _sdk.IsInterstitialReady(interstitialAdUnitId);
+    if (unit->m_Type == AD_Type::RewardVideo) return _sdk->IsRewardedAdReady(rewardedAdUnitId);
+    if (unit->m_Type == AD_Type::Interstitial) return _sdk->IsInterstitialReady(interstitialAdUnitId);
     return false;
 }
 
@@ -160,7 +160,7 @@ void AdNetworkPlugin::LoadRewardedAd() {
 
 void AdNetworkPlugin::LoadLater(const std::string& adUnitId, SdkLoad load) {
     _debounce.DebounceInMainThread(adUnitId, kLoadDebounceMs,
-                                   Guarded([this, adUnitId, load] { (_sdk.*load)(adUnitId); }));
+                                   Guarded([this, adUnitId, load] { ((*_sdk).*load)(adUnitId); }));
 }
 
 AdsUnitPtr AdNetworkPlugin::ShownUnit(const Show& show, AD_Type type) const {

@@ -28,7 +28,7 @@ public:
 
     // All must outlive the adapter.
     AdNetworkPlugin(std::shared_ptr<AdsEventDispatcher> dispatcher, const PluginsInfoManager& plugins,
-                    engine::AdsMediationSdk& sdk, MirelSDK::DelayActionManager& debounce);
+                    std::shared_ptr<engine::AdsMediationSdk> sdk, MirelSDK::DelayActionManager& debounce);
 
     // Without the record: an error line and the adapter stays idle. Throws std::runtime_error when a
     // unit list is empty (then the SDK is not started).
@@ -74,7 +74,7 @@ private:
 
     std::shared_ptr<AdsEventDispatcher> _dispatcher;
     const PluginsInfoManager& _plugins;
-    engine::AdsMediationSdk& _sdk;
+    std::shared_ptr<engine::AdsMediationSdk> _sdk;
     MirelSDK::DelayActionManager& _debounce;
     std::shared_ptr<AdNetworkConfigInfo> m_ConfigInfo;
     std::string interstitialAdUnitId;

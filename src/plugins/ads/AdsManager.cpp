@@ -26,7 +26,7 @@ namespace {
 
 std::shared_ptr<IAdsProvider> MakeAdNetworkPlugin(std::shared_ptr<AdsEventDispatcher> dispatcher) {
     return std::make_shared<AdNetworkPlugin>(std::move(dispatcher), PluginsInfoManager::Instance(),
-                                             engine::AdsMediationSdk::Current(),
+                                             engine::AdsMediationSdk::Shared(),
                                              MirelSDK::DelayActionManager::Instance());
 }
 

@@ -21,7 +21,9 @@ public:
 
     Token Add(Handler handler) {
         const Token token = nextToken.fetch_add(1);
-        Swap([&](List& list) { list.push_back({token, std::move(handler)}); });
+        // Built once: the change below runs again after a failed swap, so it copies the entry.
+        const Entry entry{token, std::move(handler)};
+        Swap([&](List& list) { list.push_back(entry); });
         return token;
     }
 

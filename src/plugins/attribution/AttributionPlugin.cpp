@@ -56,9 +56,9 @@ const Json& Member(const Json& object, const char* name) {
 
 }  // namespace
 
-AttributionPlugin::AttributionPlugin(const PluginsInfoManager& plugins, engine::AttributionClient& client,
+AttributionPlugin::AttributionPlugin(const PluginsInfoManager& plugins, std::shared_ptr<engine::AttributionClient> client,
                                      std::string trackerUrl)
-    : _plugins(plugins), _client(client), _trackerUrl(std::move(trackerUrl)) {}
+    : _plugins(plugins), _client(std::move(client)), _trackerUrl(std::move(trackerUrl)) {}
 
 void AttributionPlugin::DisposePlugin(const std::string&) {
     m_PluginDefine = PluginDefine();
@@ -69,10 +69,14 @@ void AttributionPlugin::Initialize() {
     if (!m_ConfigInfo) throw std::runtime_error("the plug-in configuration has no Attribution record");
     m_PluginDefine = PluginDefine(m_ConfigInfo->appToken, Constants::Attribution, kVersion);
     CreateAgent();
-    _client.Start(LibraryConfig());
+    _client->Start(LibraryConfig());
     ChangeableConfig::SetPartnerParameterSetter([](const std::string& key, const std::string& value) {
         if (const auto provider = SDK::GetInstance().dataProvider) provider->SetPartnerParameter(key, value);
     });
+}
+
+void AttributionPlugin::Shutdown() {
+    if (m_Agent) engine::Destroy(m_Agent);
 }
 
 void AttributionPlugin::CreateAgent() {
@@ -148,7 +152,7 @@ void AttributionPlugin::TrackEvent(const std::string& eventId, int64_t, const st
         engine::Log::Warning("Error is " + engine::ExceptionText());
         return;
     }
-    _client.TrackEvent(*event);
+    _client->TrackEvent(*event);
 }
 
 engine::AttributionEvent AttributionPlugin::BuildEvent(const std::string& eventId, const std::string& token,
@@ -174,7 +178,7 @@ std::string AttributionPlugin::GetTrackerUrl(const std::string& name) {
 }
 
 void AttributionPlugin::SetPartnerParameter(const std::string& key, const std::string& value) {
-    _client.AddSessionPartnerParameter(key, value);
+    _client->AddSessionPartnerParameter(key, value);
 }
 
 }  // namespace Mirelkit

@@ -28,7 +28,7 @@ public:
     static constexpr const char* kInviteTracker = "Invite";
 
     // `trackerUrl` is the base of the tracker links.
-    AttributionPlugin(const PluginsInfoManager& plugins, engine::AttributionClient& client,
+    AttributionPlugin(const PluginsInfoManager& plugins, std::shared_ptr<engine::AttributionClient> client,
                       std::string trackerUrl);
 
     void DisposePlugin(const std::string& pluginId) override;
@@ -36,10 +36,12 @@ public:
     // on the remote configuration's partner parameters go to the published attribution service
     // (SDK.dataProvider). Throws when the record or the template is missing.
     void Initialize() override;
+    // Destroys the library's scene object.
+    void Shutdown() override;
     // Sends the event of `eventId`'s token with every member of the JSON object `info` as a partner
     // parameter; `secondsInUTC` is not used. An unknown event or a malformed `info` sends nothing.
     void TrackEvent(const std::string& eventId, int64_t secondsInUTC, const std::string& info) override;
-    std::string GetTrackeeID() override { return _client.GetAdid(); }
+    std::string GetTrackeeID() override { return _client->GetAdid(); }
     // The tracker link base followed by the tracker's token ("" for an unknown tracker).
     std::string GetTrackerUrl(const std::string& name) override;
     std::string GetInviteCode() override { return inviteCode.value_or(""); }
@@ -59,7 +61,7 @@ private:
     void OnAttributionChanged(const engine::AttributionInfo& attribution);
 
     const PluginsInfoManager& _plugins;
-    engine::AttributionClient& _client;
+    std::shared_ptr<engine::AttributionClient> _client;
     std::string _trackerUrl;
     // Lets the library's callbacks outlive this plug-in harmlessly.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

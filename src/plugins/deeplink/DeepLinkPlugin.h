@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/services/DeepLinks.h"
 
@@ -15,13 +18,21 @@ public:
 
     static DeepLinkPlugin& Instance();
 
-    // Listens to `links` (the current deep-link library when none is given).
-    void Init(engine::DeepLinks& links = engine::DeepLinks::Current());
+    // Listens to `links` (the current deep-link library when none is given), which it keeps alive
+    // until Shutdown; a listener already in place is replaced.
+    void Init(std::shared_ptr<engine::DeepLinks> links = engine::DeepLinks::Shared());
+    // Stops listening and lets go of the library, so a later Init listens once.
+    void Shutdown();
 
 private:
     DeepLinkPlugin() = default;
 
     static void OnLinkActivated(const engine::DeepLinkActivation& activation);
+    // The parsed query as "name=value&…".
+    static std::string QueryText(const std::map<std::string, std::string>& query);
+
+    std::shared_ptr<engine::DeepLinks> _links;
+    engine::EventToken _listener{};
 
     static inline std::atomic<DeepLinkPlugin*> instance{nullptr};
     static inline std::mutex syslock;

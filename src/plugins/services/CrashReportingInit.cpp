@@ -35,7 +35,7 @@ struct CrashReportingInit::CheckResult {
 
 void CrashReportingInit::OnStart() {
     auto result = std::make_shared<CheckResult>();
-    _services.CheckAndFixDependenciesAsync([result](engine::DependencyStatus status) {
+    _services->CheckAndFixDependenciesAsync([result](engine::DependencyStatus status) {
         if (status == engine::DependencyStatus::Available) ServicesState::Instance().Initialized(true);
         result->Set(status);
     });
@@ -62,9 +62,9 @@ void CrashReportingInit::OnDependencyChecked(engine::DependencyStatus status) {
 
 void CrashReportingInit::Subscribe() {
     const engine::Ref<engine::Object> owner = SelfRef<CrashReportingInit>();
-    _services.tokenReceived.Add(&CrashReportingInit::OnTokenReceived, owner);
-    _services.messageReceived.Add(&CrashReportingInit::OnMessageReceived, owner);
-    _services.dynamicLinkReceived.Add(&CrashReportingInit::OnDynamicLink, owner);
+    _services->tokenReceived.Add(&CrashReportingInit::OnTokenReceived, owner);
+    _services->messageReceived.Add(&CrashReportingInit::OnMessageReceived, owner);
+    _services->dynamicLinkReceived.Add(&CrashReportingInit::OnDynamicLink, owner);
 }
 
 void CrashReportingInit::OnFrame(float) {
@@ -75,7 +75,7 @@ void CrashReportingInit::OnFrame(float) {
     const auto common = save->GetStorage<MirelSDK::StorageCommon>();
     if (!common || common->PlayerId() == 0) return;
     const std::string userId = std::to_string(common->PlayerId());
-    _services.SetAnalyticsUserId(userId);
+    _services->SetAnalyticsUserId(userId);
     engine::CrashReporter::Current().SetUserId(userId);
     userIdSet = true;
 }

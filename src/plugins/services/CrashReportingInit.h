@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/services/AppServices.h"
@@ -16,7 +17,8 @@ namespace Mirelkit {
 // crash-reporting user id, once per run. The subscriptions end with the component. Main thread only.
 class CrashReportingInit : public engine::Component {
 public:
-    explicit CrashReportingInit(engine::AppServices& services) : _services(services) {}
+    explicit CrashReportingInit(std::shared_ptr<engine::AppServices> services)
+        : _services(std::move(services)) {}
 
     bool userIdSet = false;
 
@@ -33,7 +35,7 @@ private:
     static void OnMessageReceived(const engine::PushMessage& message);
     static void OnDynamicLink(const engine::DynamicLink& link);
 
-    engine::AppServices& _services;
+    std::shared_ptr<engine::AppServices> _services;
 };
 
 }  // namespace Mirelkit

@@ -12,13 +12,17 @@ void ServicesPlugin::DisposePlugin(const std::string&) {
 
 void ServicesPlugin::Initialize() {
     ServicesState::Instance().Initialized(false);
-    const engine::Ref<engine::SceneObject> initializer = engine::SceneObject::Create(kInitializerName);
-    engine::DontDestroyOnLoad(initializer);
-    initializer->AddComponent<CrashReportingInit>(_services);
+    _initializer = engine::SceneObject::Create(kInitializerName);
+    engine::DontDestroyOnLoad(_initializer);
+    _initializer->AddComponent<CrashReportingInit>(_services);
+}
+
+void ServicesPlugin::Shutdown() {
+    if (_initializer) engine::Destroy(_initializer);
 }
 
 void ServicesPlugin::TrackEvent(const std::string& eventId, int64_t, const std::string& info) {
-    if (ServicesState::Instance().Initialized()) _services.LogEvent(eventId, kEventParameter, info);
+    if (ServicesState::Instance().Initialized()) _services->LogEvent(eventId, kEventParameter, info);
 }
 
 }  // namespace Mirelkit

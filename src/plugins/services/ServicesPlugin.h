@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "net/account/IDataStatProvider.h"
 #include "platform/engine/Ref.h"
@@ -19,11 +21,13 @@ public:
     static constexpr const char* kTrackeeId = "services";
     static constexpr const char* kEventParameter = "param";
 
-    explicit ServicesPlugin(engine::AppServices& services) : _services(services) {}
+    explicit ServicesPlugin(std::shared_ptr<engine::AppServices> services) : _services(std::move(services)) {}
 
     void DisposePlugin(const std::string& pluginId) override;
     // Marks the library not ready and makes the initialiser object.
     void Initialize() override;
+    // Destroys the initialiser object, which ends its subscriptions.
+    void Shutdown() override;
     // Logs `eventId` with "param" = `info` when the library is ready; `secondsInUTC` is not used.
     void TrackEvent(const std::string& eventId, int64_t secondsInUTC, const std::string& info) override;
     std::string GetTrackeeID() override { return kTrackeeId; }
@@ -35,7 +39,8 @@ public:
     engine::Ref<engine::SceneObject> m_Agent;
 
 private:
-    engine::AppServices& _services;
+    std::shared_ptr<engine::AppServices> _services;
+    engine::Ref<engine::SceneObject> _initializer;
 };
 
 }  // namespace Mirelkit

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,4 +112,18 @@ TEST_F(AdsMediationLocalSdkTest, TheExecutableTimingsWaitForUnscaledSeconds) {
     EXPECT_FALSE(loaded);
     Frames(20, 0.05f);
     EXPECT_TRUE(loaded);
+}
+
+TEST_F(AdsMediationLocalSdkTest, ResultsPendingWhenTheSdkGoesAwayNeverCome) {
+    int results = 0;
+    {
+        auto dropped = std::make_unique<AdsMediationLocalSdk>();
+        dropped->interstitial.loaded.Add([&](const std::string&) { ++results; });
+        dropped->InitializeSdk();
+        dropped->LoadInterstitial("i1");
+        dropped->LoadRewardedAd("r1");
+        dropped->ShowRewardedAd("r1");
+    }
+    Frames(3);
+    EXPECT_EQ(results, 0);
 }

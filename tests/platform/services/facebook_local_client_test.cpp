@@ -12,11 +12,17 @@ namespace {
 
 class FacebookLocalClientTest : public EngineFixture {
 protected:
-    // Logs in and returns the result once delivered.
+    // Logs in and returns the result once delivered; until then the login state is as before.
     std::optional<FacebookLoginResult> LogIn(const std::vector<std::string>& permissions = {"email"}) {
         std::optional<FacebookLoginResult> result;
-        client.LogInWithReadPermissions(permissions, [&](const FacebookLoginResult& r) { result = r; });
+        const bool wasLoggedIn = client.IsLoggedIn();
+        client.LogInWithReadPermissions(permissions, [&](const FacebookLoginResult& r) {
+            result = r;
+            EXPECT_EQ(client.IsLoggedIn(), r.AccessToken.has_value() || wasLoggedIn)
+                << "the token is in place when the result comes";
+        });
         EXPECT_FALSE(result) << "results come in a later frame";
+        EXPECT_EQ(client.IsLoggedIn(), wasLoggedIn) << "no token before the result";
         Frames(1);
         return result;
     }
