@@ -218,6 +218,7 @@ void RoomManager::UnloadCurrentRoom() {
             _oneFrameUpdateNodeIds.clear();
         }
         _ClearItems();
+        _curRoomSaved = false;
         _needNotifyUpdateNodes = true;
         // The hide root goes back under the kept root first: disposing the model destroys its subtree.
         _hideRoot->SetParent(SceneObjectFactory::GetDefaultRoot(), false);

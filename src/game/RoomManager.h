@@ -138,10 +138,18 @@ public:
     // Re-examines the previews after a bag change; the ids are not used.
     void UpdateItemNotBuy(const std::vector<int32_t>& itemTids);
     void SetBI(int32_t roomNodeId, int32_t itemTId) const;
+    // Counts the temporary uses of the placed items again, as placing them counted them.
+    void RecountTempUse();
 
     // Save and commit.
-    // Sends the placed items as the room in progress; nothing when none is placed.
+    // Sends the placed items as the room in progress. With none placed it sends the empty room only when
+    // the server keeps a placement of it, so that an emptied room does not come back.
     void C2S_Save();
+    // Asks the server for the room's saved placement; recall(success) once the reply is filed.
+    void C2S_GetRoomRecord(uint32_t roomId, std::function<void(bool)> recall);
+    // Places the filed saved record of the loaded room, unbought items as previews, without placement
+    // analytics; nothing in the tutorial rooms or when items are placed already.
+    void RestoreSavedRoom();
     bool CheckCommit() const;
     // Commits the loaded room (the first tutorial room unchecked); recall gets the server's answer.
     void C2S_Commit(const std::string& activityId, uint32_t pigBankAllValue, std::function<void(bool)> recall);
@@ -180,6 +188,7 @@ private:
     void _OnRoomModelLoaded(uint32_t id, const engine::Ref<engine::SceneObject>& model, const OnRoomLoaded& recall);
     void _PlaceCamera();
     void _ClearItems();
+    void _AddItem(int32_t roomNodeId, int32_t itemTId, bool reportPlacement);
     // The records of the nodes that hang on the node.
     std::vector<ItemDataPtr> _DependentItems(int32_t roomNodeId) const;
     const std::vector<int32_t>* _DependentNodes(int32_t roomNodeId) const;
@@ -190,7 +199,8 @@ private:
     void _ReAttachItem(const ItemData& record, int level);
     // Re-attaches the items whose master node is this node.
     void _ReAttachPushedItems(int32_t masterNodeId, int level);
-    void _OnItemLoaded(const std::weak_ptr<ItemData>& record, const engine::Ref<engine::SceneObject>& model);
+    void _OnItemLoaded(const std::weak_ptr<ItemData>& record, const engine::Ref<engine::SceneObject>& model,
+                       bool reportPlacement);
     static engine::Routine _OnAddItemTimeout(RoomManager* self, int32_t roomNodeId, int32_t itemTId);
     void _RemoveFromPreviews(const ItemData& record);
     void _AddPreview(const ItemDataPtr& record);
@@ -218,6 +228,8 @@ private:
     OnRoomChangeDelegete _onRoomChange;
     std::shared_ptr<SCommitRoom> _lastCommitSuccess;
     uint32_t _clientTodayCommitRoomCount = 0;
+    // The server keeps a non-empty placement of the loaded room (restored or saved since it loaded).
+    bool _curRoomSaved = false;
     std::optional<engine::EventToken> _packageUpdateToken;
 };
 

@@ -1,4 +1,5 @@
-// RoomManager: the local commit check, the commit reply, the room values and the last commit.
+// RoomManager: the save and its restore, the local commit check, the commit reply, the room values and
+// the last commit.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "game/RoomManager.h"
 #include "game/player/CachedItemData.h"
 #include "game/player/UserUtils.h"
+#include "game/room/DecoratingRoomManager.h"
+#include "game/room/TempUseItemData.h"
 #include "game/room/RoomManagerSupport.h"
 #include "net/ui/UISeam.h"
 #include "platform/engine/Log.h"
@@ -110,8 +113,30 @@ void RoomManager::C2S_Save() {
         engine::Log::Error("Commit Failed, current room cfg is null");
         return;
     }
-    if (!_curRoomNodeItem || _curRoomNodeItem->empty()) return;
-    ServerCMD::SaveRoom(_curRoomCfg->room_id(), *_curRoomNodeItem, [this](bool) { S2C_OnSaveResponse(); });
+    const bool empty = !_curRoomNodeItem || _curRoomNodeItem->empty();
+    if (empty && !_curRoomSaved) return;
+    ServerCMD::SaveRoom(_curRoomCfg->room_id(), _CurRoomNodeItem(), [this](bool) { S2C_OnSaveResponse(); });
+    _curRoomSaved = !empty;
+}
+
+void RoomManager::C2S_GetRoomRecord(uint32_t roomId, std::function<void(bool)> recall) {
+    // The record filed after the reply is this reply's, or none.
+    DecoratingRoomManager::Instance().Forget(roomId);
+    ServerCMD::GetRoomRecord(roomId, std::move(recall));
+}
+
+void RoomManager::RestoreSavedRoom() {
+    const uint32_t roomId = GetCurrentRoomId();
+    if (!_IsRoomLoaded() || GuideRooms::IsGuideRoom(roomId) || GuideRooms::IsGuideRoom2(roomId)) return;
+    if (_curRoomNodeItem && !_curRoomNodeItem->empty()) return;
+    const DecoratingRoomManager::Record* record = DecoratingRoomManager::Instance().GetRecord(roomId);
+    if (record == nullptr || !record->nodeItems) return;
+    // Nothing is placed, so no temporary use is left to count on.
+    TempUseItemData::Instance().Reset();
+    for (const DecoratingRoomManager::RecordItem& item : *record->nodeItems) {
+        _AddItem(static_cast<int32_t>(item.nodeId), static_cast<int32_t>(item.itemTid), false);
+    }
+    _curRoomSaved = true;
 }
 
 void RoomManager::C2S_Commit(const std::string& activityId, uint32_t pigBankAllValue, std::function<void(bool)> recall) {

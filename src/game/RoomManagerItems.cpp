@@ -47,6 +47,10 @@ void RoomManager::_MarkChanged(int32_t roomNodeId) {
 }
 
 void RoomManager::AddItem(int32_t roomNodeId, int32_t itemTId) {
+    _AddItem(roomNodeId, itemTId, true);
+}
+
+void RoomManager::_AddItem(int32_t roomNodeId, int32_t itemTId, bool reportPlacement) {
     MirelSDK::DebugUtil::Log("AddItem, node id(", roomNodeId, "),  item id(", itemTId, ").");
     if (!_IsRoomLoaded()) {
         engine::Log::Warning("AddItem, no room loaded, please load a room first.");
@@ -74,7 +78,10 @@ void RoomManager::AddItem(int32_t roomNodeId, int32_t itemTId) {
         const std::weak_ptr<ItemData> weak = record;
         record->item->Load(
             PathManager::GetFullUrlFormResPath(goods->url3dFullUrl()), false, "",
-            [this, weak](engine::Ref<engine::SceneObject> model) { _OnItemLoaded(weak, model); }, {});
+            [this, weak, reportPlacement](engine::Ref<engine::SceneObject> model) {
+                _OnItemLoaded(weak, model, reportPlacement);
+            },
+            {});
         _UpdateDependentNodes(roomNodeId);
         if (RoutineManager::Instance != nullptr) {
             record->coOnAddItem = RoutineManager::Instance->StartRoutine(_OnAddItemTimeout(this, roomNodeId, itemTId));
@@ -90,11 +97,12 @@ void RoomManager::_AddPreview(const ItemDataPtr& record) {
     _itemNotBuy->push_back(record);
 }
 
-void RoomManager::_OnItemLoaded(const std::weak_ptr<ItemData>& weak, const engine::Ref<engine::SceneObject>& model) {
+void RoomManager::_OnItemLoaded(const std::weak_ptr<ItemData>& weak, const engine::Ref<engine::SceneObject>& model,
+                                bool reportPlacement) {
     const ItemDataPtr record = weak.lock();
     if (!model || !record) return;
     _ReAttachItem(*record, nodeAffectLevel);
-    SetBI(record->nodeId, record->itemTId);
+    if (reportPlacement) SetBI(record->nodeId, record->itemTId);
     _UpdateDependentNodes(record->nodeId);
     _needShowHideItem = false;
 }
@@ -257,6 +265,15 @@ void RoomManager::SetItemGotByAds(int32_t nodeId) {
         _RemoveFromPreviews(*record);
     }
     _MarkChanged(nodeId);
+}
+
+void RoomManager::RecountTempUse() {
+    TempUseItemData& uses = TempUseItemData::Instance();
+    uses.Reset();
+    if (_InFirstGuideRoom() || !_curRoomNodeItem) return;
+    for (const auto& [nodeId, record] : *_curRoomNodeItem) {
+        if (record->itemTId > 0 && !record->isFromAds) uses.AddCount(record->itemTId, 1);
+    }
 }
 
 void RoomManager::UpdateItemNotBuy(const std::vector<int32_t>&) {

@@ -468,11 +468,13 @@ protected:
     }
 
     // What the live room's play, from game request `first` on, left on the server and in the client: the
-    // save with the preview, the table bought, the commit of the owned table with the app's version, the
-    // room moved from the live list to the server's voting list with its design.
+    // saved placement asked for on entering, the save with the preview, the table bought, the commit of
+    // the owned table with the app's version, the room moved from the live list to the server's voting
+    // list with its design.
     void ExpectTheLiveRoomCommitted(size_t first) {
         using namespace playroute;
-        EXPECT_THAT(StepRequestsFrom(first), ::testing::ElementsAre("CSaveRoom", "CBuyItem", "CCommitRoom", "CListRoom"));
+        EXPECT_THAT(StepRequestsFrom(first),
+                    ::testing::ElementsAre("CGetRoomRecord", "CSaveRoom", "CBuyItem", "CCommitRoom", "CListRoom"));
         const std::map<uint32_t, uint32_t> placed{{kTableNode, kUnownedTable}};
         const auto save = LastRequestOf<CSaveRoom>("CSaveRoom");
         ASSERT_TRUE(save);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTestSupport.h"
@@ -16,6 +17,7 @@
 #include "game/cache/CachedDataRoomList.h"
 #include "game/commands/ServerCMD.h"
 #include "game/player/CachedItemData.h"
+#include "game/room/DecoratingRoomManager.h"
 #include "game/room/RoomLoadManager.h"
 #include "game/room/TempUseItemData.h"
 #include "platform/assets/Template.h"
@@ -204,6 +206,24 @@ protected:
 
     bool Load(int32_t roomId = kRoom) {
         return room.LoadRoom(static_cast<uint32_t>(roomId), "", [](engine::Ref<engine::SceneObject>) {});
+    }
+
+    // Files the server's uncommitted record of the room: (node, item) rows in order.
+    static void FileRecord(int32_t roomId, const std::vector<std::pair<int32_t, int32_t>>& rows) {
+        auto reply = std::make_shared<SGetRoomRecord>();
+        reply->mutable_room_record()->set_room_id(static_cast<uint32_t>(roomId));
+        for (const auto& [node, item] : rows) {
+            UncommittedRoomRecord::RoomItem& row = *reply->mutable_room_record()->add_room_items();
+            row.set_node_id(static_cast<uint32_t>(node));
+            row.set_item_id(static_cast<uint32_t>(item));
+        }
+        DecoratingRoomManager::Instance().OnGetRoomRecord(reply);
+    }
+    // The placed (node, item) pairs in placing order.
+    std::vector<std::pair<int32_t, int32_t>> Placed() {
+        std::vector<std::pair<int32_t, int32_t>> placed;
+        for (const auto& [node, record] : room._CurRoomNodeItem()) placed.emplace_back(node, record->itemTId);
+        return placed;
     }
 
     FixtureModels models;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "RoomTestSupport.h"
@@ -223,6 +225,24 @@ TEST_F(RoomManagerTest, TheFirstTutorialRoomCountsNothing) {
     EXPECT_EQ(room.ItemNotBuy(), nullptr);
 }
 
+TEST_F(RoomManagerTest, RecountingTheTemporaryUsesCountsAsPlacingCounted) {
+    ASSERT_TRUE(Load());
+    room.AddItem(1, kTable);
+    room.AddItem(4, kTable);
+    room.AddItem(3, kVase);
+    room.SetItemGotByAds(3);
+    TempUseItemData::Instance().Reset();
+    room.RecountTempUse();
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kTable), 2);
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kVase), 0) << "an advert placement draws on no unit";
+
+    ASSERT_TRUE(Load(kGuideRoom));
+    room.AddItem(1, kVase);
+    room.RecountTempUse();
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kTable), 0);
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kVase), 0);
+}
+
 TEST_F(RoomManagerTest, TwoPlacementsOfAnItemOwnedOnceFailTheCheck) {
     Own({{"100", 1}});
     ASSERT_TRUE(Load());
@@ -424,6 +444,72 @@ TEST_F(RoomCommitTest, SavingSendsThePlacementsAndNothingWhenEmpty) {
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].room_data().room_items_size(), 1);
     EXPECT_EQ(sent[0].room_data().room_items(0).node_id(), 3u);
+}
+
+TEST_F(RoomCommitTest, AnEmptiedRoomIsSavedEmptyOnlyWhileTheServerKeepsAPlacementOfIt) {
+    ASSERT_TRUE(Load());
+    room.C2S_Save();
+    room.AddItem(3, kVase);
+    room.C2S_Save();
+    room.RemoveItem(3);
+    room.C2S_Save();
+    room.C2S_Save();
+    // A restored placement, emptied, is saved empty too.
+    FileRecord(kRoom, {{3, kVase}});
+    ASSERT_TRUE(Load());
+    room.RestoreSavedRoom();
+    room.RemoveItem(3);
+    room.C2S_Save();
+    ASSERT_TRUE(Until([&] { return Received<CSaveRoom>().size() == 3; }));
+    Frames(3);
+    const std::vector<CSaveRoom> sent = Received<CSaveRoom>();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].room_data().room_items_size(), 1);
+    EXPECT_EQ(sent[1].room_data().room_items_size(), 0);
+    EXPECT_EQ(sent[2].room_data().room_items_size(), 0);
+}
+
+TEST_F(RoomCommitTest, ASavedPlacementComesBackFromTheServerItsUnboughtItemsAsPreviews) {
+    Own({{"100", 1}});
+    ASSERT_TRUE(Load());
+    room.AddItem(1, kTable);
+    room.AddItem(4, kTable);
+    room.AddItem(3, kVase);
+    room.SetItemGotByAds(3);
+    room.C2S_Save();
+    ASSERT_TRUE(Until([&] { return Received<CSaveRoom>().size() == 1; }));
+    ASSERT_TRUE(Load(kSecondRoom));
+    ASSERT_TRUE(Load());
+    std::optional<bool> found;
+    room.C2S_GetRoomRecord(kRoom, [&](bool success) { found = success; });
+    ASSERT_TRUE(Until([&] { return found.has_value(); }));
+    EXPECT_TRUE(*found);
+    room.RestoreSavedRoom();
+    room.RestoreSavedRoom();
+
+    // The advert's placement comes back without its advert, unbought.
+    EXPECT_EQ(Placed(), (std::vector<std::pair<int32_t, int32_t>>{{1, kTable}, {4, kTable}, {3, kVase}}));
+    EXPECT_FALSE(IsPreview(1));
+    EXPECT_TRUE(IsPreview(4));
+    EXPECT_TRUE(IsPreview(3));
+    EXPECT_FALSE(room.GetItem(3)->isFromAds);
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kTable), 2);
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kVase), 1);
+}
+
+TEST_F(RoomManagerTest, AStoredRecordKeepsItsNewestPreviewsAndNoTutorialRoomTakesOne) {
+    const std::vector<std::pair<int32_t, int32_t>> saved{{3, kVase}, {4, kTable}, {5, kTable}, {1, kVase}};
+    FileRecord(kRoom, saved);
+    FileRecord(kGuideRoom, saved);
+    ASSERT_TRUE(Load());
+    room.RestoreSavedRoom();
+    EXPECT_EQ(Placed(), (std::vector<std::pair<int32_t, int32_t>>{{4, kTable}, {5, kTable}, {1, kVase}}))
+        << "beyond the preview limit the oldest preview's node empties, as in placing";
+    EXPECT_EQ(room.ItemNotBuy()->size(), 3u);
+
+    ASSERT_TRUE(Load(kGuideRoom));
+    room.RestoreSavedRoom();
+    EXPECT_TRUE(Placed().empty());
 }
 
 TEST_F(RoomManagerTest, UncommittedRecordsAreFiledByRoomAndBuiltFromPlacements) {

@@ -10,7 +10,8 @@
 #include "home/home_api.pb.h"
 
 // The player's uncommitted room records as the server keeps them, by room id; a newer record of a room
-// replaces the older. Lives for the whole run. Main thread only.
+// replaces the older. The room model places a room's record again when the room is entered. Lives for the
+// whole run. Main thread only.
 class DecoratingRoomManager {
 public:
     struct RecordItem {
@@ -38,6 +39,7 @@ public:
     void OnGetRoomRecord(const std::shared_ptr<SGetRoomRecord>& reply);
     // Null when none was filed.
     const Record* GetRecord(uint32_t roomId) const;
+    void Forget(uint32_t roomId) { _records.erase(roomId); }
 
 private:
     std::unordered_map<uint32_t, Record> _records;

@@ -311,16 +311,17 @@ void UICongratsPanelController::_RebuildBubbles(
 
 engine::Routine UICongratsPanelController::CreateAllBubbles(std::vector<RoomRecord::RoomItem> roomItems) {
     for (const RoomRecord::RoomItem& item : roomItems) {
-        const RoomNode* node =
-            RoomManager::Instance
-                ? RoomManager::Instance->GetRoomNodeCfg(static_cast<int32_t>(item.node_id()))
-                : nullptr;
+        const auto nodeId = static_cast<int32_t>(item.node_id());
+        // A node the record repeats keeps its first bubble.
+        const RoomNode* node = RoomManager::Instance && !_bubbles.contains(nodeId)
+                                   ? RoomManager::Instance->GetRoomNodeCfg(nodeId)
+                                   : nullptr;
         std::unique_ptr<UIBubble> bubble = node ? _CreateBubble(*node) : nullptr;
         if (bubble) {
             bubble->SetScale(kBubbleScale);
             bubble->SetExp(item.exp());
             _needSimulateFDGNode.push_back(bubble.get());
-            _bubbles[static_cast<int32_t>(item.node_id())] = std::move(bubble);
+            _bubbles[nodeId] = std::move(bubble);
         }
         co_await engine::Seconds{kBubbleInterval};
     }

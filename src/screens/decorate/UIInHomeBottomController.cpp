@@ -227,6 +227,8 @@ UIInHomeBottomController::UIInHomeBottomController() = default;
 UIInHomeBottomController::~UIInHomeBottomController() = default;
 
 void UIInHomeBottomController::PrivateAwake() {
+    // A room left loaded by an earlier stay keeps its items; this stay counts them again.
+    if (Model()) Model()->RecountTempUse();
     _FindTemplates();
     _InitRoomInfo();
     _InitShop();

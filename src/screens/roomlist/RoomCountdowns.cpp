@@ -1,6 +1,7 @@
 #include "screens/roomlist/RoomCountdowns.h"
 
 #include "framework/scene/myHelp.h"
+#include "framework/utils/TimeUtils.h"
 
 RoomCountdowns::RoomCountdowns(engine::Ref<engine::Component> host, OnClosed onClosed)
     : _host(std::move(host)), _onClosed(std::move(onClosed)) {}
@@ -18,7 +19,7 @@ void RoomCountdowns::Start(const engine::Ref<engine::Text>& text, const std::sha
         _Write(found->second);
         return;
     }
-    const DateTime end = myHelp::UnixTimeToDateTime(room->close_time());
+    const DateTime end = TimeUtils::UnixTimeToLocalTime(room->close_time());
     _countdowns.emplace(roomId, Countdown{end, text});
     _host->StartRoutine(_CountDown(_self, roomId, end));
 }

@@ -21,6 +21,7 @@
 #include "game/room/RoomManagerSupport.h"
 #include "platform/assets/AssetCast.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "screens/common/AwardCells.h"
 #include "screens/roomlist/ChapterItemBase.h"
@@ -362,12 +363,14 @@ void UIRoomDetailedMsgPageController::_Commit() {
     const std::optional<CommitRoadOffers::PigBank> bank = CommitRoadOffers::Get().GetPigBank();
     const bool wasFull = bank && bank->IsNowLevelMax;
     CommitStartingExp::Keep();
-    if (RoomManager::Instance) {
-        RoomManager::Instance->C2S_Commit(
-            activityId, pigBankValue,
-            [hadBank = bank.has_value(), wasFull, barFrozen = bool(bar)](bool success) {
-                _OnCommitted(success, hadBank && !wasFull, barFrozen);
-            });
+    if (RoomManager* rooms = RoomManager::Instance) {
+        // A local refusal sends nothing and never calls back.
+        const bool refused = !GuideSyetem::IsGuideRoom(rooms->GetCurrentRoomId()) && !rooms->CheckCommit();
+        rooms->C2S_Commit(activityId, pigBankValue,
+                          [hadBank = bank.has_value(), wasFull, barFrozen = bool(bar)](bool success) {
+                              _OnCommitted(success, hadBank && !wasFull, barFrozen);
+                          });
+        if (refused && bar) ReleaseTopBar();
     }
     if (GuideSyetem::IsGuideRoom(_roomId)) ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_ROOM1_CONFIRM_SUBMIT);
     if (GuideSyetem::IsGuideRoom2(_roomId)) ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_ROOM2_CONFIRM_SUBMIT);
@@ -399,6 +402,7 @@ engine::Routine UIRoomDetailedMsgPageController::_CoOpenInHomeWindow(
     if (self->_roomLoadingSystem) self->_roomLoadingSystem->SetLoadState(LOADSTATE::Loading);
     self->UnRegistloadUI();
     self->RegistLoadUI();
+    self->_RequestSavedRoom(roomId);
     rooms->LoadRoom(roomId, PathManager::GetFullUrlFormResPath(room->resource_full_url()),
                     [self, roomId](engine::Ref<engine::SceneObject> model) {
                         if (self) self->_OnRoomLoaded(roomId, model);
@@ -408,7 +412,7 @@ engine::Routine UIRoomDetailedMsgPageController::_CoOpenInHomeWindow(
 void UIRoomDetailedMsgPageController::_OnRoomLoaded(uint32_t roomId,
                                                     const engine::Ref<engine::SceneObject>& model) {
     if (model) {
-        if (_roomLoadingSystem && _roomLoadingSystem->LoadState() == LOADSTATE::Loaded) _GotoHomeSuccess();
+        if (_roomLoadingSystem && _roomLoadingSystem->LoadState() == LOADSTATE::Loaded) _EnterLoadedRoom();
         return;
     }
     RoomLoadingSystem& bar = RoomLoadManager::Instance().GetOrAdd(roomId);
@@ -496,11 +500,41 @@ void UIRoomDetailedMsgPageController::RoomLoadValueRefresh(float value) {
 void UIRoomDetailedMsgPageController::RoomLoadFinish() {
     if (_roomLoadingSystem && _finishToken) _roomLoadingSystem->LoadFinish.Remove(*_finishToken);
     _finishToken.reset();
-    _GotoHomeSuccess();
+    _EnterLoadedRoom();
 }
 
 void UIRoomDetailedMsgPageController::OnFixedFrame(float) {
     if (_roomLoadingSystem) _roomLoadingSystem->Update();
+}
+
+void UIRoomDetailedMsgPageController::_RequestSavedRoom(uint32_t roomId) {
+    _savedRoom.reset();
+    if (GuideSyetem::IsGuideRoom(roomId) || GuideSyetem::IsGuideRoom2(roomId)) return;
+    auto request = std::make_shared<SavedRoomRequest>();
+    _savedRoom = request;
+    RoomManager::Instance->C2S_GetRoomRecord(roomId, [request](bool success) {
+        request->answered = true;
+        request->found = success;
+    });
+}
+
+void UIRoomDetailedMsgPageController::_EnterLoadedRoom() {
+    if (_enteringLoadedRoom) return;
+    _enteringLoadedRoom = true;
+    StartRoutine(_CoRestoreSavedRoom(SelfRef<UIRoomDetailedMsgPageController>(), _savedRoom));
+}
+
+engine::Routine UIRoomDetailedMsgPageController::_CoRestoreSavedRoom(
+    engine::Ref<UIRoomDetailedMsgPageController> self, std::shared_ptr<const SavedRoomRequest> request) {
+    if (request && !request->answered) {
+        const double deadline = engine::Time::unscaledTime() + kSavedRoomWait;
+        co_await engine::Until{[request, deadline] {
+            return request->answered || engine::Time::unscaledTime() >= deadline;
+        }};
+    }
+    if (!self) co_return;
+    if (request && request->found && RoomManager::Instance) RoomManager::Instance->RestoreSavedRoom();
+    self->_GotoHomeSuccess();
 }
 
 void UIRoomDetailedMsgPageController::_GotoHomeSuccess() {

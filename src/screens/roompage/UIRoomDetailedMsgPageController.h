@@ -33,6 +33,7 @@ public:
 
     static constexpr const char* kWindowName = "UIRoomDetailedMsgPage";
     static constexpr const char* kVoteRulesWindow = "UIVoteRules";
+    static constexpr float kSavedRoomWait = 5.0f;
 
     // Opens the page (PopupTip on TipsHasGuide) and fills it.
     static void ShowRoomDetailMsgUI(uint32_t roomId, ShowType showType);
@@ -82,6 +83,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct SavedRoomRequest {
+        bool answered = false;
+        bool found = false;
+    };
+
     void _SetTexts(const Room& room);
     void _SetCost(const Room& room);
     void _SetAwards(const Room& room);
@@ -98,12 +104,22 @@ private:
     static engine::Routine _CoOpenInHomeWindow(engine::Ref<UIRoomDetailedMsgPageController> self,
                                                uint32_t roomId);
     void _OnRoomLoaded(uint32_t roomId, const engine::Ref<engine::SceneObject>& model);
+    // Asks for the saved placement of a room about to load (none for the tutorial rooms).
+    void _RequestSavedRoom(uint32_t roomId);
+    // The room has loaded: its saved placement goes back in, then the decorating screen opens.
+    void _EnterLoadedRoom();
+    static engine::Routine _CoRestoreSavedRoom(engine::Ref<UIRoomDetailedMsgPageController> self,
+                                               std::shared_ptr<const SavedRoomRequest> request);
     void _GotoHomeSuccess();
     // Lets the top bar follow the balances again, when this page froze it in opening it.
     void _ReleaseTopBar();
 
     // The page opened the top bar for the commit and froze it.
     bool _bannedTopBar = false;
+    // The saved placement asked for while the room loads; the room opens without it when no answer has
+    // come kSavedRoomWait seconds after loading.
+    std::shared_ptr<SavedRoomRequest> _savedRoom;
+    bool _enteringLoadedRoom = false;
     std::optional<engine::EventToken> _stateToken;
     std::optional<engine::EventToken> _finishToken;
     std::optional<engine::EventToken> _valueToken;

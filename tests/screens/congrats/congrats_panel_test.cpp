@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/room/RoomView.h"
@@ -143,6 +144,25 @@ TEST_F(CongratsPanelTest, BubblesComeOneByOneAndTheBarCountsUpFromTheExperienceB
     EXPECT_EQ(panel->_txtSliderName->GetText(), LevelText(2));
     EXPECT_EQ(panel->_txtSliderValue->GetText(), "30");
     EXPECT_FLOAT_EQ(panel->_sliderExp->MaxValue(), 200);
+}
+
+TEST_F(CongratsPanelTest, ARecordNamingANodeTwiceKeepsTheNodesFirstBubble) {
+    ASSERT_TRUE(Load(kRoom));
+    game.User().OnBagReceived(WireBag{.exp = 80}.Shared());
+    CommitStartingExp::Keep();
+    auto reply = std::make_shared<SCommitRoom>();
+    reply->mutable_room_record()->set_room_id(kRoom);
+    for (const auto& [node, exp] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 10}, {1, 30}, {3, 20}}) {
+        RoomRecord::RoomItem& item = *reply->mutable_room_record()->add_room_items();
+        item.set_node_id(node);
+        item.set_exp(exp);
+    }
+    room.S2C_OnCommitResponse(true, reply);
+    const auto panel = OpenPanel();
+    ASSERT_TRUE(panel);
+    Frames(6, 0.1f);
+    EXPECT_FALSE(panel->_needSimulateBubble) << "laid out";
+    EXPECT_EQ(BubbleTexts(panel), (std::vector<std::string>{"10", "20"}));
 }
 
 TEST_F(CongratsPanelTest, TheTutorialRoadCountsFromTheSameStart) {

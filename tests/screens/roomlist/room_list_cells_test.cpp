@@ -89,6 +89,18 @@ TEST_F(RoomListTest, ARoomCountdownTakesTheRoomOutWhenItClosesEvenOutOfView) {
     EXPECT_EQ(list->Countdowns()->Count(), 0u);
 }
 
+TEST_F(RoomListTest, InSummerTimeACountdownShowsTheTimeLeftToTheClose) {
+    engine::Clock::SetTimeZone("Europe/Berlin");
+    engine::Clock::SetFixed(std::chrono::sys_days{std::chrono::year{2024} / 7 / 15} + hours(10));
+    SetLive({MakeRoom(1, "1", hours(2) + minutes(30) + seconds(30)), MakeRoom(2, "1", minutes(30) + seconds(30))});
+    const auto list = Open();
+    Frames(2);
+    ASSERT_TRUE(LiveCell(list, 1));
+    ASSERT_TRUE(LiveCell(list, 2)) << "open for another half hour";
+    EXPECT_EQ(LiveCell(list, 1)->_timerText->GetText(), "02:30");
+    EXPECT_EQ(LiveCell(list, 2)->_timerText->GetText(), "00:30");
+}
+
 TEST_F(RoomListTest, ScrollingPooledCellsKeepsOneCountdownPerRoomWritingItsOwnText) {
     std::vector<std::shared_ptr<Room>> rooms;
     for (uint32_t id = 1; id <= 200; ++id) rooms.push_back(MakeRoom(id, "1", hours(id) + seconds(30)));

@@ -174,6 +174,20 @@ TEST_F(RoomPageTest, AFailedCommitOrAClosedCommitPageLetsTheBarFollowTheBalances
     EXPECT_FALSE(reopened->_banRefresh);
 }
 
+TEST_F(RoomPageTest, ALocalRefusalOfTheCommitLetsTheBarFollowTheBalances) {
+    ASSERT_TRUE(Load(kRoom));
+    room.AddItem(kNode, kF);
+    const auto page = Show(kRoom, ShowType::CommitRoom);
+    const auto bar = Manager().GetUIWindow<UILobbyTopController>(UILobbyTopController::kWindowName);
+    ASSERT_TRUE(bar && bar->_banRefresh);
+    Click(page->GetSceneObject(), "MasterContent/BtnGo");
+    EXPECT_FALSE(bar->_banRefresh) << "the unbought preview refused the commit here";
+    game.User().OnBagReceived(WireBag{.cash = 4321}.Shared());
+    EXPECT_EQ(Label(bar->BtnCashTxt), "4321");
+    Frames(3);
+    EXPECT_TRUE(session.Received<CCommitRoom>().empty());
+}
+
 TEST_F(RoomPageTest, ThePiggyBankShareFollowsTheBankState) {
     using State = CommitRoadOffers::ActivityState;
     struct Case {

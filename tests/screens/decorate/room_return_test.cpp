@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DecoratingScreenFixture.h"
+#include "game/room/RoomLoadManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/lobby/UILobbyTopController.h"
+
+namespace {
+
+using Page = UIRoomDetailedMsgPageController;
+using Placement = std::pair<int32_t, int32_t>;
+
+// The decorating screen as the player reaches it: from the room page's enter button, with the lobby's
+// top bar and its back button over it, every tap at a point through the hit test; against the server,
+// which keeps the saved placements.
+class RoomReturnTest : public DecoratingScreenTest {
+protected:
+    RoomReturnTest() {
+        UILobbyTopController::InstallHooks();
+        OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
+    }
+    ~RoomReturnTest() override { UILobbyTopController::UninstallHooks(); }
+
+    // Taps the control at a point of its rectangle where the hit test finds it on top.
+    static void TapOn(const engine::Ref<engine::SceneObject>& control) {
+        ASSERT_TRUE(control && control->ActiveInHierarchy());
+        for (const glm::vec2& point : ScreenPointsIn(*engine::RectTransform::Of(control), 4)) {
+            const auto hits = engine::EventSystem::RaycastAll(point);
+            if (hits.empty() || !hits.front().object->GetTransform()->IsChildOf(*control->GetTransform())) continue;
+            ASSERT_TRUE(engine::EventSystem::Click(point));
+            return;
+        }
+        FAIL() << control->Name() << " takes no tap anywhere";
+    }
+
+    // Enters the room through its page and waits until the decorating screen is open over it.
+    void EnterByThePage(uint32_t roomId) {
+        Page::ShowRoomDetailMsgUI(roomId, Page::ShowType::EnterRoom);
+        const auto page = Manager().GetOpenedWindow<Page>();
+        ASSERT_TRUE(page);
+        TapOn(page->BtnGo);
+        ASSERT_TRUE(PlayUntil([&] {
+            screen = Manager().GetOpenedWindow<UIInHomeBottomController>();
+            return screen && screen->mIsOpen && room.IsCurrentRoomReady(true);
+        }));
+        Settle();
+    }
+    // Taps the node's bubble, then the item's cell in the picker.
+    void PlaceByTheScreen(int32_t nodeId, int32_t itemId) {
+        TapOn(BubbleOf(nodeId).Button()->GetSceneObject());
+        Frames(1);
+        SetChangeShopOrBag& picker = *screen->_setChangeShopOrBag;
+        std::shared_ptr<ItemBase> cell = picker.itemListInHomeBag->GetItemBaseByGoodsId(itemId);
+        if (!cell) cell = picker.itemListInHomeShop->GetItemBaseByGoodsId(itemId);
+        ASSERT_TRUE(cell) << itemId;
+        TapOn(cell->_btnBg->GetSceneObject());
+        ASSERT_TRUE(PlayUntil([&] { return room.IsCurrentRoomReady(true); }));
+        Settle();
+    }
+    // Taps the item on the node twice through the room picture.
+    void RemoveByTheScreen(int32_t nodeId) {
+        for (int tap = 0; tap < 2; ++tap) {
+            engine::EventSystem::Click(glm::vec2(room.GetRoomNodeScreenPos(nodeId)));
+            Frames(1);
+        }
+        ASSERT_EQ(room.GetItem(nodeId), nullptr);
+        Settle();
+    }
+    // Taps the top bar's back button; waits for the save when one goes out.
+    void Back() {
+        const size_t saves = session.Received<CSaveRoom>().size();
+        const auto top = Manager().GetOpenedWindow<UILobbyTopController>();
+        ASSERT_TRUE(top);
+        TapOn(top->BtnBack);
+        Frames(1);
+        ASSERT_FALSE(screen);
+        PlayUntil([&] { return session.Received<CSaveRoom>().size() > saves; });
+    }
+    // As a new start of the client against the same server: the windows gone, no room loaded, no
+    // temporary use, new loading bars, the lobby shown.
+    void Restart() {
+        Manager().ClearAllWindows();
+        Frames(1);
+        room.UnloadCurrentRoom();
+        TempUseItemData::Instance().Reset();
+        RoomLoadManager::Instance().DicRoomLoadingSystem.clear();
+        OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
+    }
+
+    std::vector<Placement> Placed() {
+        std::vector<Placement> placed;
+        for (const auto& [node, record] : room._CurRoomNodeItem()) placed.emplace_back(node, record->itemTId);
+        return placed;
+    }
+    bool IsPreview(int32_t nodeId) const {
+        const RoomManager::ItemData* record = room.GetItem(nodeId);
+        return record && room.NotBuyItem(*record);
+    }
+    size_t PlacementReports() const {
+        const std::vector<std::string> events = GameEvents();
+        return static_cast<size_t>(
+            std::count(events.begin(), events.end(), "GAME_EVENT_FUNNEL_ROOM2_SELECT_DECOR_1 GAME_POSITION_NONE"));
+    }
+};
+
+enum class Road { BackThenRestart, AnotherRoomBetween, EmptiedThenRestart };
+
+struct ReturnCase {
+    const char* name;
+    Road road;
+    bool placementComesBack;
+};
+
+class SavedPlacementTest : public RoomReturnTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+// A owned once goes on the left node, F (not owned) on the right one, and the room is left by the back
+// button; then the case's road, and the room is entered again.
+TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
+    EnterByThePage(kDecoRoom);
+    PlaceByTheScreen(kLeftNode, kA);
+    PlaceByTheScreen(kRightNode, kF);
+    Back();
+    switch (GetParam().road) {
+        case Road::BackThenRestart:
+            Restart();
+            break;
+        case Road::AnotherRoomBetween:
+            EnterByThePage(kRoom);
+            Back();
+            break;
+        case Road::EmptiedThenRestart:
+            EnterByThePage(kDecoRoom);
+            RemoveByTheScreen(kLeftNode);
+            RemoveByTheScreen(kRightNode);
+            Back();
+            Restart();
+            break;
+    }
+    EnterByThePage(kDecoRoom);
+
+    if (!GetParam().placementComesBack) {
+        EXPECT_TRUE(Placed().empty());
+    } else {
+        EXPECT_EQ(Placed(), (std::vector<Placement>{{kLeftNode, kA}, {kRightNode, kF}}));
+        EXPECT_FALSE(IsPreview(kLeftNode));
+        EXPECT_TRUE(IsPreview(kRightNode)) << "the unbought item comes back as a preview";
+        EXPECT_EQ(TempUseItemData::Instance().GetCount(kA), 1);
+    }
+    EXPECT_EQ(PlacementReports(), 2u) << "a placement that comes back is not reported again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SavedPlacementTest,
+                         ::testing::Values(ReturnCase{"BackThenRestart", Road::BackThenRestart, true},
+                                           ReturnCase{"AnotherRoomBetween", Road::AnotherRoomBetween, true},
+                                           ReturnCase{"EmptiedThenRestart", Road::EmptiedThenRestart, false}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
+
+// Room 14 with A owned once: A on the left node, back, in again over the still loaded room, A on the
+// right node.
+TEST_F(RoomReturnTest, ComingBackToTheLoadedRoomCountsItsItemsSoTheSecondUnitIsAPreview) {
+    EnterByThePage(kDecoRoom);
+    PlaceByTheScreen(kLeftNode, kA);
+    Back();
+    EnterByThePage(kDecoRoom);
+    ASSERT_EQ(Placed(), (std::vector<Placement>{{kLeftNode, kA}}));
+    PlaceByTheScreen(kRightNode, kA);
+    EXPECT_TRUE(IsPreview(kRightNode));
+    EXPECT_FALSE(room.CheckCommit());
+    EXPECT_EQ(TempUseItemData::Instance().GetCount(kA), 2);
+}
+
+}  // namespace
