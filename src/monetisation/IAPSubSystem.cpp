@@ -66,6 +66,8 @@ engine::Routine IAPSubSystem::GameStartLoad(float, float) {
             const std::shared_ptr<MirelSDK::IAPManager> manager = Mirelkit::SDK::GetInstance().iapManager;
             if (!manager) throw std::logic_error("no store purchase manager");
             _iapManager = manager;
+            _iapManager->SetCreditRecorder(
+                [this](const std::string& transactionId, const std::string& id) { return RecordCredit(transactionId, id); });
             _iapManager->Init(productIds);
             _isLoaded = true;
         });
@@ -112,7 +114,10 @@ void IAPSubSystem::_PurchaseProduct(int, const std::string& productId, PurchaseC
     _iapManager->PurchaseProduct(productId, [this, cb = std::move(cb)](bool success, const std::string& id,
                                                                       const std::optional<engine::StoreProduct>& product,
                                                                       int failReason, const std::string& transactionId) {
-        if (cb) cb(success, id, product, failReason);
+        // The caller's failure never costs the credit.
+        Guarded([&] {
+            if (cb) cb(success, id, product, failReason);
+        });
         OnIAPPurchase(success, id, product, failReason, transactionId);
     });
 }
@@ -128,10 +133,9 @@ void IAPSubSystem::OnIAPPurchase(bool success, const std::string& id,
     }
     Guarded([&] {
         MirelSDK::DebugUtil::Log("OnIAPPurchase success");
-        // A recovered purchase's store product may carry no transaction: the journal entry's is the same.
-        const std::string transaction = product->transactionID.empty() ? transactionId : product->transactionID;
-        if (!_unfulfilledTransactionId) _unfulfilledTransactionId.emplace();
-        _unfulfilledTransactionId->Set(transaction, id);
+        // The journal entry's transaction is the one verified; a store product may carry none or a later one.
+        const std::string transaction = transactionId.empty() ? product->transactionID : transactionId;
+        RecordCredit(transaction, id);
         SaveTransactions();
         ClaimCredit(transaction, id, product, failReason);
         CountRevenue(_id2Cfgs.Find(id));
@@ -184,12 +188,22 @@ void IAPSubSystem::ShowGemsPanel(int total) const {
     popup(award, nullptr, nullptr, "&key.UI_POPUP_MESSAGE_Title", message, "", false, "");
 }
 
-void IAPSubSystem::SaveTransactions() {
+std::pair<std::string, std::string> IAPSubSystem::RecordCredit(const std::string& transactionId, const std::string& id) {
+    if (!_unfulfilledTransactionId) _unfulfilledTransactionId.emplace();
+    _unfulfilledTransactionId->Set(transactionId, id);
+    return {unUpdateTransActionPrefKey, TransactionsText()};
+}
+
+std::string IAPSubSystem::TransactionsText() const {
     engine::json::Json journal = engine::json::Json::object();
     if (_unfulfilledTransactionId) {
         for (const auto& [transactionId, productId] : *_unfulfilledTransactionId) journal[transactionId] = productId;
     }
-    MirelSDK::Utils::SaveToLocal(unUpdateTransActionPrefKey, engine::json::WriteCompact(journal));
+    return engine::json::WriteCompact(journal);
+}
+
+void IAPSubSystem::SaveTransactions() {
+    MirelSDK::Utils::SaveToLocal(unUpdateTransActionPrefKey, TransactionsText());
 }
 
 void IAPSubSystem::TryUpdateResByPayment() {

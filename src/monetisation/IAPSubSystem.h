@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/tables/rows/TableShop.h"
@@ -69,6 +70,9 @@ public:
 
 private:
     void SaveTransactions();
+    std::string TransactionsText() const;
+    // Adds the credit to the journal in memory; the stored-settings key and text to write.
+    std::pair<std::string, std::string> RecordCredit(const std::string& transactionId, const std::string& id);
     void ClaimCredit(const std::string& transactionId, const std::string& id,
                      const std::optional<engine::StoreProduct>& product, int failReason);
     void ShowGemsPanel(int total) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "ui/common/Global.h"
 #include "monetisation/activities/PigBankCommit.h"
 #include "monetisation/activities/UIPigBtn.h"
+#include "platform/crypto/Hash.h"
 #include "platform/engine/Clock.h"
 #include "ui/PopupSubSystem.h"
 
@@ -134,16 +137,21 @@ TEST_F(ActivitySystemTest, OnlyMissingOrChangedFilesAreFetchedAndMovedIntoTheirF
 }
 
 TEST_F(ActivitySystemTest, AFailedFetchOrARefusedNameLeavesTheActivityNotReadyAndWritesNothingOutside) {
-    const std::string md5(32, 'a');
+    // Served names carry the MD5 of the bytes served, so that only the name decides.
+    const std::string bytes = "x";
+    const std::string md5 = engine::crypto::Hash::Md5Hex(bytes);
+    std::string upper = md5;
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     fs::create_directories(Downloads());
     const fs::path outside = Downloads().parent_path();
     const size_t filesOutside = std::distance(fs::directory_iterator(outside), fs::directory_iterator());
     for (const std::string& bad : {"ui_.._x_name_" + md5 + ".ab", "ui_a_b_name_" + md5.substr(1) + ".ab",
-                                   "ui_a_b_name_" + std::string(32, 'A') + ".ab", "ui_a_b_.._" + md5 + ".ab",
+                                   "ui_a_b_name_" + upper + ".ab", "ui_a_b_.._" + md5 + ".ab",
                                    "ui_a_../../b_name_" + md5 + ".ab", "ui_a_b_c_name_" + md5 + ".ab",
                                    "ui_a_b_name_" + md5, "ui_a_b_absent_" + md5 + ".ab"}) {
         NewActivitySystem::ResetInstance();
-        engine::FileBytes::Write(DataFolder() / "server/android/activities/act-1" / bad, engine::crypto::AsBytes("x"));
+        if (bad.find("absent") == std::string::npos)
+            engine::FileBytes::Write(DataFolder() / "server/android/activities/act-1" / bad, engine::crypto::AsBytes(bytes));
         Offer({Running("act-1", {bad})});
         ASSERT_TRUE(CreateNow()) << bad;
         Play(3);

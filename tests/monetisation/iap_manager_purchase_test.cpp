@@ -212,15 +212,34 @@ TEST_F(IAPManagerTest, AStoreFailureClearsThePurchaseAndConsumesOnlyDuplicatesNo
     EXPECT_EQ(Failures().back(), "UserCancelled");
 }
 
-TEST_F(IAPManagerTest, ADeliveryWhileNothingIsInProgressIsCompletedWithoutVerification) {
+TEST_F(IAPManagerTest, ADeliveryNoPurchaseWaitsForIsKeptPendingForTheUnfinishedOrderOffer) {
     StartManager();
-    EXPECT_EQ(manager->OnStorePurchase(*store->WithID(kGems)), engine::PurchaseProcessingResult::Complete);
-    Play(1);
+    // The store declines at first and approves the payment later, while nothing is in progress.
+    store->FailNextPurchase(kGems, 5);
+    manager->PurchaseProduct(kGems, Record());
+    ASSERT_TRUE(UntilOutcomes(1));
+    const std::string paymentId = Entry(kGems)->PaymentId;
+    store->DeliverUnasked(kGems);
+    Frames(2);
+    ASSERT_EQ(store->Pending().size(), 1u) << "answered pending";
+    EXPECT_EQ(Entry(kGems)->TransactionId, store->Pending()[0].orderId);
+    EXPECT_EQ(Entry(kGems)->PaymentId, paymentId);
+    EXPECT_TRUE(manager->IsProductAlreadyOwned(kGems));
     EXPECT_EQ(Sent("CVerifyPayment"), 0u);
     const std::vector<Step> steps = Steps();
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(StepNumbers(steps), (std::vector<int>{3, 3}));
-    EXPECT_EQ(steps[1].data, "purchase_not_in_progress");
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2].step, 3);
+    EXPECT_EQ(steps.back().data, "purchase_not_in_progress");
+
+    // Delivered again at the next start: the journal holds it already, so the store may finish it.
+    Restart();
+    EXPECT_TRUE(store->Pending().empty());
+    ASSERT_TRUE(manager->IsProductAlreadyOwned(kGems));
+    manager->RequestUnfulfilledPaymentsAndTryVerify(Record(), "");
+    ASSERT_TRUE(UntilOutcomes(2));
+    EXPECT_TRUE(outcomes[1].success);
+    ASSERT_TRUE(UntilJournalEmpty());
+    EXPECT_EQ(Server().Payments().Find(paymentId)->status(), Payment::FULFILLED);
 }
 
 class FrameActionQueueTest : public EngineFixture {};

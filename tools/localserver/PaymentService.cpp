@@ -17,6 +17,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS payments(seq INTEGER PRIMARY KEY AUTOINCREMENT, payment_id TEXT UNIQUE NOT "
     "NULL, "
     "player_id INTEGER NOT NULL, status INTEGER NOT NULL, transaction_id TEXT NOT NULL, copy BLOB NOT NULL)";
+// Added to the payments table of an older state file, whose rows then have no fixed credit.
+constexpr const char* kHasCreditColumn = "SELECT COUNT(*) FROM pragma_table_info('payments') WHERE name = 'credit'";
+constexpr const char* kAddCreditColumn = "ALTER TABLE payments ADD COLUMN credit TEXT";
 constexpr const char* kClaimsSchema = "CREATE TABLE IF NOT EXISTS claims(transaction_id TEXT PRIMARY KEY)";
 constexpr size_t kPaymentIdBytes = 12;
 
@@ -28,6 +31,8 @@ HandlerOutcome Refused(int errnoCode, const char* errmsg) {
 
 PaymentService::PaymentService(LocalServerState& state) {
     state.Prepare(kSchema)->Execute({});
+    if (std::get<int64_t>(*state.Prepare(kHasCreditColumn)->QueryValue({})) == 0)
+        state.Prepare(kAddCreditColumn)->Execute({});
     state.Prepare(kClaimsSchema)->Execute({});
     _insert = state.Prepare(
         "INSERT INTO payments(payment_id, player_id, status, transaction_id, copy) VALUES(?1, ?2, ?3, ?4, "
@@ -46,6 +51,8 @@ PaymentService::PaymentService(LocalServerState& state) {
         "SELECT copy FROM payments WHERE transaction_id = ?1 AND player_id = ?2 AND status IN (?3, ?4) LIMIT 1");
     _claimed = state.Prepare("SELECT 1 FROM claims WHERE transaction_id = ?1");
     _claim = state.Prepare("INSERT INTO claims(transaction_id) VALUES(?1)");
+    _setCredit = state.Prepare("UPDATE payments SET credit = ?2 WHERE payment_id = ?1");
+    _creditOf = state.Prepare("SELECT credit FROM payments WHERE payment_id = ?1");
 }
 
 PaymentService::~PaymentService() = default;
@@ -61,6 +68,11 @@ void PaymentService::AddHandlers(HandlerTable& handlers) {
 void PaymentService::SetReceiptKey(std::string key) {
     std::lock_guard lock(_mutex);
     _receiptKey = std::move(key);
+}
+
+void PaymentService::SetCreditAtVerification(CreditAtVerification credit) {
+    std::lock_guard lock(_mutex);
+    _creditAtVerification = std::move(credit);
 }
 
 std::optional<Payment> PaymentService::Find(const std::string& paymentId) {
@@ -99,7 +111,9 @@ PaymentService::ClaimOutcome PaymentService::ClaimTransaction(int64_t playerId, 
     if (!stored || !payment.ParseFromString(std::get<std::string>(*stored))) return {};
     if (_claimed->QueryValue({std::string_view(transactionId)})) return {Claim::AlreadyClaimed, payment.product_id()};
     _claim->Execute({std::string_view(transactionId)});
-    return {Claim::Claimed, payment.product_id()};
+    const auto credit = _creditOf->QueryValue({std::string_view(payment.payment_id())});
+    return {Claim::Claimed, payment.product_id(),
+            credit ? std::optional<std::string>(std::get<std::string>(*credit)) : std::nullopt};
 }
 
 void PaymentService::Store(const Payment& payment) {
@@ -160,6 +174,10 @@ HandlerOutcome PaymentService::Verify(const HandlerCall& call) {
     payment.set_iso_currency_code(request.iso_currency_code());
     payment.set_localized_price(request.localized_price());
     Store(payment);
+    if (!verifiedHere && _creditAtVerification) {
+        const std::string credit = _creditAtVerification(*call.player, payment.product_id(), call.nowMs);
+        _setCredit->Execute({std::string_view(payment.payment_id()), std::string_view(credit)});
+    }
     auto reply = std::make_shared<SVerifyPayment>();
     *reply->mutable_payment() = payment;
     reply->mutable_payment()->set_is_duplicate(verifiedHere);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,7 +23,9 @@ namespace localserver {
 // fulfil closes it. Errors: PAYMENT_NOT_EXISTS_ERROR (64) for a payment the player does not have,
 // PAYMENT_ALREADY_FULFILLED_ERROR (65) for a closed one, PAYMENT_VERIFY_ERROR (66) for a receipt that
 // is not signed, names another product, or carries a transaction verified for another payment. A second
-// verify of the same transaction answers is_duplicate. The public calls are thread-safe.
+// verify of the same transaction answers is_duplicate. What a payment credits is fixed when it is first
+// verified (kept in the payments table, not in the wire payment); a row of an older state file has none.
+// The public calls are thread-safe.
 class PaymentService {
 public:
     explicit PaymentService(LocalServerState& state);
@@ -32,6 +35,10 @@ public:
 
     // The key the store signs its receipts with (never logged); until set, no receipt verifies.
     void SetReceiptKey(std::string key);
+    // The credit of the player's product at that moment, as text, fixed with a payment's first verification.
+    using CreditAtVerification =
+        std::function<std::string(int64_t playerId, const std::string& productId, uint64_t nowMs)>;
+    void SetCreditAtVerification(CreditAtVerification credit);
     std::optional<Payment> Find(const std::string& paymentId);
     // Keeps a payment as given (its id new), as if the player had made it: for tests and tools.
     void Add(const Payment& payment);
@@ -43,6 +50,8 @@ public:
     struct ClaimOutcome {
         Claim claim = Claim::Refused;
         std::string productId;
+        // The credit fixed at verification; none for a payment verified before credits were fixed.
+        std::optional<std::string> credit;
     };
     ClaimOutcome ClaimTransaction(int64_t playerId, const std::string& transactionId);
 
@@ -59,6 +68,7 @@ private:
 
     std::recursive_mutex _mutex;
     std::string _receiptKey;
+    CreditAtVerification _creditAtVerification;
     std::unique_ptr<engine::SqliteStatement> _insert;
     std::unique_ptr<engine::SqliteStatement> _update;
     std::unique_ptr<engine::SqliteStatement> _find;
@@ -67,6 +77,8 @@ private:
     std::unique_ptr<engine::SqliteStatement> _paidTransaction;
     std::unique_ptr<engine::SqliteStatement> _claimed;
     std::unique_ptr<engine::SqliteStatement> _claim;
+    std::unique_ptr<engine::SqliteStatement> _setCredit;
+    std::unique_ptr<engine::SqliteStatement> _creditOf;
 };
 
 }  // namespace localserver

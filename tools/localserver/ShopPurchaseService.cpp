@@ -38,11 +38,39 @@ const ShopPack* FindPack(std::string_view productId) {
     return nullptr;
 }
 
+// Rewards as [[type, id, count], ...].
+std::string RewardsText(const google::protobuf::RepeatedPtrField<Reward>& rewards) {
+    engine::json::Json text = engine::json::Json::array();
+    for (const Reward& reward : rewards)
+        text.push_back({static_cast<int>(reward.reward_type()), reward.reward_id(), reward.reward_num()});
+    return engine::json::WriteCompact(text);
+}
+
+google::protobuf::RepeatedPtrField<Reward> RewardsOf(const std::string& text) {
+    google::protobuf::RepeatedPtrField<Reward> rewards;
+    const std::optional<engine::json::Json> parsed = engine::json::TryParse(text);
+    if (!parsed || !parsed->is_array()) return rewards;
+    for (const engine::json::Json& row : *parsed) {
+        if (!row.is_array() || row.size() != 3 || !row[0].is_number_integer() || !row[1].is_number_unsigned() ||
+            !row[2].is_number_unsigned() || !RewardType_IsValid(row[0].get<int>()))
+            continue;
+        Reward& reward = *rewards.Add();
+        reward.set_reward_type(static_cast<RewardType>(row[0].get<int>()));
+        reward.set_reward_id(row[1].get<uint32_t>());
+        reward.set_reward_num(row[2].get<uint32_t>());
+    }
+    return rewards;
+}
+
 }  // namespace
 
 ShopPurchaseService::ShopPurchaseService(PaymentService& payments, BagService& bags, ActivityService& activities,
                                          PromotionPackService& packs)
-    : _payments(payments), _bags(bags), _activities(activities), _packs(packs) {}
+    : _payments(payments), _bags(bags), _activities(activities), _packs(packs) {
+    _payments.SetCreditAtVerification([this](int64_t player, const std::string& productId, uint64_t nowMs) {
+        return CreditTextOf(player, productId, nowMs);
+    });
+}
 
 void ShopPurchaseService::AddHandlers(HandlerTable& handlers) {
     handlers.emplace("CClaimIapProduct", [this](const HandlerCall& call) { return ClaimIapProduct(call); });
@@ -83,8 +111,11 @@ HandlerOutcome ShopPurchaseService::ClaimIapProduct(const HandlerCall& call) {
     const PaymentService::ClaimOutcome outcome = _payments.ClaimTransaction(player, request.transaction_id());
     if (outcome.claim == PaymentService::Claim::Refused) return Refused("no verified payment of that transaction");
     const ShopPack* pack = FindPack(outcome.productId);
-    if (outcome.claim == PaymentService::Claim::Claimed && pack)
+    if (outcome.claim == PaymentService::Claim::Claimed && outcome.credit) {
+        _bags.Grant(player, RewardsOf(*outcome.credit));
+    } else if (outcome.claim == PaymentService::Claim::Claimed && pack) {
         _bags.Grant(player, CreditOf(player, pack->shopId, pack->gems, call.nowMs));
+    }
     auto reply = std::make_shared<SClaimIapProduct>();
     *reply->mutable_bag() = _bags.BagOf(player);
     return Ok(reply);
@@ -100,6 +131,12 @@ google::protobuf::RepeatedPtrField<Reward> ShopPurchaseService::CreditOf(int64_t
     const std::optional<uint32_t> bank = _activities.TakeBank(player, shopId, nowMs);
     reward.set_reward_num(bank ? *bank : gems + SaleBonus(shopId, nowMs));
     return rewards;
+}
+
+std::string ShopPurchaseService::CreditTextOf(int64_t player, const std::string& productId, uint64_t nowMs) {
+    const ShopPack* pack = FindPack(productId);
+    return RewardsText(pack ? CreditOf(player, pack->shopId, pack->gems, nowMs)
+                            : google::protobuf::RepeatedPtrField<Reward>());
 }
 
 HandlerOutcome ShopPurchaseService::GetShopSale(const HandlerCall& call) {

@@ -10,8 +10,7 @@ class PigBankCommit {
 public:
     static constexpr uint32_t kMaxAdd = 65535;
 
-    // While the activity runs: min(value + add, the level's limit), add being the room's placed-item value
-    // times the fill rate, rounded half to even and at most 65535. In the show phase the value; otherwise 0.
+    // The value the current piggy bank's commit carries (CommitRoadOffers::PigBank::CommitValue).
     static uint32_t GetPigBankAllValue(uint32_t allItemValues);
     // The piggy activity's id; "" without one.
     static std::string GetPigBankAcitvityId();

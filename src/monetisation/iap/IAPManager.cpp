@@ -8,6 +8,8 @@
 #include "monetisation/iap/IapDetailEvent.h"
 #include "net/account/SDK.h"
 #include "net/api/APIManager.h"
+#include "net/save/StorageCommon.h"
+#include "net/save/StorageManager.h"
 #include "platform/error_code.pb.h"
 #include "platform/json/Json.h"
 #include "platform/payment.pb.h"
@@ -30,6 +32,12 @@ bool ClosesPayment(int errorCode) {
 
 bool AwaitsVerification(PaymentStatus status) {
     return status == PaymentStatus::PREPARED || status == PaymentStatus::BEFORE_VERIFIED;
+}
+
+// Paid and not yet closed: verified or credited, or awaiting verification with a receipt.
+bool HoldsPaidPurchase(const UnfulfilledPayment& entry) {
+    return entry.Status == PaymentStatus::VERIFIED || entry.Status == PaymentStatus::FULFILLED ||
+           (AwaitsVerification(entry.Status) && !entry.Receipt.empty());
 }
 
 template <class Request, class Reply>
@@ -71,7 +79,7 @@ void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback 
         return refuse(kProductUnavailable);
     }
     // A new prepare would replace the entry of a paid purchase that only recovery can finish.
-    if (IsProductAlreadyOwned(productId)) {
+    if (IsProductAlreadyOwned(productId) || KeptForAnotherPlayer(productId)) {
         IapDetailEvent::LogError("IAPManager: PurchaseProduct " + productId +
                                  " failed. An earlier purchase of it is not finished.");
         return refuse(kExistingPurchasePending);
@@ -89,12 +97,17 @@ void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback 
             if (cb) cb(false, product.id, std::nullopt, kDuplicateTransaction, {});
             return;
         }
+        if (self->KeptForAnotherPlayer(product.id)) {
+            if (cb) cb(false, product.id, std::nullopt, kExistingPurchasePending, {});
+            return;
+        }
         self->StartPurchase(product, std::move(cb));
     });
 }
 
 void IAPManager::StartPurchase(const engine::StoreProduct& product, PurchaseCallback cb) {
     isPurchaseInProgress = true;
+    _purchasing = product.id;
     m_Controller->InitiatePurchase(product.id);
     if (cb) callback = std::move(cb);
     IapDetailEvent::Send(BiEventCommon::IAP_STEP_INITIATE, product.id);
@@ -112,10 +125,11 @@ void IAPManager::PreparePayment(const engine::StoreProduct& product, StepCallbac
             const std::string& paymentId = reply->payment().payment_id();
             DebugUtil::Log("prepare purchase with productId = {0} paymentId = {1}", productId, paymentId);
             IapDetailEvent::Send(BiEventCommon::IAP_STEP_PREPARE, productId, paymentId, "success");
-            // A purchase started meanwhile may own the product's entry: a late reply leaves it alone.
-            if (!self->isPurchaseInProgress) {
-                self->unfulfilledPayments.Set(productId,
-                                              {paymentId, productId, "", PaymentStatus::PREPARED, ""});
+            // A purchase started meanwhile may own the product's entry, and another player's paid one
+            // waits for that player: a late reply leaves them alone.
+            if (!self->isPurchaseInProgress && !self->KeptForAnotherPlayer(productId)) {
+                self->unfulfilledPayments.Set(
+                    productId, {paymentId, productId, "", PaymentStatus::PREPARED, "", CurrentPlayer()});
                 self->SaveUnfulfilledPayments();
             }
             cb(true);
@@ -133,9 +147,10 @@ void IAPManager::PreparePayment(const engine::StoreProduct& product, StepCallbac
 engine::PurchaseProcessingResult IAPManager::OnStorePurchase(const engine::StoreProduct& product) {
     DebugUtil::Log("IAPManager: Purchase OK: " + product.id);
     IapDetailEvent::Send(BiEventCommon::IAP_STEP_CALLBACK, product.id);
-    if (!isPurchaseInProgress) {
+    if (!isPurchaseInProgress || product.id != _purchasing) {
         IapDetailEvent::Send(BiEventCommon::IAP_STEP_CALLBACK, product.id, {}, "purchase_not_in_progress");
-        return engine::PurchaseProcessingResult::Complete;
+        return RecordUnaskedDelivery(product) ? engine::PurchaseProcessingResult::Pending
+                                              : engine::PurchaseProcessingResult::Complete;
     }
     const std::string productId = product.id;
     VerifyPayment(productId, product.transactionID, product.receipt,
@@ -267,17 +282,19 @@ void IAPManager::ReportRevenue(const std::string& productId, const engine::Store
 
 void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId,
                                               const std::optional<engine::StoreProduct>& held) {
+    // An end before the commit leaves the entry VERIFIED, to be confirmed and reported by recovery.
+    if (m_Controller) m_Controller->ConfirmPendingPurchase(productId);
     std::string transactionId;
     if (UnfulfilledPayment* entry = unfulfilledPayments.Find(productId)) {
         transactionId = entry->TransactionId;
-        // Credited from here on: a restart only sends the fulfilment again, it never reports it twice.
+        // Credited from here on: a restart only sends the fulfilment again and claims the recorded credit,
+        // it never reports the purchase twice.
         if (entry->Status == PaymentStatus::VERIFIED) {
             entry->Status = PaymentStatus::FULFILLED;
-            SaveUnfulfilledPayments();
+            SaveFulfilledWithCredit(transactionId, productId);
         }
     }
     FulfillInConfirmation(productId);
-    if (m_Controller) m_Controller->ConfirmPendingPurchase(productId);
     Answer(true, productId, held, kUnknown, transactionId);
 }
 
@@ -360,7 +377,7 @@ void IAPManager::OnStorePurchaseFailed(const engine::StoreProduct& product, int 
     DebugUtil::Log("purchase failed. reason is " + name);
     isPurchaseInProgress = false;
     IapDetailEvent::Send(BiEventCommon::IAP_STEP_FAILURE, product.id, {}, name);
-    if (reason == kDuplicateTransaction && !IsProductAlreadyOwned(product.id)) {
+    if (reason == kDuplicateTransaction && !IsProductAlreadyOwned(product.id) && !KeptForAnotherPlayer(product.id)) {
         const std::string productId = product.id;
         callbackActionQueue.Push([weak = weak_from_this(), productId] {
             const auto self = weak.lock();
@@ -381,7 +398,7 @@ void IAPManager::SetUnfulfilledPaymentId(const std::string& productId, const std
         return;
     }
     UnfulfilledPayment* entry = unfulfilledPayments.Find(productId);
-    if (!entry || entry->PaymentId == paymentId) return;
+    if (!entry || IsAnotherPlayers(*entry) || entry->PaymentId == paymentId) return;
     entry->PaymentId = paymentId;
     SaveUnfulfilledPayments();
 }
@@ -423,6 +440,7 @@ void IAPManager::VerifyUnfulfilledPayment(PurchaseCallback cb, const std::string
     if (isPurchaseInProgress) return refuse(kDuplicateTransaction);
     if (cb) callback = std::move(cb);
     isPurchaseInProgress = true;
+    _purchasing = found->ProductId;
     const UnfulfilledPayment entry = *found;
     if (entry.Status == PaymentStatus::VERIFIED) {
         // Verified in an earlier run that ended before its confirmation: only the confirmation is left.
@@ -434,8 +452,23 @@ void IAPManager::VerifyUnfulfilledPayment(PurchaseCallback cb, const std::string
 
 bool IAPManager::IsProductAlreadyOwned(const std::string& productId) const {
     const UnfulfilledPayment* entry = unfulfilledPayments.Find(productId);
-    if (!entry) return false;
+    if (!entry || IsAnotherPlayers(*entry)) return false;
     return entry->Status == PaymentStatus::VERIFIED || (AwaitsVerification(entry->Status) && !entry->Receipt.empty());
+}
+
+bool IAPManager::KeptForAnotherPlayer(const std::string& productId) const {
+    const UnfulfilledPayment* entry = unfulfilledPayments.Find(productId);
+    return entry && IsAnotherPlayers(*entry) && HoldsPaidPurchase(*entry);
+}
+
+std::optional<uint64_t> IAPManager::CurrentPlayer() {
+    const std::shared_ptr<StorageCommon> record = StorageManager::Instance()->GetStorage<StorageCommon>();
+    if (!record || record->PlayerId() == 0) return std::nullopt;
+    return record->PlayerId();
+}
+
+bool IAPManager::IsAnotherPlayers(const UnfulfilledPayment& entry) {
+    return entry.PlayerId && entry.PlayerId != CurrentPlayer();
 }
 
 bool IAPManager::GetPaymentId(const std::string& productId, std::string& paymentId) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/version/OrderedMap.h"
@@ -36,6 +37,10 @@ public:
                            const std::optional<engine::StoreProduct>& product, int failureReason,
                            const std::string& transactionId)>;
     using StepCallback = std::function<void(bool)>;
+    // Records a verified purchase's credit (transaction id, product id) and gives the stored-settings key
+    // and text of the credit journal, written in one commit with the entry's FULFILLED mark.
+    using CreditRecorder = std::function<std::pair<std::string, std::string>(const std::string& transactionId,
+                                                                             const std::string& productId)>;
 
     static constexpr const char* UNFULFILLED_PAYMENTS_KEY = "unfulfilled_payments";
     static constexpr float kInitRetrySeconds = 5;
@@ -60,6 +65,7 @@ public:
     void PurchaseProduct(const std::string& productId, PurchaseCallback cb);
     bool IsProductAlreadyOwned(const std::string& productId) const;
     bool GetPaymentId(const std::string& productId, std::string& paymentId) const;
+    void SetCreditRecorder(CreditRecorder recorder) { creditRecorder = std::move(recorder); }
 
     // Recovery: a payment id from the server's list; the first owned entry (of `productId` when given)
     // verified, or confirmed when it is verified already; the server's list, then that verification.
@@ -89,7 +95,12 @@ private:
     // Journal.
     void LoadUnfulfilledPayments();
     void SaveUnfulfilledPayments();
+    // The entry marked FULFILLED and its credit recorded, in one commit.
+    void SaveFulfilledWithCredit(const std::string& transactionId, const std::string& productId);
     void RecordOwnedPurchases(const std::string& ownedText);
+    // A delivery that no purchase in progress is waiting for, kept in its product's entry for the
+    // unfinished-order offer; false when the journal already holds it.
+    bool RecordUnaskedDelivery(const engine::StoreProduct& product);
     void ResendFulfilments();
 
     // Purchase steps.
@@ -115,11 +126,22 @@ private:
     void Answer(bool success, const std::string& productId, const std::optional<engine::StoreProduct>& product,
                 int failureReason, const std::string& transactionId = {});
 
+    // The player of the account record; none before a login.
+    static std::optional<uint64_t> CurrentPlayer();
+    // The entry was prepared for a player other than the current one: kept untouched until that player
+    // is back.
+    static bool IsAnotherPlayers(const UnfulfilledPayment& entry);
+    // The product's entry is another player's and holds a paid purchase.
+    bool KeptForAnotherPlayer(const std::string& productId) const;
+
     std::optional<engine::StoreProduct> StoreProductOf(const std::string& productId) const;
     void SetDeviceCurrency(const engine::StoreProductMetadata& metadata);
     std::shared_ptr<engine::StoreService> m_Controller;
     bool isPurchaseInProgress = false;
+    // The product of the purchase or recovery in progress: only its delivery takes `callback`.
+    std::string _purchasing;
     PurchaseCallback callback;
+    CreditRecorder creditRecorder;
     FrameActionQueue callbackActionQueue;
     OrderedMap<UnfulfilledPayment> unfulfilledPayments;
     std::vector<std::string> productIds;

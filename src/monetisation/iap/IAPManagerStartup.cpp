@@ -102,8 +102,9 @@ void IAPManager::RecordOwnedPurchases(const std::string& ownedText) {
             continue;
         }
         UnfulfilledPayment* entry = unfulfilledPayments.Find(*productId);
+        if (entry && IsAnotherPlayers(*entry)) continue;
         if (!entry) {
-            unfulfilledPayments.TryAdd(*productId, {"", *productId, "", PaymentStatus::PREPARED, ""});
+            unfulfilledPayments.TryAdd(*productId, {"", *productId, "", PaymentStatus::PREPARED, "", std::nullopt});
             entry = unfulfilledPayments.Find(*productId);
         }
         entry->TransactionId = *orderId;
@@ -112,10 +113,28 @@ void IAPManager::RecordOwnedPurchases(const std::string& ownedText) {
     }
 }
 
+bool IAPManager::RecordUnaskedDelivery(const engine::StoreProduct& product) {
+    UnfulfilledPayment* entry = unfulfilledPayments.Find(product.id);
+    // Another player's entry is kept untouched, and so is the store's purchase.
+    if (entry && IsAnotherPlayers(*entry)) return true;
+    if (entry && !product.transactionID.empty() && entry->TransactionId == product.transactionID) return false;
+    if (!entry) {
+        unfulfilledPayments.TryAdd(product.id, {"", product.id, "", PaymentStatus::PREPARED, "", std::nullopt});
+        entry = unfulfilledPayments.Find(product.id);
+    } else if (entry->Status != PaymentStatus::PREPARED && entry->Status != PaymentStatus::BEFORE_VERIFIED) {
+        // A verified entry keeps the transaction it verified; the store delivers this one again later.
+        return true;
+    }
+    entry->TransactionId = product.transactionID;
+    entry->Receipt = product.receipt;
+    SaveUnfulfilledPayments();
+    return true;
+}
+
 void IAPManager::ResendFulfilments() {
     for (const std::string& productId : unfulfilledPayments.Keys()) {
         const UnfulfilledPayment* entry = unfulfilledPayments.Find(productId);
-        if (entry->Status == PaymentStatus::FULFILLED && !_fulfilling.contains(productId))
+        if (entry->Status == PaymentStatus::FULFILLED && !IsAnotherPlayers(*entry) && !_fulfilling.contains(productId))
             FulfillPayment(productId, [](bool) {});
     }
 }
@@ -184,10 +203,27 @@ void IAPManager::LoadUnfulfilledPayments() {
     }
 }
 
-void IAPManager::SaveUnfulfilledPayments() {
+namespace {
+
+std::string JournalText(const OrderedMap<UnfulfilledPayment>& payments) {
     engine::json::Json journal = engine::json::Json::object();
-    for (const auto& [productId, entry] : unfulfilledPayments) journal[productId] = entry.ToJson();
-    Utils::SaveToLocal(UNFULFILLED_PAYMENTS_KEY, engine::json::WriteCompact(journal));
+    for (const auto& [productId, entry] : payments) journal[productId] = entry.ToJson();
+    return engine::json::WriteCompact(journal);
+}
+
+}  // namespace
+
+void IAPManager::SaveUnfulfilledPayments() {
+    Utils::SaveToLocal(UNFULFILLED_PAYMENTS_KEY, JournalText(unfulfilledPayments));
+}
+
+void IAPManager::SaveFulfilledWithCredit(const std::string& transactionId, const std::string& productId) {
+    if (!creditRecorder) return SaveUnfulfilledPayments();
+    const auto [creditKey, creditText] = creditRecorder(transactionId, productId);
+    const std::string journal = JournalText(unfulfilledPayments);
+    const std::pair<std::string_view, std::string_view> entries[] = {{UNFULFILLED_PAYMENTS_KEY, journal},
+                                                                     {creditKey, creditText}};
+    Utils::SaveAllToLocal(entries);
 }
 
 }  // namespace MirelSDK

@@ -20,6 +20,7 @@ engine::json::Json UnfulfilledPayment::ToJson() const {
     entry["TransactionId"] = TransactionId;
     entry["Status"] = static_cast<int>(Status);
     entry["Receipt"] = Receipt;
+    if (PlayerId) entry["PlayerId"] = *PlayerId;
     return entry;
 }
 
@@ -35,6 +36,10 @@ std::optional<UnfulfilledPayment> UnfulfilledPayment::FromJson(const engine::jso
     if (number < static_cast<int>(PaymentStatus::PREPARED) || number > static_cast<int>(PaymentStatus::FULFILLED))
         return std::nullopt;
     entry.Status = static_cast<PaymentStatus>(number);
+    if (const auto player = value.find("PlayerId"); player != value.end()) {
+        if (!player->is_number_unsigned()) return std::nullopt;
+        entry.PlayerId = player->get<uint64_t>();
+    }
     return entry;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,11 @@ struct UnfulfilledPayment {
     std::string TransactionId;
     PaymentStatus Status = PaymentStatus::PREPARED;
     std::string Receipt;
+    // The player the payment was prepared for; none for an entry of an older journal or one rebuilt from
+    // the store, which belongs to whoever continues it.
+    std::optional<uint64_t> PlayerId;
 
-    // {"PaymentId","ProductId","TransactionId","Status" (the number),"Receipt"}, in that order.
+    // {"PaymentId","ProductId","TransactionId","Status" (the number),"Receipt"[,"PlayerId"]}, in that order.
     engine::json::Json ToJson() const;
     // None for a value that is not such an object (every member present, of its type, a known status).
     static std::optional<UnfulfilledPayment> FromJson(const engine::json::Json& value);

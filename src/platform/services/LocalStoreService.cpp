@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/SecureRandom.h"
@@ -122,11 +124,18 @@ void LocalStoreService::InitiatePurchase(const std::string& productId) {
         }
         if (reason)
             return listener->OnStorePurchaseFailed(product ? *product : store.ProductOf(productId), *reason);
-        const std::string orderId = "GPA." + RandomHex();
-        const std::string receipt =
-            StoreReceipt{productId, orderId, RandomHex(), true}.Sign(store.receiptKey_);
-        store.Deliver({productId, orderId, receipt});
+        store.DeliverNewPurchase(productId);
     });
+}
+
+void LocalStoreService::DeliverUnasked(const std::string& productId) {
+    calls_.push_back({"DeliverUnasked", productId});
+    NextFrame([productId](LocalStoreService& store) { store.DeliverNewPurchase(productId); });
+}
+
+void LocalStoreService::DeliverNewPurchase(const std::string& productId) {
+    const std::string orderId = "GPA." + RandomHex();
+    Deliver({productId, orderId, StoreReceipt{productId, orderId, RandomHex(), true}.Sign(receiptKey_)});
 }
 
 void LocalStoreService::Deliver(const PendingPurchase& purchase) {
@@ -142,6 +151,8 @@ void LocalStoreService::Deliver(const PendingPurchase& purchase) {
 }
 
 void LocalStoreService::ConfirmPendingPurchase(const std::string& productId) {
+    if (std::exchange(failNextConfirmation_, false))
+        throw std::runtime_error("LocalStoreService: the confirmation of " + productId + " was cut short");
     calls_.push_back({"ConfirmPendingPurchase", productId});
     std::vector<PendingPurchase> pending = Pending();
     std::erase_if(pending, [&](const PendingPurchase& p) { return p.productId == productId; });

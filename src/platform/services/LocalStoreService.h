@@ -53,6 +53,11 @@ public:
     void FailNextInitialize(int reason) { initializeFailure_ = reason; }
     // The next purchase of the product fails with this reason (0 to 7).
     void FailNextPurchase(const std::string& productId, int reason) { purchaseFailures_[productId] = reason; }
+    // A purchase of the product that nobody started in this run (a payment approved late), delivered in
+    // the next frame.
+    void DeliverUnasked(const std::string& productId);
+    // The next confirmation throws before the store has taken it, as an app ended there leaves it.
+    void FailNextConfirmation() { failNextConfirmation_ = true; }
 
     void Initialize(const std::vector<std::string>& consumableIds,
                     std::weak_ptr<StoreListener> listener) override;
@@ -73,6 +78,8 @@ private:
     StoreProduct ProductOf(const std::string& productId) const;
     void FinishInitialize();
     void Deliver(const PendingPurchase& purchase);
+    // A new order with a signed receipt, delivered now.
+    void DeliverNewPurchase(const std::string& productId);
     static void SavePending(const std::vector<PendingPurchase>& pending);
     static std::filesystem::path PendingFile();
     // Runs `action` on this store, on the main thread, in the next frame (not once the store is gone).
@@ -87,6 +94,7 @@ private:
     std::map<std::string, PendingPurchase> current_;  // the purchase each product holds
     std::weak_ptr<StoreListener> listener_;
     bool initialized_ = false;
+    bool failNextConfirmation_ = false;
     std::vector<Call> calls_;
 };
 

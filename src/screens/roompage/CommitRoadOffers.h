@@ -31,6 +31,12 @@ public:
         float NowScaleValue = 0;
         uint32_t NowMaxValue = 0;
         bool IsNowLevelMax = false;
+
+        static constexpr uint32_t kMaxAdd = 65535;
+        // What a room commit carries: while the activity runs, min(value + add, the level's limit), add
+        // being the placed-item value times the fill rate in single precision, rounded half to even and at
+        // most 65535; in the show phase the value; otherwise 0.
+        uint32_t CommitValue(uint32_t allItemValues) const;
     };
 
     virtual ~CommitRoadOffers() = default;

@@ -89,13 +89,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-// The share the placed items add to a running piggy bank: scale × their value, rounded half to even, in
-// 32 bits.
-uint32_t PigBankShare(float scale, uint32_t allItemValues) {
-    const double share = std::nearbyint(static_cast<double>(scale) * static_cast<float>(allItemValues));
-    return share > 0 ? static_cast<uint32_t>(std::min(share, 4294967295.0)) : 0;
-}
-
 }  // namespace
 
 void UIRoomDetailedMsgPageController::ShowRoomDetailMsgUI(uint32_t roomId, ShowType showType) {
@@ -334,18 +327,7 @@ void UIRoomDetailedMsgPageController::BtnClose_Click() {
 uint32_t UIRoomDetailedMsgPageController::GetPigBankAllValue() const {
     const std::optional<CommitRoadOffers::PigBank> bank = CommitRoadOffers::Get().GetPigBank();
     if (!bank) return 0;
-    switch (bank->State) {
-        case CommitRoadOffers::ActivityState::Show:
-            return bank->NowPigValue;
-        case CommitRoadOffers::ActivityState::Activity: {
-            const uint32_t items = RoomManager::Instance ? RoomManager::Instance->GetAllItemValues() : 0;
-            const uint64_t filled =
-                static_cast<uint64_t>(bank->NowPigValue) + PigBankShare(bank->NowScaleValue, items);
-            return static_cast<uint32_t>(std::min<uint64_t>(filled, bank->NowMaxValue));
-        }
-        default:
-            return 0;
-    }
+    return bank->CommitValue(RoomManager::Instance ? RoomManager::Instance->GetAllItemValues() : 0);
 }
 
 std::string UIRoomDetailedMsgPageController::GetPigBankAcitvityId() const {

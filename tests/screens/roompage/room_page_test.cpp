@@ -204,9 +204,13 @@ TEST_F(RoomPageTest, ThePiggyBankShareFollowsTheBankState) {
          120, 150},
         {CommitRoadOffers::PigBank{.State = State::Activity, .NowScaleValue = 0.5f, .NowMaxValue = 150}, 5,
          2},
+        // The share is a single-precision product: 1 % of 150 is 1.5 there, and rounds to 2.
+        {CommitRoadOffers::PigBank{.State = State::Activity, .NowScaleValue = 1 / 100.0f, .NowMaxValue = 150}, 150,
+         2},
+        // The share stops at 65535 before the level's limit.
         {CommitRoadOffers::PigBank{
              .State = State::Activity, .NowPigValue = 10, .NowScaleValue = 1, .NowMaxValue = 100000},
-         70000, 70010},
+         70000, 65545},
     };
     ASSERT_TRUE(Load(kRoom));
     const auto page = Show(kRoom, ShowType::CommonInfo);
