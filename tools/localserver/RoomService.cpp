@@ -218,13 +218,6 @@ void RoomService::AddLiveRoom(int64_t playerId, const Room& room, const std::vec
     _documents.Put(playerId, NodesKind(room.room_id()), given);
 }
 
-void RoomService::AddDesign(int64_t playerId, const RoomDetail& design) {
-    std::lock_guard lock(_mutex);
-    auto designs = _documents.Get<SListCommittedRecord>(playerId, kDesigns).value_or(SListCommittedRecord());
-    *designs.add_records() = design;
-    _documents.Put(playerId, kDesigns, designs);
-}
-
 void RoomService::MarkShown(int64_t playerId, const std::string& recordId) {
     std::lock_guard lock(_mutex);
     _counters.Set(playerId, ShownMark(recordId), 1);

@@ -36,8 +36,6 @@ public:
 
     // Adds a room to the player's live list; its nodes are the fixture's of its id and `nodes`.
     void AddLiveRoom(int64_t playerId, const Room& room, const std::vector<RoomNode>& nodes = {});
-    // Adds a design to the player's own (as a commit records it).
-    void AddDesign(int64_t playerId, const RoomDetail& design);
     // The player may have the design's picture rendered again (the design was shown to the player).
     void MarkShown(int64_t playerId, const std::string& recordId);
     std::vector<Room> LiveRooms(int64_t playerId);
