@@ -14,16 +14,35 @@
 namespace {
 
 // Each reward command against the fixture's bag (1000 cash, 20 gems, 30 energy): what it reports, and
-// whether its callback already sees the new bag.
+// whether its callback already sees the new bag. The player has level 2's experience.
 class RewardCommandsTest : public GameTest {
 protected:
     RewardCommandsTest() {
+        Bag bag = Server().Bags().BagOf(player);
+        bag.set_exp(100);
+        Server().Bags().SetBag(player, bag);
         bool loaded = false;
         ServerCMD::GetAllItemData([&](bool ok) { loaded = ok; });
         EXPECT_TRUE(Until([&] { return loaded; }));
         bool answered = false;
         ServerCMD::GetBagAll([&](const std::any&) { answered = true; });
         EXPECT_TRUE(Until([&] { return answered; }));
+    }
+
+    // Today's daily bonus is not claimed yet.
+    void UnclaimDaily() {
+        DailyBonusInfo daily;
+        daily.set_current_day_id(1);
+        for (uint32_t day = 1; day <= 7; ++day) {
+            DailyBonusItem& item = *daily.add_bonus_items();
+            item.set_day_id(day);
+            Reward& reward = *item.add_rewards();
+            reward.set_reward_type(CUR);
+            reward.set_reward_id(1002);
+            reward.set_reward_num(100);
+            *daily.add_bonus_ad_items() = item;
+        }
+        Server().Bags().SetDaily(player, daily);
     }
 };
 
@@ -60,11 +79,12 @@ TEST_F(RewardCommandsTest, EachCommandReportsItsReasonAndAppliesTheBagAroundItsC
         BiEventHome::GamePosition position;
         const char* data1;
         bool bagBeforeCallback;
+        bool unclaimedDay = false;  // the day's bonus is claimed by the row before
     } rows[] = {
         {"daily", [](Done d) { ServerCMD::GetDailyAward([d](bool, const auto&) { d(); }); },
          BiEventHome::ITEM_CHANGE_REASON_DAILY_BONUS, BiEventHome::GAME_POSITION_NONE, "", true},
         {"daily video", [](Done d) { ServerCMD::GetDailyVideoReward([d](const std::any&) { d(); }); },
-         BiEventHome::ITEM_CHANGE_REASON_DAILY_BONUS, BiEventHome::GAME_POSITION_NONE, "", true},
+         BiEventHome::ITEM_CHANGE_REASON_DAILY_BONUS, BiEventHome::GAME_POSITION_NONE, "", true, true},
         {"item video", [](Done d) { ServerCMD::GetBuyItemVideoReward(30001, [d](const std::any&) { d(); }); },
          BiEventHome::ITEM_CHANGE_REASON_ADS, BiEventHome::GAME_POSITION_NONE, "extra_decor_use", true},
         {"level", [](Done d) { ServerCMD::GetLevelUpAward(2, [d](bool, const auto&) { d(); }); },
@@ -77,6 +97,7 @@ TEST_F(RewardCommandsTest, EachCommandReportsItsReasonAndAppliesTheBagAroundItsC
          BiEventHome::ITEM_CHANGE_REASON_BUY_CASH, BiEventHome::GAME_POSITION_ONGOING_LIST, "", true},
     };
     for (const auto& row : rows) {
+        if (row.unclaimedDay) UnclaimDaily();
         Server().Bi().Clear();
         const int64_t before = game.User().Energy() + game.User().Cash() + game.User().Gem() +
                                game.User().GetItemOwnedCount(30001);

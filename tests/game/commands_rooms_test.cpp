@@ -27,7 +27,14 @@ protected:
         EXPECT_TRUE(Until([&] { return loaded; }));
         Room room;
         room.set_room_id(7);
-        Server().Rooms().AddLiveRoom(player, room);
+        std::vector<RoomNode> nodes;
+        for (const uint32_t id : {1u, 2u, 3u}) {
+            nodes.emplace_back();
+            nodes.back().set_node_id(id);
+            nodes.back().set_room_id(7);
+        }
+        Server().Rooms().AddLiveRoom(player, room, nodes);
+        Server().Bags().OfferByAdvert(20001);  // its placements through an advert are free
     }
 
     void PlayerState(std::vector<std::pair<std::string, uint32_t>> items, uint32_t gem, uint32_t cash = 500) {

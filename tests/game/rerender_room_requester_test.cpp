@@ -11,10 +11,12 @@
 
 namespace {
 
-// The requester against the local server, whose resource side serves the rendered pictures.
+// The requester against the local server, whose resource side serves the rendered pictures, for the
+// design "r1" the server has shown the player.
 class ReRenderTest : public GameTest {
 protected:
     ReRenderTest() {
+        Server().Rooms().MarkShown(player, "r1");
         textures->ToGlobal();
         requester.Register([this](bool success, const std::shared_ptr<engine::Sprite>& sprite) {
             handed.push_back(success && sprite);

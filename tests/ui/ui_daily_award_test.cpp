@@ -196,6 +196,25 @@ TEST_F(DailyAwardTest, AFailedClaimLeavesTheClaimEnabled) {
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
 }
 
+TEST_F(DailyAwardTest, TodaysSecondClaimThatTheServerRefusesLeavesTheClaimEnabledAndTheCashAsItWas) {
+    SetDays(7, 1);
+    const auto daily = PopupDaily();
+    ASSERT_TRUE(daily);
+    // Today is claimed meanwhile, from another start of the game on this account.
+    DailyBonusInfo claimed = session.Server().Bags().Daily(player);
+    claimed.set_is_claimed(true);
+    session.Server().Bags().SetDaily(player, claimed);
+    const std::string cash = ServerCash(session, player);
+    const std::string shownCash = top->BtnCashTxt->GetText();
+    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(PlayUntil([&] { return session.Received<CDailyReward>().size() == 1 && ClaimEnabled(daily); }));
+    EXPECT_FALSE(Shows(daily->_todayAward->_goGot)) << "nothing flies";
+    EXPECT_EQ(ServerCash(session, player), cash);
+    Frames(5, 0.1f);
+    EXPECT_EQ(top->BtnCashTxt->GetText(), shownCash);
+    EXPECT_TRUE(engine::EventSystem::InputEnabled());
+}
+
 TEST_F(DailyAwardTest, NoVideoShowsTheHintAndALaterPlainClaimFliesOnlyTheTwoIcons) {
     SetDays(7, 2);
     videoOffered = true;

@@ -44,8 +44,29 @@ HandlerOutcome ActivityService::GetResActivities(const HandlerCall& call) {
     return Ok(reply);
 }
 
-void ActivityService::StoreCommit(Bag& bag, const std::string& activityId, uint32_t piggyCollect) {
-    if (!activityId.empty()) (*bag.mutable_piggy_collect())[activityId] = piggyCollect;
+void ActivityService::StoreCommit(Bag& bag, const std::string& activityId, uint32_t piggyCollect,
+                                  uint64_t itemValue, uint64_t nowMs) {
+    const std::vector<ResActivity> activities = ActivitiesAt(nowMs);
+    const auto activity = std::ranges::find_if(
+        activities, [&](const ResActivity& each) { return each.activity_id() == activityId; });
+    if (activityId.empty() || activity == activities.end()) return;
+    // The client's share: the fill rate (hundredths) of the bank's level times the items' value, 16 bits.
+    const uint64_t share = std::min<uint64_t>((LargestOf(*activity, "Room_Obtain") * itemValue + 99) / 100, 65535);
+    uint32_t& bank = (*bag.mutable_piggy_collect())[activityId];
+    bank = static_cast<uint32_t>(
+        std::min({uint64_t{piggyCollect}, uint64_t{bank} + share, LargestOf(*activity, "Upper_Limit")}));
+}
+
+uint64_t ActivityService::LargestOf(const ResActivity& activity, const char* member) {
+    const auto config = engine::json::TryParse(activity.config());
+    if (!config || !config->is_object() || !config->contains("piggybank")) return 0;
+    const auto& rows = (*config)["piggybank"];
+    if (!rows.is_array() || rows.empty() || !rows[0].is_object() || !rows[0].contains(member)) return 0;
+    uint64_t largest = 0;
+    for (const auto& value : rows[0][member]) {
+        if (value.is_number_unsigned()) largest = std::max(largest, value.get<uint64_t>());
+    }
+    return largest;
 }
 
 std::vector<int> ActivityService::ShopIdsOf(const ResActivity& activity) {

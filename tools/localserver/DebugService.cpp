@@ -1,8 +1,5 @@
 #include "DebugService.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "home/home_api.pb.h"
 #include "platform/error_code.pb.h"
 
@@ -17,11 +14,9 @@ void DebugService::AddHandlers(HandlerTable& handlers) {
 HandlerOutcome DebugService::Debug(const HandlerCall& call) {
     const auto& request = dynamic_cast<const CDebug&>(call.message);
     const int64_t player = call.player.value_or(0);
-    if (request.id() == kGrantExperience) {
+    if (request.id() == kSetExperience) {
         Bag bag = _bags.BagOf(player);
-        const uint64_t exp =
-            std::min<uint64_t>(uint64_t{bag.exp()} + request.value(), std::numeric_limits<uint32_t>::max());
-        bag.set_exp(static_cast<uint32_t>(exp));
+        bag.set_exp(request.value());
         _bags.SetBag(player, bag);
     } else if (request.id() == kEndVoting) {
         _rooms.EndVoting(player);

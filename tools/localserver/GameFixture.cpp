@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include <iterator>
 #include <string>
 
 namespace localserver {
@@ -198,6 +199,12 @@ Bag GameFixture::StartBag() {
 
 std::vector<Reward> GameFixture::LevelRewards(uint32_t level) {
     return {Currency(1003, 5 * level), Currency(1002, 100 * level)};
+}
+
+std::optional<uint32_t> GameFixture::LevelExp(uint32_t level) {
+    static constexpr uint32_t kTotals[] = {0, 100, 300, 600, 1000, 1500, 2100, 2800, 3600, 4500};
+    if (level < 1 || level > std::size(kTotals)) return std::nullopt;
+    return kTotals[level - 1];
 }
 
 }  // namespace localserver

@@ -68,6 +68,8 @@ public:
     static Bag StartBag();
     // The award of reaching a level: 5 gems and 100 cash per level.
     static std::vector<Reward> LevelRewards(uint32_t level);
+    // The total experience of a level of user_level.json (levels 1 to 10); none for another level.
+    static std::optional<uint32_t> LevelExp(uint32_t level);
 };
 
 }  // namespace localserver

@@ -24,6 +24,10 @@ inline HandlerOutcome Refused(const char* why) {
     return {ErrorCode::PARAMETER_ERROR, why, nullptr};
 }
 
+inline HandlerOutcome RefusedWith(int errnoCode, const char* why) {
+    return {errnoCode, why, nullptr};
+}
+
 // Serves a request type by a member function of the service.
 template <class Service>
 void AddHandler(HandlerTable& handlers, const char* type, Service* service,

@@ -73,12 +73,13 @@ LocalGameServer::LocalGameServer(std::string secret, const std::filesystem::path
       _accounts(_state),
       _payments(_state),
       _documents(_state),
-      _bags(_state, _documents),
+      _counters(_state),
+      _bags(_state, _documents, _counters),
       _activities(_bags),
       _shopPurchases(_payments, _bags, _activities, _promotionPacks),
-      _rooms(_documents, _bags),
+      _rooms(_documents, _counters, _bags, _activities),
       _mails(_documents, _bags),
-      _votes(_documents, _bags, _pictures),
+      _votes(_documents, _counters, _bags, _rooms, _pictures),
       _userComplains(_documents),
       _debug(_bags, _rooms),
       _now(SystemMillis) {
@@ -155,7 +156,7 @@ ServerReply LocalGameServer::Handle(const ServerRequest& request) {
         if (scripted->errnoCode) outcome.errmsg = scripted->errmsg;
         outcome.reply = scripted->reply;
     } else {
-        outcome = Serve(call, request);
+        outcome = ServeInOneTransaction(call, request);
     }
     return Encode(call, request, std::move(outcome), scripted ? &*scripted : nullptr);
 }
@@ -225,6 +226,23 @@ LocalGameServer::Outcome LocalGameServer::Serve(const RecordedCall& call, const 
     if (handler == _handlers.end())
         return {ErrorCode::API_NOT_EXISTS_ERROR, "not served by the local server: " + call.typeName, nullptr};
     return handler->second(HandlerCall{*call.message, player, now});
+}
+
+LocalGameServer::Outcome LocalGameServer::ServeInOneTransaction(const RecordedCall& call,
+                                                                const ServerRequest& request) {
+    _state.Begin();
+    Outcome outcome;
+    try {
+        outcome = Serve(call, request);
+    } catch (...) {
+        _state.Rollback();
+        throw;
+    }
+    if (outcome.errnoCode == 0)
+        _state.Commit();
+    else
+        _state.Rollback();  // a refusal changes nothing
+    return outcome;
 }
 
 ServerReply LocalGameServer::Encode(const RecordedCall& call, const ServerRequest& request, Outcome outcome,

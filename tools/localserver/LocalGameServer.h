@@ -24,6 +24,7 @@
 #include "MailService.h"
 #include "PaymentService.h"
 #include "ShopPurchaseService.h"
+#include "PlayerCounters.h"
 #include "PlayerDocuments.h"
 #include "PromotionPackService.h"
 #include "ProfileService.h"
@@ -164,6 +165,8 @@ private:
 
     RecordedCall Decode(const ServerRequest& request) const;
     Outcome Serve(const RecordedCall& call, const ServerRequest& request);
+    // Serve in one database transaction: all of a request's changes land, or none (a refusal or a throw).
+    Outcome ServeInOneTransaction(const RecordedCall& call, const ServerRequest& request);
     ServerReply Encode(const RecordedCall& call, const ServerRequest& request, Outcome outcome,
                        const ReplyScript* script) const;
     uint64_t Now() const;
@@ -182,6 +185,7 @@ private:
     PaymentService _payments;
     BiCollector _bi;
     PlayerDocuments _documents;
+    PlayerCounters _counters;
     BagService _bags;
     ActivityService _activities;
     PromotionPackService _promotionPacks;

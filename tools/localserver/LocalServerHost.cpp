@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr int kStartWaitMs = 5000;
+// Workers enough that a few dozen slow connections leave room for the rest.
+constexpr size_t kWorkers = 64;
+// The longest wait for the next bytes of a request: a client that trickles its request is cut off.
+constexpr time_t kReadTimeoutSeconds = 2;
 
 }  // namespace
 
@@ -27,8 +31,10 @@ LocalServerHost::~LocalServerHost() {
 void LocalServerHost::Start(int port) {
     if (_http) return;
     auto http = std::make_unique<httplib::Server>();
-    // Idle keep-alive connections hold Stop up to this long.
+    http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // Idle keep-alive connections close after this long (and hold Stop up to this long).
     http->set_keep_alive_timeout(1);
+    http->set_read_timeout(kReadTimeoutSeconds);
     // A larger body is refused before it is read whole (413).
     http->set_payload_max_length(LocalGameServer::kMaxPayloadSize);
     http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {

@@ -18,7 +18,9 @@ namespace localserver {
 
 class LocalGameServer;
 
-// Serves a LocalGameServer over HTTP/1.1 (cpp-httplib) on 127.0.0.1. Header order is not kept (the
+// Serves a LocalGameServer over HTTP/1.1 (cpp-httplib) on 127.0.0.1, 64 connections at once; a request's
+// bytes may pause for 2 s at most and an idle keep-alive connection closes after a second, so a few dozen
+// slow clients stall no one. Header order is not kept (the
 // front hands them over sorted by name). A reply the server marks dropped goes out as its status line and
 // headers, then the connection closes. Start and Stop from one thread; DelayReplies from any.
 class LocalServerHost {

@@ -63,6 +63,18 @@ LocalServerState::LocalServerState(const std::filesystem::path& databaseFile)
 
 LocalServerState::~LocalServerState() = default;
 
+void LocalServerState::Begin() {
+    _database->Execute("BEGIN IMMEDIATE");
+}
+
+void LocalServerState::Commit() {
+    _database->Execute("COMMIT");
+}
+
+void LocalServerState::Rollback() {
+    _database->Execute("ROLLBACK");
+}
+
 std::unique_ptr<engine::SqliteStatement> LocalServerState::Prepare(std::string_view sql) {
     return std::make_unique<engine::SqliteStatement>(_database->Handle(), sql);
 }

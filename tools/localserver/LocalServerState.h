@@ -66,6 +66,12 @@ public:
     std::optional<std::string> ClientConfig(const std::string& route);
     void SetClientConfig(const std::string& route, const std::string& json);
 
+    // One write transaction on the file: every change between Begin and Commit lands together, or none
+    // after Rollback (or a crash).
+    void Begin();
+    void Commit();
+    void Rollback();
+
     // A statement on the open file, for the services that keep tables of their own in it.
     std::unique_ptr<engine::SqliteStatement> Prepare(std::string_view sql);
 

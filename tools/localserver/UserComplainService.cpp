@@ -1,5 +1,7 @@
 #include "UserComplainService.h"
 
+#include <algorithm>
+
 #include "HandlerReplies.h"
 
 namespace localserver {
@@ -8,6 +10,11 @@ namespace {
 
 constexpr const char* kConversation = "user_complain";
 constexpr const char* kUnread = "user_complain_unread";
+
+// The characters of UTF-8 text: every byte that does not continue a character.
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
 
 }  // namespace
 
@@ -51,7 +58,12 @@ void UserComplainService::_SetUnread(int64_t playerId, bool unread) {
 HandlerOutcome UserComplainService::Send(const HandlerCall& call) {
     const auto& request = dynamic_cast<const CSendUserComplainMessage&>(call.message);
     if (!request.has_message() || request.message().message().empty()) return Refused("an empty message");
+    if (CharacterCount(request.message().message()) > kMaxMessageChars ||
+        request.message().ByteSizeLong() > kMaxMessageBytes)
+        return Refused("the message is too long");
     std::lock_guard lock(_mutex);
+    if (_ConversationOf(PlayerOf(call)).ByteSizeLong() + request.message().ByteSizeLong() > kMaxConversationBytes)
+        return Refused("the conversation is full");
     _Append(PlayerOf(call), request.message());
     return Ok(std::make_shared<SSendUserComplainMessage>());
 }

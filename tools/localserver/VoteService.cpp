@@ -14,6 +14,13 @@ constexpr const char* kVotes = "votes";
 constexpr const char* kGuideRating = "guide_rating";
 constexpr uint64_t kFirstVotedPlayer = 9000;
 constexpr int kItemsPerDesign = 3;
+// The player's batches of votes done; a pair's vote is marked within the batch.
+constexpr const char* kBatches = "vote_batches";
+
+std::string VotedMark(int64_t batch, const std::string& chosen, const std::string& other) {
+    const auto& [first, second] = std::minmax(chosen, other);
+    return "voted:" + std::to_string(batch) + ":" + first + "|" + second;
+}
 
 // Whether the two records are the designs of one pair.
 bool OnePair(const SGetVoteRecord& pairs, const std::string& chosen, const std::string& other) {
@@ -27,8 +34,9 @@ bool OnePair(const SGetVoteRecord& pairs, const std::string& chosen, const std::
 
 }  // namespace
 
-VoteService::VoteService(PlayerDocuments& documents, BagService& bags, DesignPictures& pictures)
-    : _documents(documents), _bags(bags), _pictures(pictures) {}
+VoteService::VoteService(PlayerDocuments& documents, PlayerCounters& counters, BagService& bags, RoomService& rooms,
+                         DesignPictures& pictures)
+    : _documents(documents), _counters(counters), _bags(bags), _rooms(rooms), _pictures(pictures) {}
 
 void VoteService::AddHandlers(HandlerTable& handlers) {
     const auto add = [&](const char* type, auto handler) { AddHandler(handlers, type, this, handler); };
@@ -90,7 +98,11 @@ HandlerOutcome VoteService::VoteRoom(const HandlerCall& call) {
 HandlerOutcome VoteService::VoteRecords(const HandlerCall& call) {
     const uint32_t roomId = dynamic_cast<const CGetVoteRecord&>(call.message).room_id();
     if (!GameFixture::FindRoom(roomId)) return Refused("no such room");
-    return Ok(std::make_shared<SGetVoteRecord>(Pairs(roomId)));
+    auto reply = std::make_shared<SGetVoteRecord>(Pairs(roomId));
+    for (const auto& pair : reply->room_records()) {
+        for (const RoomDetail& design : pair.records()) _rooms.MarkShown(PlayerOf(call), design.record_id());
+    }
+    return Ok(reply);
 }
 
 HandlerOutcome VoteService::Vote(const HandlerCall& call) {
@@ -100,15 +112,20 @@ HandlerOutcome VoteService::Vote(const HandlerCall& call) {
     std::lock_guard lock(_mutex);
     SGetVoteRoom voteRoom = _VoteRoomOf(PlayerOf(call));
     if (request.room_id() != voteRoom.room().room_id()) return Refused("not the player's vote room");
+    const int64_t batch = _counters.Get(PlayerOf(call), kBatches);
+    const std::string voted = VotedMark(batch, request.record_id(), request.unselected_record_id());
+    if (_counters.Get(PlayerOf(call), voted)) return Refused("the pair is voted");
+    _counters.Set(PlayerOf(call), voted, 1);
     voteRoom.set_vote_count(voteRoom.vote_count() + 1);
     const bool batchDone = voteRoom.vote_count() >= _pairs;
     if (batchDone) {
         *voteRoom.mutable_room() = _NextVoteRoom(request.room_id());
         voteRoom.set_vote_count(0);
+        _counters.Set(PlayerOf(call), kBatches, batch + 1);
     }
     _documents.Put(PlayerOf(call), kVotes, voteRoom);
     Bag bag = _bags.BagOf(PlayerOf(call));
-    bag.set_cash(bag.cash() + kVoteCash + (batchDone ? kBatchRewardCash : 0));
+    BagService::Earn(bag, GameFixture::kCashId, kVoteCash + (batchDone ? kBatchRewardCash : 0));
     _bags.SetBag(PlayerOf(call), bag);
     auto reply = std::make_shared<SVote>();
     *reply->mutable_bag() = bag;

@@ -7,7 +7,9 @@
 
 #include "BagService.h"
 #include "DesignPictures.h"
+#include "PlayerCounters.h"
 #include "PlayerDocuments.h"
+#include "RoomService.h"
 #include "ServerHandler.h"
 #include "home/home_api.pb.h"
 
@@ -26,7 +28,8 @@ public:
     static constexpr uint32_t kGuideRatingGems = 20;
     static constexpr uint32_t kBatchRewardCash = 80;
 
-    VoteService(PlayerDocuments& documents, BagService& bags, DesignPictures& pictures);
+    VoteService(PlayerDocuments& documents, PlayerCounters& counters, BagService& bags, RoomService& rooms,
+                DesignPictures& pictures);
 
     void AddHandlers(HandlerTable& handlers);
 
@@ -48,7 +51,9 @@ private:
     static Room _NextVoteRoom(uint32_t roomId);
 
     PlayerDocuments& _documents;
+    PlayerCounters& _counters;
     BagService& _bags;
+    RoomService& _rooms;
     DesignPictures& _pictures;
     std::mutex _mutex;
     std::atomic<int> _pairs{kPairs};

@@ -10,7 +10,7 @@
 // The player tool's command line: the script file first, then the executable's options (LaunchOptions,
 // --frames excepted) and the tool's own: "--resources URL", the resource server of the game server given
 // by --server (without --server the tool serves both itself), and "--clock MS", the instant in ms since
-// 1970-01-01 UTC at which the wall clock starts (the current time without it).
+// 1970-01-01 UTC at which the wall clock starts, the in-process server's too (the current time without it).
 struct PlayerOptions {
     static constexpr const char* kUsage =
         "usage: player SCRIPT [--data DIR] [--content DIR] [--server URL [--resources URL]] [--clock MS]";

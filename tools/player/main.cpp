@@ -51,6 +51,12 @@ testsupport::ScriptedPlayer::RequestLog RequestsOf(EmbeddedGameServer* server) {
     };
 }
 
+// The client's clock in ms since 1970-01-01 UTC, which a set clock gives the server in process too.
+uint64_t ClientClockMillis() {
+    const auto sinceEpoch = engine::Clock::UtcNow().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}
+
 int Play(const PlayerScript& script, const PlayerOptions& options) {
     engine::Engine engine;
     engine::Clock::SetFixed(options.clockMs
@@ -68,6 +74,7 @@ int Play(const PlayerScript& script, const PlayerOptions& options) {
         std::cerr << "player: cannot serve the local game server: " << e.what() << "\n";
         return kExitFailed;
     }
+    if (server && options.clockMs) server->Server().SetClock(ClientClockMillis);
     if (options.resourceUrl) EmbeddedGameServer::UseResourceServer(*options.resourceUrl);
     player.SetRequestLog(RequestsOf(server.get()));
     engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();

@@ -46,8 +46,10 @@ protected:
         UIHomeShowController::UninstallHooks();
     }
 
-    // A design of room 12 by player 77 ("Ann"), its picture served as `recordId`, holding the striped rug.
+    // A design of room 12 by player 77 ("Ann"), its picture served as `recordId`, holding the striped rug; the
+    // server has shown it to the player.
     std::shared_ptr<RoomSolution> Design(const std::string& recordId, RoomStatus status, float score) {
+        session.Server().Rooms().MarkShown(player, recordId);
         auto detail = std::make_shared<RoomDetail>();
         detail->set_record_id(recordId);
         detail->set_room_id(12);

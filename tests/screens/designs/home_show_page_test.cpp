@@ -147,7 +147,9 @@ TEST_F(HomeShowPageTest, BackClosesThePageEvenWhenNoBottomBarWasHidden) {
 
 class ReRenderDialogTest : public DesignPagesFixture {
 protected:
-    static engine::Ref<UIMsgBoxReRenderController> PopUp(const std::string& recordId) {
+    // The dialog for a design the server has shown the player.
+    engine::Ref<UIMsgBoxReRenderController> PopUp(const std::string& recordId) {
+        session.Server().Rooms().MarkShown(player, recordId);
         UIMsgBoxReRenderController::PopUp(recordId);
         return Manager().GetOpenedWindow<UIMsgBoxReRenderController>();
     }
