@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "devtools/InspectorFixture.h"
 #include "devtools/inspector/InspectorErrors.h"
 #include "devtools/inspector/reflect/TypeOf.h"
@@ -87,8 +89,13 @@ TEST_F(ValueVisualizersTest, DurationsUseTheConstantFormat) {
     EXPECT_EQ(Root<TimeSpan>(), TimeSpan::FromDays(1) + TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4));
     Frames(1);
     EXPECT_EQ(FieldAfter("v"), "1.02:03:04");
-    TypeAfter("v", "soon");
-    EXPECT_EQ(Root<TimeSpan>().Ticks(), (TimeSpan::FromDays(1) + TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4)).Ticks());
+    const int64_t kept = Root<TimeSpan>().Ticks();
+    for (const char* unparsed : {"soon", "99999999.00:00:00", "10675199.02:48:05.4775808"}) {
+        TypeAfter("v", unparsed);
+        EXPECT_EQ(Root<TimeSpan>().Ticks(), kept) << unparsed;
+    }
+    TypeAfter("v", "10675199.02:48:05.4775807");
+    EXPECT_EQ(Root<TimeSpan>().Ticks(), std::numeric_limits<int64_t>::max()) << "the longest duration";
 }
 
 TEST_F(ValueVisualizersTest, AMarkedIntShowsLocalTimeAndTheZone) {

@@ -60,6 +60,14 @@ TEST_F(RoomListTest, ALaterListReplacesTheMapsMessageAndRemovalFindsRoomsById) {
     Rooms().RemoveRoomFromLiveRoomList(13);
     EXPECT_EQ(Ids(Rooms().GetLiveRoomDataList()), (std::vector<uint32_t>{14}));
     EXPECT_EQ(Rooms().GetRoomData(13), nullptr);
+
+    // A voting list's own messages of the live rooms replace the map's: removal still finds them by id.
+    Rooms().SetListRoomData<CListRoom>(List({MakeRoom(15), MakeRoom(16)}));
+    Rooms().SetListRoomData<CListCommittedRoom>(List({MakeRoom(15), MakeRoom(16)}));
+    const RoomRecord committed15 = Record(15);
+    Rooms().RoomCommitResetData(&committed15);
+    Rooms().RemoveRoomFromLiveRoomList(16);
+    EXPECT_TRUE(Rooms().GetLiveRoomDataList()->empty());
 }
 
 TEST_F(RoomListTest, TutorialAndVoteRoomsOnlyJoinAndANullListLeavesNoList) {

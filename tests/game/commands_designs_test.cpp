@@ -28,8 +28,11 @@ RoomDetail Design(const std::string& recordId,
 class DesignCommandsTest : public GameTest {
 protected:
     DesignCommandsTest() {
-        CachedDataAllFinishedSolution::Instance().RegisterOnMySolutionUpdate(
+        _updateToken = CachedDataAllFinishedSolution::Instance().RegisterOnMySolutionUpdate(
             [this](const std::vector<std::string>& ids) { updates.push_back(ids); });
+    }
+    ~DesignCommandsTest() override {
+        CachedDataAllFinishedSolution::Instance().UnRegisterOnMySolutionUpdate(_updateToken);
     }
     // The own-design list answered with these records.
     void OwnDesigns(const std::vector<std::string>& ids) {
@@ -42,6 +45,9 @@ protected:
     }
 
     std::vector<std::vector<std::string>> updates;
+
+private:
+    engine::EventToken _updateToken;
 };
 
 }  // namespace

@@ -155,6 +155,13 @@ TEST_F(VoteCommandsTest, AVoteAppliesTheBagAndAFailedOneChangesNothing) {
     EXPECT_EQ(sent.record_id(), "vote-102-0");
     EXPECT_EQ(sent.unselected_record_id(), "vote-102-1");
     EXPECT_EQ(sent.room_id(), 102u);
+
+    // A reply without a bag applies nothing: the balances stay.
+    Server().Script("CVote", {.reply = std::make_shared<SVote>()});
+    ServerCMD::Vote("vote-102-2", "vote-102-3", 102, [&](bool ok) { answers.push_back(ok); });
+    ASSERT_TRUE(Until([&] { return answers.size() == 3; }));
+    EXPECT_TRUE(answers.back());
+    EXPECT_EQ(game.User().Cash(), cash + localserver::VoteService::kVoteCash);
 }
 
 TEST_F(VoteCommandsTest, TheTutorialVoteRewardIsCreditedOnce) {

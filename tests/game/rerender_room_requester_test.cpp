@@ -73,7 +73,7 @@ TEST_F(ReRenderTest, AFailedRequestShowsTheHintAndHandsOnNoEarlierPicture) {
     ASSERT_TRUE(Until([&] { return !UISeam::Recorder().Hints().empty(); }));
     EXPECT_EQ(UISeam::Recorder().Hints().back(), "&key.UI_ROOMSHOW_WRONGPHOTO_POPUP_Failed");
     Pass(91);
-    Frames(10);
+    Play(3);  // waits on the sockets while a download is out
     EXPECT_EQ(handed.size(), 2u) << "the earlier design's picture is not handed on";
 
     bool answered = false;

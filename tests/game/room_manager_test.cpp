@@ -112,6 +112,9 @@ TEST_F(RoomManagerTest, HidingStillWorksInTheNextRoom) {
     ASSERT_TRUE(Load());
     room.AddItem(1, kTable);
     room.AddItem(2, kVase);
+    // The next room a frame later: the unloaded model's objects are gone by then.
+    room.UnloadCurrentRoom();
+    Frames(1);
     ASSERT_TRUE(Load(kSecondRoom));
     Frames(2);
     EXPECT_EQ(room.GetItem(2), nullptr) << "unloading clears the placements";

@@ -90,8 +90,9 @@ TEST_F(LobbyTopTest, TheTargetIsReadAgainEveryFrame) {
     EXPECT_EQ(Shown(bar)[1], "2000");
 }
 
-TEST_F(LobbyTopTest, RatingsUseTwoDecimalsWithoutALeadingZero) {
-    const std::vector<std::pair<float, std::string>> cases{{0.0f, ".00"}, {0.5f, ".50"}, {3.456f, "3.46"}, {10.0f, "10.00"}};
+TEST_F(LobbyTopTest, RatingsUseTwoDecimalsWithoutALeadingZeroAndRoundHalvesAwayFromZero) {
+    const std::vector<std::pair<float, std::string>> cases{
+        {0.0f, ".00"}, {0.5f, ".50"}, {3.456f, "3.46"}, {10.0f, "10.00"}, {0.125f, ".13"}, {4.625f, "4.63"}};
     for (const auto& [rating, text] : cases) EXPECT_EQ(Top::FormatRating(rating), text) << rating;
 }
 

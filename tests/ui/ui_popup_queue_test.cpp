@@ -137,6 +137,13 @@ TEST_F(PopupQueueTest, OneEntryPerPriorityAndPerLevelUpLevel) {
                                                    "UITestRateUs 0"}));
 }
 
+TEST_F(PopupQueueTest, PriorityOrdersEveryEntryAndLevelsOnlyOrderLevelUpsOfOnePriority) {
+    Queue().Add(PopupType::LevelUp, 6, 1, PackType::Conditional);
+    Queue().Add(PopupType::RateUs, 0, 0, PackType::Conditional);
+    Queue().Add(PopupType::LevelUp, 7, -1, PackType::Conditional);
+    EXPECT_EQ(ShowAll(), (std::vector<std::string>{"UILevelUp 7", "UITestRateUs 0", "UILevelUp 6"}));
+}
+
 TEST_F(PopupQueueTest, APiggyBankWindowAndALevelUpNeverWaitTogether) {
     Queue().Add(PopupType::PigBankMain, 0, -2, PackType::Conditional);
     Queue().Add(PopupType::LevelUp, 2, -2, PackType::Conditional);

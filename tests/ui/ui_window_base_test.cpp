@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Toggle.h"
+#include <memory>
+
 #include "UITestWindows.h"
+#include "platform/ui/Toggle.h"
 
 namespace {
 
@@ -44,6 +46,16 @@ TEST_F(WindowBaseTest, LookupsLogWithTheControllerName) {
 
     EXPECT_FALSE(window->BindEvent("Nowhere", nullptr));
     EXPECT_TRUE(CapturedLog().Contains("未找到　UITestA(Clone)/Nowhere"));
+}
+
+TEST_F(WindowBaseTest, ShowingAWindowWhoseObjectIsGoneLeavesItClosed) {
+    const auto window = Open("UITestA", UIWindowLayer::Tips);
+    ASSERT_TRUE(window->mIsOpen);
+    const auto held = std::static_pointer_cast<UIWindow>(window->shared_from_this());
+    engine::DestroyImmediate(window->GetSceneObject());
+    held->ShowUI();
+    EXPECT_FALSE(held->mIsOpen);
+    EXPECT_TRUE(CapturedLog().Contains("UI已被销毁:UITestA"));
 }
 
 TEST_F(WindowBaseTest, BindEventAddsAndBindValueChangeReplaces) {

@@ -144,6 +144,19 @@ TEST_F(WindowManagerTest, TopWindowSkipsMaskedLayersAndGoneWindows) {
     EXPECT_EQ(layer, UIWindowLayer::Normal);
 }
 
+TEST_F(WindowManagerTest, ClosingAGoneWindowDropsItsLayerEntrySoTheLayerBelowItStaysOnTop) {
+    Open("UITestA", UIWindowLayer::Normal);
+    const auto b = Open("UITestB", UIWindowLayer::Normal);
+    engine::DestroyImmediate(b->GetSceneObject());
+    EXPECT_TRUE(Manager().CloseWindow("UITestB", true));
+    EXPECT_EQ(Manager()._layerList[static_cast<int>(UIWindowLayer::Normal)].size(), 1u);
+
+    engine::Ref<UIWindow> window;
+    UIWindowLayer layer = UIWindowLayer::None;
+    ASSERT_TRUE(Manager().GetTopWindow(window, layer, ~UIManager::LayerMask(UIWindowLayer::Normal)));
+    EXPECT_EQ(window->WindowName(), "UITestA");
+}
+
 TEST_F(WindowManagerTest, CloseClearAndBack) {
     const auto a = Open("UITestA", UIWindowLayer::Tips);
     const auto b = Open("UITestB", UIWindowLayer::Normal);

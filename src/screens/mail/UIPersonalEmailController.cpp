@@ -19,6 +19,7 @@
 #include "game/player/UserData.h"
 #include "net/save/StorageDomora.h"
 #include "net/save/StorageManager.h"
+#include "net/ui/UISeam.h"
 #include "platform/assets/AssetCast.h"
 #include "platform/engine/ExceptionText.h"
 #include "platform/engine/Log.h"
@@ -173,7 +174,12 @@ void UIPersonalEmailController::SetUiType(MailShowType layout) {
         if (button) ShowClaimButton(button);
         if (const auto storage = MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>())
             storage->MailData().MailState().Set(_mail->mail_id(), 1);
-        if (layout != MailShowType::Type3) CachedEmail::Instance().SetMailReaded(_mail->mail_id());
+        // A mail with rewards is marked claimed only by a successful claim.
+        if (layout == MailShowType::Type3 || _mail->rewards_size() > 0) {
+            UISeam::Get().SetEmailRedSpot(CachedEmail::Instance().DicMail());
+        } else {
+            CachedEmail::Instance().SetMailReaded(_mail->mail_id());
+        }
     } catch (...) {
         engine::Log::Error("dddddd邮件   " + engine::ExceptionText());
     }

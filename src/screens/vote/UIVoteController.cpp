@@ -250,9 +250,24 @@ void UIVoteController::SetSolution() {
     SetActive(_btnGo, true);
     SetActive(Waiting, false);
     SetActive(Voting, true);
-    ResetVoting();
+    const bool passedToTheEnd = PassOverPairsWithoutDesigns() && _solutionIndex >= PairCount();
+    if (!passedToTheEnd) ResetVoting();
     ReportFunnel(BiEventHome::GAME_EVENT_FUNNEL_START_VOTE_RULE_GUIDE);
     if (GuideSyetem::Instance) GuideSyetem::Instance->Guide_Click(nullptr);
+    if (passedToTheEnd) FinishBatch();
+}
+
+bool UIVoteController::PassOverPairsWithoutDesigns() {
+    if (_useFakeData) return false;
+    const int first = _solutionIndex;
+    while (_solutionIndex >= 0 && _solutionIndex < PairCount() &&
+           !(_listArrRoomSolution[_solutionIndex][0] && _listArrRoomSolution[_solutionIndex][1]))
+        ++_solutionIndex;
+    if (_solutionIndex == first) return false;
+    _voteFailed = true;
+    CachedVoteData::Instance().RefreshVoteCount(_solutionIndex);
+    SetChooseText(_solutionIndex);
+    return true;
 }
 
 void UIVoteController::ResetVoting() {
@@ -303,6 +318,7 @@ void UIVoteController::btnVote_Click(const engine::Ref<engine::SceneObject>& but
     ++_solutionIndex;
     CachedVoteData::Instance().RefreshVoteCount(_solutionIndex);
     SetChooseText(_solutionIndex);
+    PassOverPairsWithoutDesigns();
     if (_useFakeData && _solutionIndex == PairCount()) ServerCMD::GetFakeVoteReward();
     PlayAnim(0, 0, side);
 }

@@ -100,6 +100,9 @@ private:
     void OnVoteAnswered(bool success);
     // The batch's end once every vote reply is in: the failure box, the full-energy box or the reward.
     void FinishBatch();
+    // Pairs without both designs from the current one on cannot be voted: each is passed over without a
+    // vote and counts as a failed vote. True when any was passed over.
+    bool PassOverPairsWithoutDesigns();
     void ShowReward();
     static engine::Routine PlayReduceAnim(engine::Ref<UIVoteController> self);
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "framework/text/NumberFormat.h"
 #include "game/player/ShopMonetisation.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -36,12 +36,7 @@ void UILobbyTopController::UninstallHooks() {
 }
 
 std::string UILobbyTopController::FormatRating(float rating) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(rating));
-    std::string shown = text;
-    const std::size_t digits = shown.front() == '-' ? 1 : 0;
-    if (shown.compare(digits, 2, "0.") == 0) shown.erase(digits, 1);
-    return shown;
+    return NumberFormat::Format(Culture::Current(), rating, ".00");
 }
 
 void UILobbyTopController::PrivateAwake() {

@@ -69,7 +69,12 @@ bool UIManager::CloseWindow(const std::string& windowName, bool destroy) {
     const engine::Ref<UIWindow>* cached = mMemoryWindows.Find(windowName);
     if (!cached) return false;
     const engine::Ref<UIWindow> window = *cached;
-    if (window) window->CloseWindow(destroy);
+    if (!window) {
+        // Gone already: nothing to close, and no entry of it may stay in its layer's list.
+        DropDeadWindow(windowName);
+        return true;
+    }
+    window->CloseWindow(destroy);
     if (destroy) {
         LayerListRemoveWindow(window);
         mMemoryWindows.Remove(windowName);

@@ -251,6 +251,31 @@ TEST_F(MailWindowTest, ClaimingATwoRewardMailSendsBothRequestsShowsTwoPanelsAndR
     EXPECT_FALSE(Shown(bottom->RedSpot));
 }
 
+// The fault mended: opening a mail with rewards leaves it claimable until a claim succeeds.
+TEST_F(MailWindowTest, ARewardMailOpenedBeforeIsStillClaimableAndTheBadgeGoesAtTheFirstOpening) {
+    UseBag(300);
+    const int64_t cash = game.User().Cash();
+    CacheServerMails({Rating()});
+    ASSERT_TRUE(Shown(bottom->RedSpot));
+    auto window = OpenFromInbox("rating");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ShownLayout(*window), static_cast<int>(Layout::Type4));
+    EXPECT_TRUE(Shown(Part(*window, "rating")));
+    EXPECT_EQ((*CachedEmail::Instance().DicMail().Find("rating"))->mail_status(), Mail::SENT);
+    EXPECT_FALSE(Shown(bottom->RedSpot)) << "read at opening";
+    Close();
+    Frames(1);
+
+    window = OpenFromInbox("rating");
+    ASSERT_TRUE(window);
+    const auto button = Part(*window, "rating");
+    ASSERT_TRUE(Enabled(button)) << "the second opening still offers the claim";
+    ASSERT_TRUE(engine::EventSystem::Click(button));
+    ASSERT_TRUE(PlayUntil([&] { return Panel() != nullptr; }));
+    EXPECT_EQ(MailRequests(), (std::vector<std::string>{"CClaimMail", "CEmailReward"}));
+    EXPECT_EQ(game.User().Cash(), cash + 50);
+}
+
 // The fault mended: a retry after a failed reward asks only for the reward; the server credits once.
 TEST_F(MailWindowTest, AFailedRewardBringsTheButtonBackAndTheRetryAsksOnlyForTheReward) {
     UseBag(300);
@@ -271,6 +296,21 @@ TEST_F(MailWindowTest, AFailedRewardBringsTheButtonBackAndTheRetryAsksOnlyForThe
     EXPECT_EQ(MailRequests(), (std::vector<std::string>{"CClaimMail", "CEmailReward", "CEmailReward"}));
     EXPECT_EQ(game.User().Gem(), gems + 10);
     EXPECT_EQ(session.Server().Bags().BagOf(player).gem(), static_cast<uint32_t>(gems + 10)) << "credited once";
+}
+
+TEST_F(MailWindowTest, ARewardAboveTheReplysBalanceReportsNothingHeldBefore) {
+    CacheServerMails({TwoRewards()});
+    const auto window = OpenFromInbox("gift");
+    auto reply = std::make_shared<SEmailReward>();
+    reply->mutable_bag()->set_gem(3);
+    reply->mutable_bag()->set_cash(5);
+    session.Server().Script("CEmailReward", {.reply = reply});
+    ASSERT_TRUE(engine::EventSystem::Click(ClaimButton(*window)));
+    ASSERT_TRUE(PlayUntil([&] { return Panel() != nullptr; }));
+    std::vector<uint64_t> before;
+    for (const auto& change : ItemChanges())
+        if (change.reason() == BiEventHome::ITEM_CHANGE_REASON_GM_LETTER) before.push_back(change.current());
+    EXPECT_EQ(before, (std::vector<uint64_t>{0, 0}));
 }
 
 TEST_F(MailWindowTest, AFailedClaimReEnablesTheButtonAndAsksForNoReward) {

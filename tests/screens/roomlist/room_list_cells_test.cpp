@@ -119,6 +119,29 @@ TEST_F(RoomListTest, ScrollingPooledCellsKeepsOneCountdownPerRoomWritingItsOwnTe
     }
 }
 
+TEST_F(RoomListTest, ACellBoundAgainHalfwayThroughAMinuteKeepsItsRoomOnTheFirstBeat) {
+    std::vector<std::shared_ptr<Room>> rooms{MakeRoom(1, "1", hours(1) + seconds(15))};
+    for (uint32_t id = 2; id <= 20; ++id) rooms.push_back(MakeRoom(id));
+    SetLive(rooms);
+    const auto list = Open();
+    const auto text = [&] { return LiveCell(list, 1)->_timerText->GetText(); };
+    EXPECT_EQ(text(), "01:00");
+    Pass(30);
+    const UIListRows& rows = list->_LiveRoomchapterList->Rows();
+    ScrollTo(list->LRSV, 19 * (rows.cellSize + rows.spacing));
+    ASSERT_FALSE(LiveCell(list, 1));
+    ScrollTo(list->LRSV, 0);
+    ASSERT_TRUE(LiveCell(list, 1));
+    EXPECT_EQ(text(), "00:59") << "shown at once";
+    Pass(30);
+    EXPECT_EQ(text(), "00:59");
+    Pass(31);
+    EXPECT_EQ(text(), "00:59") << "no second beat a minute after the binding";
+    Pass(30);
+    EXPECT_EQ(text(), "00:58");
+    EXPECT_EQ(list->Countdowns()->Count(), 1u);
+}
+
 TEST_F(RoomListTest, ALockedRoomIgnoresTapsAnOpenOneOpensItsPageAndTheUnlockBlocksInput) {
     const uint32_t above = UserData::Instance->Level() + 1;
     SetLive({MakeRoom(1, "0", {}, above), MakeRoom(kRoom)});

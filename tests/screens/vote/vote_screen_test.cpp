@@ -52,6 +52,31 @@ protected:
         Vote(tab, P::Down);
         return tab;
     }
+    // The local server's batch with the second design of one pair left out.
+    void LeaveOutADesignOfPair(int pair) {
+        auto reply = std::make_shared<SGetVoteRecord>(session.Server().Votes().Pairs(kVoteRoom));
+        reply->mutable_room_records(pair)->mutable_records()->RemoveLast();
+        session.Server().Script("CGetVoteRecord", {.reply = reply});
+    }
+    // Votes Up on the one whole pair; the batch ends in the failure box, with one vote sent for that pair.
+    void ExpectTheBatchToFailAfterOneVote(const std::string& votedRecord) {
+        SetServerEnergy(10);
+        const auto tab = OpenTab();
+        Go(tab);
+        EXPECT_EQ(tab->_roomSolution1->RecordId(), votedRecord);
+        Vote(tab, P::Up);
+        ASSERT_TRUE(PlayUntil([&] {
+            return Box() && BoxText("TxtContent") == Localised("&key.UI_POPUP_REWARDS_FAILED_Content");
+        }));
+        EXPECT_FALSE(Panel());
+        ASSERT_EQ(Votes().size(), 1u);
+        EXPECT_EQ(Votes()[0].first, votedRecord);
+        EXPECT_EQ(tab->_chooseText->GetText(),
+                  Localised("&key.UI_RATING_SHOW_RATINGSTATUS_AlreadyRate") + " 2/2");
+        const size_t asked = Received<CGetVoteRoom>().size();
+        Click(Box()->GetSceneObject(), "BtnSure");
+        EXPECT_TRUE(NextRoomAsked(asked));
+    }
     // The room's second request for the vote room, after a confirmation.
     bool NextRoomAsked(size_t before) {
         return PlayUntil([&] { return Received<CGetVoteRoom>().size() > before; });
@@ -185,6 +210,17 @@ TEST_F(VoteScreenTest, AFailedVoteShowsTheFailureBoxInPlaceOfTheReward) {
     EXPECT_TRUE(NextRoomAsked(asked));
 }
 
+// The fault mended: a pair without both designs is passed over as a failed vote, so the batch still ends.
+TEST_F(VoteScreenTest, AFirstPairWithoutBothDesignsIsPassedOverAsAFailedVote) {
+    LeaveOutADesignOfPair(0);
+    ExpectTheBatchToFailAfterOneVote("vote-102-2");
+}
+
+TEST_F(VoteScreenTest, ALastPairWithoutBothDesignsEndsTheBatchAsAFailedVote) {
+    LeaveOutADesignOfPair(1);
+    ExpectTheBatchToFailAfterOneVote("vote-102-0");
+}
+
 TEST_F(VoteScreenTest, TheBatchEndWaitsForTheLastVoteReply) {
     SetServerEnergy(10);
     const auto tab = OpenTab();
@@ -204,6 +240,22 @@ TEST_F(VoteScreenTest, TheBatchEndWaitsForTheLastVoteReply) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(static_cast<int64_t>(changes[0].current()), game.User().Cash() - 80);
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
+}
+
+TEST_F(VoteScreenTest, ARewardAboveTheLastReplysBalanceReportsNothingHeldBefore) {
+    SetServerEnergy(10);
+    const auto tab = OpenTab();
+    Go(tab);
+    Vote(tab, P::Up);
+    auto reply = std::make_shared<SVote>();
+    reply->mutable_bag()->set_energy(10);
+    reply->mutable_bag()->set_cash(5);
+    session.Server().Script("CVote", {.reply = reply});
+    Vote(tab, P::Down);
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Panel()); }));
+    const auto changes = VoteRewardChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].current(), 0u);
 }
 
 TEST_F(VoteScreenTest, LeavingMidBatchResumesAtTheNextPairAndAnUnconfirmedEndIsPassedOver) {

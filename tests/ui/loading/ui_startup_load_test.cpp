@@ -32,6 +32,7 @@
 #include "social/others.pb.h"
 #include "support/LocalServerFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
+#include "ui/dialogs/UIMsgBoxStack.h"
 #include "ui/guide/UIGuideController.h"
 #include "ui/loading/UIGameLoadController.h"
 
@@ -288,6 +289,25 @@ TEST_F(StartupLoadTest, AFailedBundlePausesBehindOneRetryBoxAndRetryStartsAgainF
     EXPECT_EQ(mainSceneLoads, 1);
     EXPECT_FALSE(Box());
     EXPECT_GT(Fetched("ui/lobby.ab"), fetchedBefore) << "the aborted bundle is fetched again";
+}
+
+// A bundle whose body breaks after a good HEAD reports the break and then the failed task: one box.
+TEST_F(StartupLoadTest, ABundleBrokenAfterAGoodHeadShowsOneRetryBoxAtATime) {
+    ChangeInRelease({"ui/shop.ab"});
+    testsupport::LoopbackFaults broken;
+    broken.dropAfterBytes = 1;
+    resources.SetFaults(ReleasePath("ui/shop.ab"), broken);
+    const auto screen = StartScreen();
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Box()); }));
+    Frames(10);
+    EXPECT_TRUE(UIMsgBoxStack::Instance()->displaced.empty()) << "no second box behind the first";
+
+    resources.ClearFaults(ReleasePath("ui/shop.ab"));
+    ASSERT_NO_FATAL_FAILURE(TapBoxButton());
+    Frames(2);
+    EXPECT_FALSE(Box());
+    ASSERT_TRUE(PlayUntil([&] { return !screen; }));
+    EXPECT_EQ(mainSceneLoads, 1);
 }
 
 TEST_F(StartupLoadTest, RetryWithoutNetworkWaitsFiveSecondsThenAsksAgain) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -150,8 +151,11 @@ std::optional<TimeSpan> ValueTexts::ParseTimeSpan(std::string_view text) {
     const auto seconds = parts.size() == 3 ? Number(parts[2], 2) : std::optional<int>(0);
     if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
     if (parts.size() == 2 && fraction != 0) return std::nullopt;
-    const int64_t ticks = days * TimeSpan::TicksPerDay + *hours * TimeSpan::TicksPerHour +
-                          *minutes * TimeSpan::TicksPerMinute + *seconds * TimeSpan::TicksPerSecond + fraction;
+    const int64_t timeOfDay = *hours * TimeSpan::TicksPerHour + *minutes * TimeSpan::TicksPerMinute +
+                              *seconds * TimeSpan::TicksPerSecond + fraction;
+    // Past the duration's range.
+    if (days > (std::numeric_limits<int64_t>::max() - timeOfDay) / TimeSpan::TicksPerDay) return std::nullopt;
+    const int64_t ticks = days * TimeSpan::TicksPerDay + timeOfDay;
     return TimeSpan(negative ? -ticks : ticks);
 }
 
