@@ -27,9 +27,12 @@ RoomDetail Design(const std::string& recordId,
 
 class DesignCommandsTest : public GameTest {
 protected:
-    DesignCommandsTest() {
-        CachedDataAllFinishedSolution::Instance().RegisterOnMySolutionUpdate(
-            [this](const std::vector<std::string>& ids) { updates.push_back(ids); });
+    DesignCommandsTest()
+        : token(CachedDataAllFinishedSolution::Instance().RegisterOnMySolutionUpdate(
+              [this](const std::vector<std::string>& ids) { updates.push_back(ids); })) {}
+    // The cache outlives the test.
+    ~DesignCommandsTest() override {
+        CachedDataAllFinishedSolution::Instance().UnRegisterOnMySolutionUpdate(token);
     }
     // The own-design list answered with these records.
     void OwnDesigns(const std::vector<std::string>& ids) {
@@ -42,6 +45,7 @@ protected:
     }
 
     std::vector<std::vector<std::string>> updates;
+    engine::EventToken token;
 };
 
 }  // namespace
