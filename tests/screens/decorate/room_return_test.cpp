@@ -41,6 +41,8 @@ protected:
 
     // Enters the room through its page and waits until the decorating screen is open over it.
     void EnterByThePage(uint32_t roomId) {
+        // The room list's cell made the room's loading bar.
+        RoomLoadManager::Instance().GetOrAdd(roomId);
         Page::ShowRoomDetailMsgUI(roomId, Page::ShowType::EnterRoom);
         const auto page = Manager().GetOpenedWindow<Page>();
         ASSERT_TRUE(page);
