@@ -401,9 +401,17 @@ TEST_F(ActivitySystemTest, TheServerKeepsTheBankACommitCarriesAndEveryBagBringsI
     bool listed = false;
     ServerCMD::GetListLiveRoom([&listed](const std::any&) { listed = true; });
     ASSERT_TRUE(RunUntil([&] { return listed; }));
+    // The design holds the square table (price 50), so the bank may take up to half of that.
+    Bag bag = Server().Bags().BagOf(player);
+    (*bag.mutable_items())[std::to_string(GameFixture::kTableItemId)] = 1;
+    Server().Bags().SetBag(player, bag);
+    const uint32_t tableNode = GameFixture::kModelRoomId * 100 + 1;
+    RoomManager::ItemDataMap design;
+    design.TryAdd(tableNode, std::make_shared<RoomManager::ItemData>(tableNode, nullptr, false,
+                                                                     GameFixture::kTableItemId));
     bool committed = false;
     ServerCMD::CommitRoom(GameFixture::kModelRoomId, PigBankCommit::GetPigBankAcitvityId(),
-                          PigBankCommit::GetPigBankAllValue(30), {},
+                          PigBankCommit::GetPigBankAllValue(30), design,
                           [&committed](bool success, const auto&) { committed = success; });
     ASSERT_TRUE(RunUntil([&] { return committed; }));
     EXPECT_EQ(Server().Bags().BagOf(player).piggy_collect().at("act-1"), 15u);
