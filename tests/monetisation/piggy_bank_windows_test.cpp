@@ -40,6 +40,7 @@
 #include "platform/ui/Slider.h"
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
+#include "ui/lobby/UIAnimationController.h"
 
 namespace {
 
@@ -271,6 +272,18 @@ TEST_F(PiggyBankWindowsTest, ASuccessfulPurchaseBlocksInputUntilThePigLandsOnThe
     land();
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
     EXPECT_TRUE(root) << "a running bank keeps its button";
+}
+
+TEST_F(PiggyBankWindowsTest, ALogoutDuringThePigsFlightLeavesTheLoginWindowTakingTaps) {
+    const auto bank = ReadyIn(State::Activity, 500);
+    OpenRoomListWithButton();
+    UIAnimationController::InstallHooks();
+    bank->OpenUIPiggyBankMain(UIPiggyBankMainController::BiType::RoomList);
+    Main()->purchaseSuccess(0, 500);
+    Frames(3);
+    ASSERT_TRUE(Manager().GetUIWindow<UIAnimationController>(UIAnimationController::kWindowName));
+    ASSERT_FALSE(engine::EventSystem::InputEnabled());
+    EXPECT_TRUE(LogOutAndTapPlay());
 }
 
 TEST_F(PiggyBankWindowsTest, WithoutAPigButtonOrItsPictureInputComesBackAtOnce) {

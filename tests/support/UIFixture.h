@@ -19,6 +19,7 @@
 #include "platform/assets/Template.h"
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "ui/BackEventManager.h"
@@ -26,6 +27,8 @@
 #include "ui/lobby/UILobbyBottomController.h"
 #include "ui/lobby/UILobbyTopController.h"
 #include "ui/UIRoot.h"
+#include "ui/UISubSystem.h"
+#include "ui/loading/UILoginController.h"
 #include "ui/window/UIManager.h"
 
 // The shipped window templates (content/UI) and sounds (content/Sound) packed into bundles with whatever
@@ -110,6 +113,32 @@ protected:
     }
     static void Click(const engine::Ref<engine::SceneObject>& window, const std::string& path) {
         ASSERT_TRUE(engine::EventSystem::Click(window->GetTransform()->Find(path)->GetSceneObject()));
+    }
+    // The screen point at the middle of the object's rectangle.
+    static glm::vec2 ScreenPointOf(const engine::Ref<engine::SceneObject>& object) {
+        const auto corners = engine::RectTransform::Of(object)->GetWorldCorners();
+        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        const engine::Ref<engine::Canvas> root = engine::Canvas::NearestCanvas(*object->GetTransform())->RootCanvas();
+        const glm::vec2 pivot = engine::RectTransform::Of(root->GetSceneObject())->Pivot();
+        const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        return glm::vec2(root->GetTransform()->InverseTransformPoint(middle)) + screen * pivot;
+    }
+    // A logout as the game runs it (every window cleared, the login window opened), `frames` frames,
+    // then a tap at the middle of the login window's Play button through the hit test. Succeeds when the
+    // hit test gives the button and the tap is delivered.
+    ::testing::AssertionResult LogOutAndTapPlay(int frames = 3) {
+        UISubSystem().OnLogout();
+        Frames(frames);
+        const auto login = Manager().GetUIWindow<UILoginController>(UISubSystem::kLoginWindow);
+        if (!login) return ::testing::AssertionFailure() << "no login window";
+        const auto play = login->GetTransform()->Find("BtnPlaygame");
+        const glm::vec2 point = ScreenPointOf(play->GetSceneObject());
+        if (!engine::EventSystem::InputEnabled()) return ::testing::AssertionFailure() << "input is off";
+        const auto hits = engine::EventSystem::RaycastAll(point);
+        if (hits.empty() || !hits.front().object->GetTransform()->IsChildOf(*play))
+            return ::testing::AssertionFailure() << "the tap does not hit the Play button";
+        if (!engine::EventSystem::Click(point)) return ::testing::AssertionFailure() << "the tap delivered no click";
+        return ::testing::AssertionSuccess();
     }
 
 private:

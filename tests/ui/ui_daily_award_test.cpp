@@ -277,4 +277,33 @@ TEST_F(DailyAwardTest, MoreThanSevenDaysShowSevenAndAnEntryWithoutRewardsStopsTh
     EXPECT_TRUE(ClaimEnabled(daily));
 }
 
+// How far the closing has got when the logout comes.
+struct ClosingStep {
+    const char* name;
+    bool (*reached)(const engine::Ref<Daily>& daily);
+};
+
+class DailyAwardLockTest : public DailyAwardTest, public ::testing::WithParamInterface<ClosingStep> {};
+
+TEST_P(DailyAwardLockTest, ALogoutWhileTheClosingHoldsInputOffLeavesTheLoginWindowTakingTaps) {
+    SetDays(7, 3);
+    const auto daily = PopupDaily();
+    ASSERT_TRUE(daily);
+    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(PlayUntil([&] { return GetParam().reached(daily); }));
+    ASSERT_FALSE(engine::EventSystem::InputEnabled());
+    EXPECT_TRUE(LogOutAndTapPlay());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DailyAwardLockTest,
+    ::testing::Values(
+        ClosingStep{"Wait", [](const engine::Ref<Daily>& daily) { return daily->_todayAward->_goGot->ActiveSelf(); }},
+        ClosingStep{"Flight",
+                    [](const engine::Ref<Daily>&) {
+                        return static_cast<bool>(
+                            UIManager::Instance()->GetUIWindow<UIAnimationController>(UIAnimationController::kWindowName));
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

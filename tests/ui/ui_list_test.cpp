@@ -38,6 +38,15 @@ private:
 };
 
 using List = UIList<TestCell, int>;
+
+// Disposes its list when it goes, as the screens do.
+class ListOwner : public engine::Component {
+public:
+    std::unique_ptr<List> list;
+
+protected:
+    void OnDestroy() override { list->Dispose(); }
+};
 using Layout = UIListBase::LayoutGroup;
 using Type = UIListBase::ListType;
 
@@ -269,6 +278,27 @@ TEST_F(UIListTest, DisposeReleasesSlotsAndCells) {
     // Attached cells are pooled (one OnDispose), then every pooled cell is released (one more).
     EXPECT_EQ(log_->disposes, disposesBefore + static_cast<int>(attached) * 2 + static_cast<int>(pooled));
     EXPECT_EQ(content_->GetTransform()->ChildCount(), 1);  // the hidden cell template alone
+}
+
+TEST_F(UIListTest, AnOwnerDisposingItsListAsItGoesTakesTheCellsWithIt) {
+    auto list = Make(Layout::Vertical);
+    list->SetDatas(Numbers(20));
+    list->Update(0);
+    ScrollContent(2100);
+    list->Update(0.1f);
+    std::vector<engine::Ref<engine::SceneObject>> cells;
+    for (const auto& slot : list->Slots()) {
+        if (slot->HasItem()) cells.push_back(slot->GetItem()->Object());
+    }
+    ASSERT_FALSE(cells.empty());
+    for (const auto& cell : list->Pool()) cells.push_back(cell->Object());
+    const engine::Ref<engine::SceneObject> window = content_->GetTransform()->Root()->GetSceneObject();
+    window->AddComponent<ListOwner>()->list = std::move(list);
+
+    engine::Destroy(window);
+    Frames(2);
+    EXPECT_FALSE(window);
+    for (size_t index = 0; index < cells.size(); ++index) EXPECT_FALSE(cells[index]) << "cell " << index;
 }
 
 TEST_F(UIListTest, AMissingTemplateLeavesTheListUnusable) {

@@ -12,6 +12,7 @@
 #include "monetisation/activities/PiggyBankView.h"
 #include "monetisation/activities/UIPigBtn.h"
 #include "ui/common/Global.h"
+#include "ui/common/InputLock.h"
 
 namespace {
 
@@ -150,19 +151,19 @@ void UIPiggyBankMainController::purchaseSuccess(int32_t beforePigLevel, uint32_t
     if (activity) activity->RaiseLevelAfterPurchase();
     StopListening();
     CloseWindowWithinUIMgr(true);
-    Global::ForbidUIEvent(true);
     const engine::Ref<UIPigBtn> button = NewActivityPigBank::RoomListPigBtn();
-    if (!activity || !button) {
-        Global::ForbidUIEvent(false);
-        return;
-    }
+    if (!activity || !button) return;
     button->OpenTargetIcon(activity->GetNowPigIconName());
     button->ClearQuantitySliderNowValue();
-    activity->FlyPig([activity] { AfterFlight(activity); });
+    // The lock rides with the flight's completion: it goes back when the flight ends or is dropped.
+    const std::shared_ptr<InputLock> hold = InputLock::TakeShared();
+    activity->FlyPig([activity, hold] {
+        hold->Release();
+        AfterFlight(activity);
+    });
 }
 
 void UIPiggyBankMainController::AfterFlight(const std::shared_ptr<NewActivityPigBank>& activity) {
-    Global::ForbidUIEvent(false);
     if (activity->ActivityState != NewActivityBase::ACTIVITYSTATE::Show || activity->IsNowLevelLimiFinish()) return;
     if (const engine::Ref<UIPigBtn> button = NewActivityPigBank::RoomListPigBtn())
         SceneObjectFactory::Destroy(button->GetSceneObject());

@@ -218,7 +218,14 @@ void World::DestroyObject(SceneObject& root) {
         }
     }
     Detach(root.TransformRef());
-    for (const auto& object : TreeOf(root)) Release(*object);
+    const auto kept = TreeOf(root);
+    for (const auto& object : kept) Release(*object);
+    // What a hook moved out of the tree goes with it.
+    for (const auto& object : tree) {
+        if (object->IsDestroyed()) continue;
+        Detach(object->TransformRef());
+        for (const auto& moved : TreeOf(*object)) Release(*moved);
+    }
 }
 
 void World::DestroyComponent(Component& component) {

@@ -9,7 +9,6 @@
 #include "game/cache/CachedDataRoomList.h"
 #include "game/cache/ChapterItemManager.h"
 #include "ui/GuideSyetem.h"
-#include "ui/common/Global.h"
 #include "ui/lobby/UIAnimationController.h"
 
 namespace {
@@ -69,11 +68,11 @@ void UILevelUpController::BtnGo_Click() {
 
 void UILevelUpController::PlayAwardAnim() {
     GetSceneObject()->SetActive(false);
-    Global::ForbidUIEvent(true);
+    const std::shared_ptr<InputLock> hold = InputLock::TakeShared();
+    _flightLock = hold;
     UIAnimationController::CreateUIAnimation(_awards->NamedIcons(),
-                                             [self = SelfRef<UILevelUpController>()] {
-                                                 // Input comes back even when the window went meanwhile.
-                                                 Global::ForbidUIEvent(false);
+                                             [self = SelfRef<UILevelUpController>(), hold] {
+                                                 hold->Release();
                                                  if (self) self->_OnAwardAnimEnd();
                                              },
                                              {});
@@ -88,6 +87,7 @@ void UILevelUpController::_OnAwardAnimEnd() {
 }
 
 void UILevelUpController::OnDestroy() {
+    if (const std::shared_ptr<InputLock> hold = _flightLock.lock()) hold->Release();
     if (_awards) _awards->Dispose();
     if (_nextLevelAwards) _nextLevelAwards->Dispose();
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "screens/levels/LevelAwardCells.h"
+#include "ui/common/InputLock.h"
 #include "ui/popup/UIPopupBase.h"
 
 // The level-up window "UILevelUp" (layer TipsHasGuide) that the popup queue shows for a new level: the
@@ -44,6 +45,10 @@ private:
     static engine::Routine _CoGuide(engine::Ref<UILevelUpController> self);
     void _OnAwardAnimEnd();
     void BtnGo_Click();
+
+    // The input lock of the reward flight, carried by its completion: it goes back with this window or
+    // with the effect window.
+    std::weak_ptr<InputLock> _flightLock;
 };
 
 ENGINE_REGISTER_COMPONENT(UILevelUpController, "UILevelUpController")

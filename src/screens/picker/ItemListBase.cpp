@@ -42,6 +42,8 @@ void ItemListBase::SetList(uint32_t roomId, const GoodsList& listGoods,
 }
 
 void ItemListBase::Dispose() {
+    if (RoutineManager::Instance) RoutineManager::Instance->StopRoutine(_routine);
+    _routine = {};
     ManagerItemList::Instance()->NowSelectItem.reset();
 }
 

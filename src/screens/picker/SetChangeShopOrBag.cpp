@@ -16,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "screens/picker/PickerScene.h"
 #include "ui/GuideSyetem.h"
-#include "ui/common/Global.h"
 #include "ui/widgets/FitGridHight.h"
 
 namespace {
@@ -28,6 +27,16 @@ void DisposeList(std::shared_ptr<List>& list) {
     if (!list) return;
     list->Dispose();
     list.reset();
+}
+
+// The row of the item in `list` when `list` is the one it is looked for in (`target`); -1 otherwise.
+int InstalledIndex(const ItemListBase* list, const ItemListBase* target, int32_t itemId) {
+    if (list == nullptr || list != target) return -1;
+    const std::vector<ItemData>& entries = list->ListItemData();
+    const auto found = std::find_if(entries.begin(), entries.end(), [itemId](const ItemData& entry) {
+        return entry.goods->itemID() == itemId;
+    });
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
 }
 
 engine::Ref<engine::SceneObject> Child(const engine::Ref<engine::SceneObject>& parent,
@@ -282,20 +291,16 @@ engine::Routine SetChangeShopOrBag::ScrollToInstalled(std::weak_ptr<bool> alive,
     co_await engine::NextFrame{};
     if (alive.expired() || list.expired()) co_return;
     self->OfferGuideSteps();
-    ItemListBase* target = self->InstalledItemList();
-    const std::shared_ptr<ItemListBase> own = list.lock();
-    if (!own || target != own.get()) co_return;
-    const std::vector<ItemData>& entries = own->ListItemData();
+    // The list is held only between waits: it may go during any of them.
     const int32_t itemId = self->_itemId;
-    const auto found = std::find_if(entries.begin(), entries.end(), [itemId](const ItemData& entry) {
-        return entry.goods->itemID() == itemId;
-    });
-    if (found == entries.end()) co_return;
-    const int index = static_cast<int>(found - entries.begin());
+    const int index = InstalledIndex(list.lock().get(), self->InstalledItemList(), itemId);
+    if (index < 0) co_return;
     co_await engine::NextFrame{};
     if (alive.expired() || list.expired()) co_return;
-    const bool shop = own.get() == self->itemListInHomeShop.get();
-    own->ScrollTo(index, shop ? self->ShopHeaderOffset() : 0.0f);
+    {
+        const std::shared_ptr<ItemListBase> own = list.lock();
+        own->ScrollTo(index, own == self->itemListInHomeShop ? self->ShopHeaderOffset() : 0.0f);
+    }
     while (true) {
         if (alive.expired() || list.expired()) co_return;
         if (const std::shared_ptr<ItemBase> cell = list.lock()->GetItemBaseByGoodsId(itemId)) {
@@ -345,15 +350,16 @@ void SetChangeShopOrBag::OfferGuideStep(int guideId) {
             }
             GuideSyetem::Instance->CreateFingerArrow(cells);
         }
-        if (step.lockInput) Global::ForbidUIEvent(true);
+        if (step.lockInput) _guideLock.Take();
         BIGameEvent::SetData(step.event, BiEventHome::GAME_POSITION_IN_DESIGN, "success", "", "", "", 0,
                              true);
     };
     GuideSyetem::ClickRecall closed;
     if (step.autoClose >= 0) {
         closed = [this, alive, step](bool, int) {
-            if (step.unlockOnClose) Global::ForbidUIEvent(false);
-            if (step.next != 0 && !alive.expired()) OfferGuideStep(step.next);
+            if (alive.expired()) return;
+            if (step.unlockOnClose) _guideLock.Release();
+            if (step.next != 0) OfferGuideStep(step.next);
         };
     }
     GuideSyetem::Instance->GuideShow(GuideTarget(step.target), step.guideId, shown, {0, 0}, step.offset,

@@ -20,6 +20,7 @@
 #include "screens/picker/ItemListOutHomeBag.h"
 #include "screens/picker/ItemListOutHomeShop.h"
 #include "screens/picker/PickerKinds.h"
+#include "ui/common/InputLock.h"
 #include "ui/widgets/BtnSlider.h"
 
 // The item picker over a part of its host's scene tree: for one item type, the Own section (owned items)
@@ -118,6 +119,8 @@ private:
     float ShopHeaderOffset() const;
 
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Taken by the guide steps that block input until a later step closes; it goes back with the picker.
+    InputLock _guideLock;
     engine::Ref<engine::ScrollRect> _scrollRect;
     engine::EventToken _scrollToken;
     bool _followScroll = true;

@@ -336,27 +336,22 @@ void UIVoteController::OnVoteAnswered(bool success) {
     if (!success) _voteFailed = true;
     if (_votesOut > 0 || !_batchEndWaiting) return;
     _batchEndWaiting = false;
-    Global::ForbidUIEvent(false);
+    _inputLock.Release();
     FinishBatch();
 }
 
 void UIVoteController::PlayAnim(float, float, const std::string& UpOrDown) {
     votingAnimation = std::make_shared<VotingAnimation>(_votingAnimationObj, _roomSolution1, _roomSolution2);
-    Global::ForbidUIEvent(true);
-    // The screen may be gone when the hearts end: then only the input comes back.
+    _inputLock.Take();
     votingAnimation->RunLogic(
         [self = SelfRef<UIVoteController>()] {
-            if (self) {
-                self->PlayAnimOver();
-            } else {
-                Global::ForbidUIEvent(false);
-            }
+            if (self) self->PlayAnimOver();
         },
         UpOrDown);
 }
 
 void UIVoteController::PlayAnimOver() {
-    Global::ForbidUIEvent(false);
+    _inputLock.Release();
     if (_solutionIndex < PairCount()) {
         StartRoutine(PlayReduceAnim(SelfRef<UIVoteController>()));
         return;
@@ -364,7 +359,7 @@ void UIVoteController::PlayAnimOver() {
     if (_votesOut > 0) {
         // The reward waits for the vote replies; nothing is touched meanwhile.
         _batchEndWaiting = true;
-        Global::ForbidUIEvent(true);
+        _inputLock.Take();
         return;
     }
     FinishBatch();
@@ -415,7 +410,7 @@ void UIVoteController::ShowReward() {
 }
 
 engine::Routine UIVoteController::PlayReduceAnim(engine::Ref<UIVoteController> self) {
-    Global::ForbidUIEvent(true);
+    self->_inputLock.Take();
     ClassPlayerObj& card1 = *self->_classPlayerObj1;
     ClassPlayerObj& card2 = *self->_classPlayerObj2;
     card1.SetImageLocalScale({0, 0, 0});
@@ -429,7 +424,7 @@ engine::Routine UIVoteController::PlayReduceAnim(engine::Ref<UIVoteController> s
     }
     card1.SetImageLocalScale({1, 1, 1});
     card2.SetImageLocalScale({1, 1, 1});
-    Global::ForbidUIEvent(false);
+    self->_inputLock.Release();
 }
 
 void UIVoteController::ClickMsgboxSure() {
@@ -488,6 +483,7 @@ void UIVoteController::OnFixedFrame(float) {
 }
 
 void UIVoteController::OnDestroy() {
+    _inputLock.Release();
     for (const std::shared_ptr<ResObject>& handle : _listResObject) {
         if (handle) handle->Dispose();
     }

@@ -15,6 +15,7 @@
 #include "screens/vote/ClassPlayerObj.h"
 #include "screens/vote/SolutionPlace.h"
 #include "screens/vote/VotingAnimation.h"
+#include "ui/common/InputLock.h"
 #include "ui/window/UIWindowController.h"
 
 class ResObject;
@@ -113,6 +114,8 @@ private:
     bool _batchEndWaiting = false;
     // A finished batch was passed over in this opening (the next one is shown, not passed over again).
     bool _finishedBatchSkipped = false;
+    // Held through the hearts, the next pair's scale-in and the wait for the last vote replies.
+    InputLock _inputLock;
 };
 
 ENGINE_REGISTER_COMPONENT(UIVoteController, "UIVoteController")

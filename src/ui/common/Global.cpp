@@ -14,9 +14,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
-#include "ui/BackEventManager.h"
+#include "ui/common/InputLock.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/dialogs/UIPublicTextFlyController.h"
 #include "ui/dialogs/UIWaitingController.h"
@@ -128,8 +127,12 @@ bool Global::IsQiLiuHai() {
 }
 
 void Global::ForbidUIEvent(bool forbid) {
-    if (BackEventManager::Instance) BackEventManager::Instance->ForbidenExit = forbid;
-    engine::EventSystem::SetInputEnabled(!forbid);
+    static InputLock shared;
+    if (forbid) {
+        shared.Take();
+    } else {
+        shared.Release();
+    }
 }
 
 bool Global::IsCurrency(int itemId) {

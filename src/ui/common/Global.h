@@ -69,7 +69,8 @@ public:
                                                                 const std::string& objNamePad,
                                                                 const std::string& objName);
     static bool IsQiLiuHai();
-    // Locks input and the exit confirmation (true) or frees them (false).
+    // Takes (true) or gives back (false) the one hold on the input lock shared by every caller: input and
+    // the exit confirmation stay off while it or any owner's InputLock holds.
     static void ForbidUIEvent(bool forbid);
     static bool IsCurrency(int itemId);
     // start <= server time <= end, all milliseconds since 1970, compared as local date-times.

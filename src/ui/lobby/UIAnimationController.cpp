@@ -215,6 +215,11 @@ void UIAnimationController::Close() {
     }
 }
 
+void UIAnimationController::OnDestroy() {
+    for (const std::shared_ptr<FlyRequest>& request : _requests) request->_playAnimFinish = nullptr;
+    _requests.clear();
+}
+
 void UIAnimationController::AttachEffect(const engine::Ref<engine::Image>& copy, const std::string& effectName) {
     const std::shared_ptr<engine::Template> effect = Global::LoadRes<engine::Template>(effectName);
     if (!effect || !copy) return;

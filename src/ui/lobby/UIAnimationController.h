@@ -19,7 +19,8 @@
 // The effect window "UIAnimation" (layer Effect) that flies copies of reward icons to the lobby counters
 // (energy, cash, gems) or, for items, to the profile tab or a given target. An icon's object name is the
 // reward id in decimal. Each copy lands with a sound and a sparkle; each request's completion runs once
-// its own copies have finished, and the window closes after the last request has finished.
+// its own copies have finished, and the window closes after the last request has finished. Destroying
+// the window otherwise drops the requests still flying: their completions never run.
 class UIAnimationController : public UIWindowController {
 public:
     using Callback = std::function<void()>;
@@ -56,6 +57,10 @@ public:
     std::shared_ptr<engine::Sprite> _energyRes;
     glm::vec2 currencySize{62, 62};
     glm::vec2 itemSize{220, 220};
+
+protected:
+    // Drops the completions of the requests still flying, with whatever they hold, without running them.
+    void OnDestroy() override;
 
 private:
     // One request: its copies in launch order, how many have finished, its completion.

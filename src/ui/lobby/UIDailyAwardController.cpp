@@ -174,17 +174,19 @@ void UIDailyAwardController::Claimed(bool byAdvert) {
 }
 
 engine::Routine UIDailyAwardController::Closing(float delay) {
-    Global::ForbidUIEvent(true);
+    const std::shared_ptr<InputLock> hold = InputLock::TakeShared();
+    _closingLock = hold;
     co_await engine::Seconds{delay};
     GetSceneObject()->SetActive(false);
-    UIAnimationController::CreateUIAnimation(_listImage, [self = SelfRef<UIDailyAwardController>()] {
+    UIAnimationController::CreateUIAnimation(_listImage, [self = SelfRef<UIDailyAwardController>(), hold] {
         if (self) self->CloseWindowWithinUIMgr(true);
         if (Global::Hooks().lobbyTopCountUp) Global::Hooks().lobbyTopCountUp();
-        Global::ForbidUIEvent(false);
+        hold->Release();
     }, nullptr);
 }
 
 void UIDailyAwardController::OnDestroy() {
+    if (const std::shared_ptr<InputLock> hold = _closingLock.lock()) hold->Release();
     for (const std::unique_ptr<UIDailyAward>& cell : _dailyAwards) cell->Dispose();
     _dailyAwards.clear();
     _todayAward = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/common/InputLock.h"
 #include "ui/lobby/UIAwardItem.h"
 #include "ui/popup/UIPopupBase.h"
 
@@ -68,6 +69,10 @@ private:
     // A claim the server accepted: today's tick and the closing, the advert button hidden after an advert.
     void Claimed(bool byAdvert);
     engine::Routine Closing(float delay);
+
+    // The input lock of the closing, carried by its wait and then by the flight's completion: it goes
+    // back with this window or with the effect window.
+    std::weak_ptr<InputLock> _closingLock;
 };
 
 ENGINE_REGISTER_COMPONENT(UIDailyAwardController, "UIDailyAwardController")

@@ -63,7 +63,34 @@ public:
     }
 };
 
+// Moves its object's first child under `keeper` when it is destroyed, as a pool that takes its cells back.
+class MovesChildOut : public engine::Component {
+public:
+    engine::Ref<engine::Transform> keeper;
+
+protected:
+    void OnDestroy() override { GetTransform()->GetChild(0)->SetParent(keeper); }
+};
+
 class ObjectLifetimeTest : public EngineFixture {};
+
+TEST_F(ObjectLifetimeTest, WhatADestroyHookMovesOutOfTheDyingTreeIsDestroyedWithIt) {
+    const auto keeper = engine::SceneObject::Create("Keeper");
+    const auto doomed = engine::SceneObject::Create("Doomed");
+    const auto moved = engine::SceneObject::Create("Moved");
+    const auto grandchild = engine::SceneObject::Create("Grandchild");
+    moved->GetTransform()->SetParent(doomed->GetTransform());
+    grandchild->GetTransform()->SetParent(moved->GetTransform());
+    doomed->AddComponent<MovesChildOut>()->keeper = keeper->GetTransform();
+
+    engine::Destroy(doomed);
+    Frames(1);
+    EXPECT_FALSE(doomed);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(grandchild);
+    ASSERT_TRUE(keeper);
+    EXPECT_EQ(keeper->GetTransform()->ChildCount(), 0);
+}
 
 TEST_F(ObjectLifetimeTest, DestroyedObjectStaysUsableInItsFrameAndIsNullEverywhereAfter) {
     auto object = engine::SceneObject::Create("Doomed");

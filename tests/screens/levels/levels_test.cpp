@@ -14,6 +14,7 @@
 #include "screens/levels/UILevelUpController.h"
 #include "screens/personal/ProfileScreensFixture.h"
 #include "ui/guide/UIGuideController.h"
+#include "ui/lobby/UIAnimationController.h"
 #include "ui/popup/UIPopupManager.h"
 
 namespace {
@@ -243,6 +244,26 @@ TEST_F(LevelWindowsTest, TheLastLevelHidesTheNextGroupAndALevelWithoutRewardsSti
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
     Frames(2);
     EXPECT_TRUE(Confirmed(window));
+}
+
+// The flight's input lock goes with the windows: a logout, or the effect window destroyed on its own.
+TEST_F(LevelWindowsTest, ALogoutDuringTheRewardFlightLeavesTheLoginWindowTakingTaps) {
+    const auto window = PopUpLevel(2);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(engine::EventSystem::Click(window->BtnGo));
+    Frames(3);
+    ASSERT_FALSE(engine::EventSystem::InputEnabled());
+    EXPECT_TRUE(LogOutAndTapPlay());
+}
+
+TEST_F(LevelWindowsTest, TheEffectWindowDestroyedMidFlightGivesInputBack) {
+    const auto window = PopUpLevel(2);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(engine::EventSystem::Click(window->BtnGo));
+    Frames(3);
+    ASSERT_TRUE(Manager().CloseWindow(UIAnimationController::kWindowName, true));
+    Frames(1);
+    EXPECT_TRUE(engine::EventSystem::InputEnabled());
 }
 
 }  // namespace

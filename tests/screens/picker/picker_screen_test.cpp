@@ -149,18 +149,31 @@ TEST_F(PickerScreenTest, EachRoutineEndsWithItsListAndClicksNothingLate) {
     room.AddItem(kNode, kB);
     const auto window = OpenDecorating();
     SetChangeShopOrBag& picker = *window->_setChangeShopOrBag;
-    std::vector<engine::RoutineHandle> routines;
-    for (int call = 0; call < 50; ++call) {
-        window->SetShop(kRoom, kNode, kType, kB, room.GetRoomNodeBox(kNode));
-        routines.push_back(picker.itemListInHomeBag->Routine());
-        routines.push_back(picker.itemListInHomeShop->Routine());
-        picker.DisposeItemList();
-        Frames(1);
+    // Disposed before the routine's first frame, while it waits to scroll, and while it waits for the cell.
+    for (const int framesFirst : {0, 1, 2}) {
+        for (int call = 0; call < 10; ++call) {
+            window->SetShop(kRoom, kNode, kType, kB, room.GetRoomNodeBox(kNode));
+            const std::vector<engine::RoutineHandle> routines{picker.itemListInHomeBag->Routine(),
+                                                              picker.itemListInHomeShop->Routine()};
+            Frames(framesFirst);
+            picker.DisposeItemList();
+            for (const engine::RoutineHandle& routine : routines) EXPECT_FALSE(routine.Running()) << framesFirst;
+            Frames(1);
+            EXPECT_TRUE(ManagerItemList::Instance()->NowSelectItem.expired()) << framesFirst;
+        }
     }
-    for (const engine::RoutineHandle& routine : routines) EXPECT_FALSE(routine.Running());
     Frames(10);
     EXPECT_TRUE(ManagerItemList::Instance()->NowSelectItem.expired());
     EXPECT_EQ(room.GetItem(kNode)->itemTId, kB);
+}
+
+TEST_F(PickerScreenTest, ALogoutWhileTheOwnGridGuideBlocksInputLeavesTheLoginWindowTakingTaps) {
+    guide.OnGameResReady();
+    PickNode();
+    Frames(1);
+    ASSERT_EQ(guide.IsShowingGuideId(), 8120);
+    ASSERT_FALSE(engine::EventSystem::InputEnabled());
+    EXPECT_TRUE(LogOutAndTapPlay());
 }
 
 TEST_F(PickerScreenTest, TabsJumpAndFollowTheScrollUnlessJustJumped) {

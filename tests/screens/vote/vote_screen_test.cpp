@@ -354,4 +354,43 @@ TEST_F(VoteScreenTest, TheRulesWindowClosesByEitherButton) {
     }
 }
 
+class VoteLockTest;
+using Tab = engine::Ref<UIVoteController>;
+
+// A step of the batch that switches input off, reached from a tab that shows its first pair.
+struct LockedStep {
+    const char* name;
+    void (VoteLockTest::*reach)(const Tab& tab);
+};
+
+class VoteLockTest : public VoteScreenTest, public ::testing::WithParamInterface<LockedStep> {
+public:
+    void Hearts(const Tab& tab) { ASSERT_TRUE(engine::EventSystem::Click(tab->_classPlayerObj1->_btnVote)); }
+    void NextPairScalingIn(const Tab& tab) {
+        Hearts(tab);
+        ASSERT_TRUE(PlayUntil([&] { return tab->_classPlayerObj1->GetImageLocalScale().x < 1; }));
+    }
+    void LastReplyAwaited(const Tab& tab) {
+        Vote(tab, P::Up);
+        session.DelayReplies("CVote", std::chrono::milliseconds(3000));
+        ASSERT_TRUE(engine::EventSystem::Click(tab->_classPlayerObj2->_btnVote));
+        Frames(30, 0.1f);
+        ASSERT_EQ(Received<CVote>().size(), 1u) << "the last vote is still on its way";
+    }
+};
+
+TEST_P(VoteLockTest, ALogoutWhileTheStepHoldsInputOffLeavesTheLoginWindowTakingTaps) {
+    const Tab tab = OpenTab();
+    Go(tab);
+    (this->*GetParam().reach)(tab);
+    ASSERT_FALSE(engine::EventSystem::InputEnabled());
+    EXPECT_TRUE(LogOutAndTapPlay());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, VoteLockTest,
+                         ::testing::Values(LockedStep{"Hearts", &VoteLockTest::Hearts},
+                                           LockedStep{"NextPairScalingIn", &VoteLockTest::NextPairScalingIn},
+                                           LockedStep{"LastReplyAwaited", &VoteLockTest::LastReplyAwaited}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
