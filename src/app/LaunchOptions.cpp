@@ -23,6 +23,8 @@ constexpr TextOption kTextOptions[] = {
      [](LaunchOptions& options, const std::string& value) { options.contentFolder = value; }},
     {"--server", "an address",
      [](LaunchOptions& options, const std::string& value) { options.serverUrl = value; }},
+    {"--resources", "an address",
+     [](LaunchOptions& options, const std::string& value) { options.resourceUrl = value; }},
 };
 
 const TextOption* FindTextOption(const std::string& name) {
@@ -63,5 +65,7 @@ LaunchOptions::Result LaunchOptions::Parse(const std::vector<std::string>& argum
                                       : StoreFrames(value, result.options);
         }
     }
+    if (result.error.empty() && result.options.resourceUrl && !result.options.serverUrl)
+        result.error = "--resources needs --server";
     return result;
 }

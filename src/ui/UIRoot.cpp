@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/resources/ResourcesManager.h"
+#include "platform/assets/BuiltinResources.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -20,7 +21,9 @@
 #include "ui/guide/UIGuideController.h"
 
 engine::Ref<UIWindow> UIRoot::CreateWindow(const std::string& windowName, UIWindowType, UIWindowLayer) {
-    const std::shared_ptr<engine::Template> source = Global::LoadRes<engine::Template>(windowName);
+    std::shared_ptr<engine::Template> source = Global::LoadRes<engine::Template>(windowName);
+    // A window the start-up needs before any bundle (its message box) ships with the built-in content too.
+    if (!source) source = engine::BuiltinResources::Load<engine::Template>(std::string(kBuiltinWindowFolder) + windowName);
     if (!source) return {};
     const engine::Ref<engine::SceneObject> object = source->Instantiate(mRoot->GetTransform());
     if (!object) return {};

@@ -31,6 +31,8 @@ class UIRoot : public MirelSDK::Manager<UIRoot> {
 public:
     static constexpr const char* kRootName = "Root";
     static constexpr int kCanvasOrderStep = 10;
+    // Where in the built-in content a window's template is found when no bundle gives it.
+    static constexpr const char* kBuiltinWindowFolder = "UI/";
 
     engine::Ref<engine::SceneObject> mRoot;
     engine::Ref<engine::Camera> mUICamera;

@@ -17,12 +17,13 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
 
     const LaunchOptions::Result all =
         LaunchOptions::Parse({"--data", "/tmp/x", "--frames", "12", "--content", "/srv/content", "--server",
-                              "http://127.0.0.1:9000"});
+                              "http://127.0.0.1:9000", "--resources", "http://127.0.0.1:9000/roomres/"});
     ASSERT_TRUE(all.error.empty());
     EXPECT_EQ(all.options.frames, 12);
     EXPECT_EQ(all.options.dataFolder, "/tmp/x");
     EXPECT_EQ(all.options.contentFolder, "/srv/content");
     EXPECT_EQ(all.options.serverUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(all.options.resourceUrl, "http://127.0.0.1:9000/roomres/");
 }
 
 TEST(LaunchOptionsTest, RejectsBadArgumentsWithAReason) {
@@ -36,6 +37,8 @@ TEST(LaunchOptionsTest, RejectsBadArgumentsWithAReason) {
         {{"--content"}, "--content needs a value"},
         {{"--server", ""}, "--server needs an address"},
         {{"--verbose"}, "unknown argument: --verbose"},
+        {{"--resources", "http://127.0.0.1:1/roomres/"}, "--resources needs --server"},
+        {{"--resources", ""}, "--resources needs an address"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(LaunchOptions::Parse(arguments).error, error);

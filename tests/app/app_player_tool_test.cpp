@@ -101,7 +101,7 @@ TEST(PlayerOptionsTest, TheScriptComesFirstThenTheLaunchOptionsAndTheToolsOwn) {
     EXPECT_EQ(parsed.options.script, "route.txt");
     EXPECT_EQ(parsed.options.launch.serverUrl, "http://127.0.0.1:1");
     EXPECT_EQ(parsed.options.launch.dataFolder, "saved");
-    EXPECT_EQ(parsed.options.resourceUrl, "http://127.0.0.1:1/roomres/");
+    EXPECT_EQ(parsed.options.launch.resourceUrl, "http://127.0.0.1:1/roomres/");
     EXPECT_EQ(parsed.options.clockMs, 1709294400000);
 
     const struct {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -215,11 +217,46 @@ TEST_F(FirstRunCopyTest, AnUncopiedBundleOfAWholeGroupIsLeftForTheUpdate) {
     EXPECT_FALSE(Manager()->IsNeedCopyFilesToDownloadPath());
 }
 
-TEST_F(FirstRunCopyTest, AnUncopiedBundleNoUpdateBringsBackFailsTheStep) {
+TEST_F(FirstRunCopyTest, AnUncopiedBundleOfAnyGroupIsLeftForTheOnDemandCheck) {
     fs::remove(PackageFolder() / "android/scene/home.ab");
-    ASSERT_EQ(Copy(), false);
-    EXPECT_FALSE(fs::exists(LocalFile()));
-    EXPECT_TRUE(Manager()->IsNeedCopyFilesToDownloadPath());
+    SetRemote(builtinText);
+    ASSERT_EQ(Copy(), true);
+    EXPECT_TRUE(Manager()->GetLocalVersion()->GetAssetBundlesByKey("fixed").empty()) << "the model in memory";
+    ASSERT_EQ(Load(), true);
+    EXPECT_TRUE(Manager()->GetLocalVersion()->GetAssetBundlesByKey("fixed").empty()) << "the written file";
+    EXPECT_EQ(Manager()->GetUpdateFilesDict("fixed", "scene/home.ab").Keys(),
+              std::vector<std::string>{"scene/home.ab"});
+    EXPECT_FALSE(Manager()->IsNeedCopyFilesToDownloadPath());
+}
+
+// A downloaded bundle that does not open is deleted and dropped from the local version file when its MD5 is
+// not its entry's; one that matches is kept.
+TEST_F(FirstRunCopyTest, ADamagedBundleIsDeletedAndDroppedFromTheLocalFile) {
+    ASSERT_EQ(Copy(), true);
+    SetRemote(builtinText);
+    ASSERT_EQ(Load(), true);
+    EXPECT_FALSE(Manager()->ForgetDamagedBundle("ui.ab")) << "its bytes are its entry's";
+    EXPECT_TRUE(fs::exists(DownloadFolder() / "ui.ab"));
+
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"other bytes", [&] { WriteFile(DownloadFolder() / "ui.ab", "random bytes"); }},
+        {"emptied", [&] { WriteFile(DownloadFolder() / "scene/home.ab", ""); }},
+    };
+    const char* bundles[] = {"ui.ab", "scene/home.ab"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        cases[i].damage();
+        EXPECT_TRUE(Manager()->ForgetDamagedBundle(bundles[i]));
+        EXPECT_FALSE(fs::exists(DownloadFolder() / bundles[i]));
+        EXPECT_EQ(ReadFile(LocalFile()).find(std::string("\"") + bundles[i] + "\""), std::string::npos);
+    }
+    EXPECT_EQ(Manager()->ForgottenBundleCount(), 2);
+    EXPECT_EQ(Manager()->GetUpdateFilesDict("base", "").Keys(), std::vector<std::string>{"ui.ab"});
+    EXPECT_EQ(Manager()->GetUpdateFilesDict("fixed", "scene/home.ab").Keys(),
+              std::vector<std::string>{"scene/home.ab"});
 }
 
 TEST_F(FirstRunCopyTest, AnEmptyListStillCompletes) {

@@ -77,4 +77,17 @@ TEST_F(InflateLimitTest, AGzipBombRequestIsRefusedWithAParameterError) {
     EXPECT_LT(PeakResidentKiB() - before, kMaxGrowthKiB);
 }
 
+// A reply announcing more than the bound is refused at once, before its body is read (a body without a
+// length is stopped at the bound by the HTTP client, tested there).
+TEST_F(InflateLimitTest, AReplyLongerThanTheBoundFailsWithReplyTooLarge) {
+    const std::string body(APIManager::kMaxInflatedSize + 1, 'x');
+    Transport().OnPost(localserver::LocalGameServer::PathOf("CGetConfig"), [&body](const auto&) {
+        return testsupport::LoopbackReply{200, {{"x-errno", "0"}, {"x-errmsg", "ok"}}, body};
+    });
+    auto outcome = Send<CGetConfig, SGetConfig>(CGetConfig());
+    Await(*outcome);
+    EXPECT_EQ(outcome->code, ErrorCode::UNKNOWN_ERROR);
+    EXPECT_EQ(outcome->text, "reply too large");
+}
+
 }  // namespace

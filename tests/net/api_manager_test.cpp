@@ -13,6 +13,7 @@
 #include "net/api/AppVersionCheck.h"
 #include "platform/account.pb.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/profile.pb.h"
 #include "social/others.pb.h"
@@ -373,6 +374,40 @@ TEST_F(APIManagerTest, AnUnreadableReplyToTheAnalyticsUploadIsNotReported) {
     Await(*outcome);
     EXPECT_EQ(outcome->code, ErrorCode::UNKNOWN_ERROR);
     EXPECT_TRUE(reportedExceptions.empty());
+}
+
+// A failed request leaves one line with its endpoint and failure, once per endpoint and failure until the
+// endpoint succeeds; the analytics upload leaves none, and no token reaches the line.
+TEST_F(APIManagerTest, AFailedRequestIsLoggedOncePerEndpointAndFailureUntilASuccess) {
+    const std::string token = SeedLogin().token;
+    engine::Log::Capture log;
+    const auto lines = [&log] {
+        int count = 0;
+        for (const auto& line : log.Lines())
+            if (line.text.find("APIManager: request ") != std::string::npos) ++count;
+        return count;
+    };
+    const auto send = [this] { Await(*Send<CHeartBeat, SHeartBeat>(CHeartBeat())); };
+    Server().Script("CHeartBeat", {.errnoCode = 32, .errmsg = "scripted text"});
+    send();
+    send();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "APIManager: request CHeartBeat failed: errno=32 errmsg=scripted text"));
+    EXPECT_EQ(lines(), 1) << "the same failure again";
+    Server().Script("CHeartBeat", {.httpStatus = 500});
+    send();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "APIManager: request CHeartBeat failed: errno=6 errmsg=500"));
+    EXPECT_EQ(lines(), 2);
+    Server().ClearScript("CHeartBeat");
+    send();
+    Server().Script("CHeartBeat", {.errnoCode = 32, .errmsg = "scripted text"});
+    send();
+    EXPECT_EQ(lines(), 3) << "logged again after a success";
+
+    Server().Script("CSendEvents", {.errnoCode = 32});
+    Await(*Send<CSendEvents, SSendEvents>(EventsOfSize(100)));
+    EXPECT_EQ(lines(), 3) << "the analytics upload is not logged";
+    EXPECT_FALSE(log.Contains(token));
 }
 
 TEST_F(APIManagerTest, ATransportFailureGivesTheClientsMessage) {

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <chrono>
 #include <memory>
 
@@ -15,6 +20,7 @@
 #include "platform/account.pb.h"
 #include "platform/assets/FileBytes.h"
 #include "platform/crypto/Hash.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/profile.pb.h"
 #include "social/others.pb.h"
@@ -148,6 +154,44 @@ TEST_F(LocalServerTest, AFacebookAccountAndAPlayerAreBoundAtMostOnceEach) {
     state.UnbindFacebook(first);
     EXPECT_TRUE(state.BindFacebook(first, other));
     EXPECT_EQ(state.BoundPlayer("fb-2"), first);
+}
+
+// A damaged state file is moved aside and a new one made, owner-only; an intact one keeps its players.
+TEST_F(LocalServerTest, ADamagedStateFileIsMovedAsideAndANewOneMade) {
+    const std::filesystem::path file = DataFolder() / "state.sqlite";
+    const auto fill = [&file] {
+        localserver::LocalServerState state(file);
+        for (int i = 0; i < 300; ++i) state.SetClientConfig("route " + std::to_string(i), std::string(400, 'c'));
+        return state.PlayerForDevice("device-a");
+    };
+    const int64_t player = fill();
+    {
+        localserver::LocalServerState intact(file);
+        EXPECT_EQ(intact.FindPlayerForDevice("device-a"), player);
+    }
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"random bytes", [&] { std::ofstream(file, std::ios::trunc) << "random bytes, not a database"; }},
+        {"half a file", [&] { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        c.damage();
+        std::filesystem::remove(file.string() + ".damaged-1");
+        engine::Log::Capture log;
+        localserver::LocalServerState state(file);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "local server: state.sqlite is damaged ("));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "it is kept as state.sqlite.damaged-1"));
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged-1"));
+        EXPECT_FALSE(state.FindPlayerForDevice("device-a")) << "its players are gone with it";
+        EXPECT_GT(state.PlayerForDevice("device-b"), 0) << "the new state serves";
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
 }
 
 TEST_F(LocalServerTest, RepeatedLeadingSlashesAreFoldedBeforeTheEndpointLookUp) {

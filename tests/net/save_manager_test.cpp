@@ -98,12 +98,21 @@ protected:
         return player;
     }
 
-    // Init, then one device-facts refresh so that the timer's later refreshes change nothing.
+    // Init over a local save this device wrote earlier, then one device-facts refresh so that the timer's
+    // later refreshes change nothing.
     void Start() {
+        MirelSDK::RijndaelManager::Instance();
+        if (!Prefs::HasKey(LocalSave::kStorageData))
+            LocalSave::Write(std::vector<MirelSDK::StorageBase*>{common.get(), domora.get()}, {});
         Manager()->Init({common, domora});
         Manager()->UpdateStorageCommon();
     }
     static engine::Ref<StorageManager> Manager() { return StorageManager::Instance(); }
+    // The manager gone and the stored settings closed, as at the end of a run.
+    static void EndTheRun() {
+        engine::DestroyImmediate(Manager()->GetSceneObject());
+        Prefs::Reload();
+    }
 
     void SetVersions(Versions v) {
         Manager()->RemoteVersionACK(v.a);
@@ -168,9 +177,80 @@ TEST_F(SaveManagerTest, AnUnreadableLocalSaveEndsInAUsableDefaultSave) {
     EXPECT_TRUE(Manager()->Inited());
     ExpectVersions({0, 0, 0});
     EXPECT_EQ(common->PlayerId(), 0u);
+    EXPECT_TRUE(Manager()->FromDefaults());
     common->PlayerId(5);
     Frames(1);
     EXPECT_EQ(Manager()->LastSavedLocalVersion(), 1u) << "the default save is written again";
+}
+
+// A save started from its defaults (none stored, or the stored one unreadable) takes the server's copy at its
+// first sync, also after a restart in between, and uploads nothing before: the server's copy is never
+// overwritten.
+TEST_F(SaveManagerTest, ASaveStartedFromItsDefaultsTakesTheServersCopyAndNeverUploadsOverIt) {
+    const struct {
+        const char* name;
+        bool unreadable;
+        bool restartBeforeTheSync;
+    } cases[] = {
+        {"unreadable", true, false},
+        {"unreadable, restarted before the sync", true, true},
+        {"missing", false, false},
+        {"missing, restarted before the sync", false, true},
+    };
+    const int64_t player = LogIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        MirelSDK::RijndaelManager::Instance();
+        if (c.unreadable) Prefs::SetString(LocalSave::kStorageData, "this is not base64 !");
+        const std::string serverDocument = ForeignDocument(static_cast<uint64_t>(player), {7, 8});
+        Server().Profiles().Put(player, Copy(serverDocument, 23));
+        common = std::make_shared<StorageCommon>();
+        domora = std::make_shared<StorageDomora>();
+        Manager()->Init({common, domora});
+        EXPECT_TRUE(Manager()->FromDefaults());
+        domora->NotFirstPlay(true);  // as the login sets it
+        Frames(1);                   // the defaults are written at once
+        if (c.restartBeforeTheSync) {
+            EndTheRun();
+            common = std::make_shared<StorageCommon>();
+            domora = std::make_shared<StorageDomora>();
+            Manager()->Init({common, domora});
+            EXPECT_TRUE(Manager()->FromDefaults()) << "the mark is kept with the save";
+        }
+        Manager()->UploadProfile();
+        Manager()->RemoteTickTime = 1000.0f;
+        Frames(2);
+        EXPECT_FALSE(Manager()->syncLock) << "nothing is uploaded before the sync";
+
+        Recorder<SDKEvents::ProfileConflictEvent> conflicts;
+        Answers answers;
+        Manager()->GetOrCreateProfile(answers.Callback());
+        ASSERT_TRUE(RunUntil([&] { return !answers.values.empty(); }));
+        EXPECT_EQ(answers.values, std::vector<bool>{true});
+        EXPECT_TRUE(conflicts.seen.empty()) << "no policy is asked";
+        EXPECT_EQ(Manager()->ToJson(), serverDocument);
+        ExpectVersions({23, 23, 23});
+        EXPECT_FALSE(Manager()->FromDefaults());
+        EXPECT_FALSE(Prefs::HasKey(StorageManager::kFromDefaultsKey));
+        AwaitProfileRequest();
+        EXPECT_EQ(Server().Profiles().Find(player)->version(), 23u);
+        EXPECT_EQ(Server().Profiles().Find(player)->json(), serverDocument);
+        EndTheRun();
+    }
+}
+
+// With no server copy the default save is the player's: the server's copy is made from it, and the mark goes.
+TEST_F(SaveManagerTest, ASaveStartedFromItsDefaultsMakesTheServersCopyWhenThereIsNone) {
+    LogIn();
+    Manager()->Init({common, domora});
+    ASSERT_TRUE(Manager()->FromDefaults());
+    Answers answers;
+    Manager()->GetOrCreateProfile(answers.Callback());
+    ASSERT_TRUE(RunUntil([&] { return !answers.values.empty(); }));
+    EXPECT_EQ(answers.values, std::vector<bool>{true});
+    EXPECT_FALSE(Manager()->FromDefaults());
+    EXPECT_FALSE(Prefs::HasKey(StorageManager::kFromDefaultsKey));
 }
 
 TEST_F(SaveManagerTest, ForcingChangesSaveInTheNextFrameOthersOnceASecondHasPassed) {

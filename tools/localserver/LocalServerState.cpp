@@ -1,13 +1,20 @@
 #include "LocalServerState.h"
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <variant>
 
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/SecureRandom.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/DamagedFile.h"
 #include "platform/prefs/SqliteDatabase.h"
+#include "platform/prefs/SqliteError.h"
 #include "platform/prefs/SqliteStatement.h"
 
 namespace localserver {
@@ -32,6 +39,39 @@ std::string NewToken() {
     return engine::crypto::Hex::Encode(*bytes);
 }
 
+// Every player's tokens are in the file: it is created for its owner alone (SQLite's journal files take its
+// mode), and an existing one narrowed.
+void MakeOwnerOnly(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0) return;  // opening it says why
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    close(fd);
+}
+
+// The state file opened and checked whole; a damaged one (not a database, or malformed) is moved aside with
+// a log line and a new one made: every player, token and copy it held is gone.
+std::unique_ptr<engine::SqliteDatabase> OpenUndamaged(const std::filesystem::path& file) {
+    MakeOwnerOnly(file);
+    try {
+        auto database = std::make_unique<engine::SqliteDatabase>(file, kSchema);
+        const auto check = engine::SqliteStatement(database->Handle(), "PRAGMA quick_check").QueryValue({});
+        if (check && std::holds_alternative<std::string>(*check) && std::get<std::string>(*check) == "ok")
+            return database;
+        throw engine::SqliteError("quick check: " + (check && std::holds_alternative<std::string>(*check)
+                                                         ? std::get<std::string>(*check)
+                                                         : std::string("no answer")),
+                                  SQLITE_CORRUPT);
+    } catch (const engine::SqliteError& error) {
+        if (!error.IsDamage()) throw;
+        const std::filesystem::path backup = engine::DamagedFile::SetAside(file);
+        engine::Log::Error("local server: " + file.filename().string() + " is damaged (" + error.what() +
+                           "); it is kept as " + backup.filename().string() +
+                           " and a new one is made: its players, tokens, bags, purchases and designs are gone");
+    }
+    MakeOwnerOnly(file);
+    return std::make_unique<engine::SqliteDatabase>(file, kSchema);
+}
+
 template <class T>
 std::optional<T> ValueAs(const std::optional<engine::SqliteValue>& value) {
     if (!value) return std::nullopt;
@@ -41,7 +81,7 @@ std::optional<T> ValueAs(const std::optional<engine::SqliteValue>& value) {
 }  // namespace
 
 LocalServerState::LocalServerState(const std::filesystem::path& databaseFile)
-    : _database(std::make_unique<engine::SqliteDatabase>(databaseFile, kSchema)) {
+    : _database(OpenUndamaged(databaseFile)) {
     _addPlayer = Prepare("INSERT OR IGNORE INTO players(device_id) VALUES(?1)");
     _findPlayer = Prepare("SELECT player_id FROM players WHERE device_id = ?1");
     _addToken = Prepare("INSERT INTO tokens(token, player_id, expires) VALUES(?1, ?2, ?3)");

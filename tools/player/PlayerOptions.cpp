@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr const char* kResources = "--resources";
 constexpr const char* kClock = "--clock";
 
 // Takes the tool's own options out of `arguments` into `options`; empty on success, otherwise the reason.
@@ -12,16 +11,14 @@ std::string TakeOwnOptions(std::vector<std::string>& arguments, PlayerOptions& o
     std::vector<std::string> rest;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name != kResources && name != kClock) {
+        if (name != kClock) {
             rest.push_back(name);
             if (i + 1 < arguments.size()) rest.push_back(arguments[++i]);
             continue;
         }
         if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return name + " needs a value";
         const std::string& value = arguments[++i];
-        if (name == kResources) {
-            options.resourceUrl = value;
-        } else if (const auto ms = engine::ParseDecimal<int64_t>(value); ms && *ms >= 0) {
+        if (const auto ms = engine::ParseDecimal<int64_t>(value); ms && *ms >= 0) {
             options.clockMs = ms;
         } else {
             return std::string(kClock) + " needs milliseconds since 1970, not " + value;
@@ -49,8 +46,6 @@ PlayerOptions::Result PlayerOptions::Parse(const std::vector<std::string>& argum
         result.error = parsed.error;
     } else if (parsed.options.frames) {
         result.error = "--frames is not an option here";
-    } else if (result.options.resourceUrl && !parsed.options.serverUrl) {
-        result.error = "--resources needs --server";
     }
     return result;
 }

@@ -16,6 +16,7 @@
 #include "PlayerScript.h"
 #include "app/ClientStartup.h"
 #include "app/MyMain.h"
+#include "app/main/DataFolder.h"
 #include "app/main/EmbeddedGameServer.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -75,7 +76,7 @@ int Play(const PlayerScript& script, const PlayerOptions& options) {
         return kExitFailed;
     }
     if (server && options.clockMs) server->Server().SetClock(ClientClockMillis);
-    if (options.resourceUrl) EmbeddedGameServer::UseResourceServer(*options.resourceUrl);
+    if (options.launch.resourceUrl) EmbeddedGameServer::UseResourceServer(*options.launch.resourceUrl);
     player.SetRequestLog(RequestsOf(server.get()));
     engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     const bool passed = !startup->StartupFailed() && script.Run(player, std::cout);
@@ -110,8 +111,7 @@ int main(int argc, char** argv) {
     const std::optional<PlayerScript> script = ReadScript(options.script);
     if (!script) return kExitUsage;
     if (options.launch.dataFolder) engine::Application::SetPersistentDataPath(*options.launch.dataFolder);
-    std::error_code error;
-    std::filesystem::create_directories(engine::Application::PersistentDataPath(), error);
+    const std::error_code error = DataFolder::Prepare(engine::Application::PersistentDataPath());
     if (error) {
         std::cerr << "player: cannot create the data folder: " << error.message() << "\n";
         return kExitFailed;

@@ -11,6 +11,7 @@
 #include "app/ClientStartup.h"
 #include "app/LaunchOptions.h"
 #include "app/MyMain.h"
+#include "app/main/DataFolder.h"
 #include "app/main/EmbeddedGameServer.h"
 #include "app/main/PrivacyDialogAgreement.h"
 #include "platform/engine/Engine.h"
@@ -35,8 +36,7 @@ void InstallQuitSignals() {
 
 bool PrepareDataFolder() {
     const std::string folder = engine::Application::PersistentDataPath();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    const std::error_code error = DataFolder::Prepare(folder);
     if (error) {
         engine::Log::Error("homedeco: cannot create the data folder " + folder + ": " + error.message());
         return false;
@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
         engine::Log::Error(std::string("homedeco: cannot serve the local game server: ") + e.what());
         return kExitFailed;
     }
+    if (options.resourceUrl) EmbeddedGameServer::UseResourceServer(*options.resourceUrl);
 
     engine::Ref<MyMain> startup = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     if (startup->StartupFailed()) {

@@ -1,6 +1,8 @@
 #include "assets/download/BreakPointDownloader.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -34,6 +36,9 @@ void BreakPointDownloader::StartDownload() {
     request->AddHeader("Range", "bytes=" + std::to_string(m_DownloadInfo->downloadedSize) + "-" +
                                     std::to_string(m_DownloadInfo->downloadSize));
     request->EnableStreaming(FragmentSize);
+    // The rest of the length the HEAD announced, and not a byte more.
+    request->SetMaxBodySize(static_cast<std::size_t>(
+        std::max<int64_t>(int64_t{m_DownloadInfo->downloadSize} - m_DownloadInfo->downloadedSize, 1)));
     request->SetConnectTimeout(kConnectTimeout);
     request->SetTimeout(kTimeout);
     m_HttpRequest = request;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "assets/resources/BundleFileReader.h"
+#include "assets/version/VersionManager.h"
 #include "assets/resources/ResourcesManager.h"
 #include "framework/DebugUtil.h"
 #include "platform/assets/BundleCreateRequest.h"
@@ -93,6 +94,7 @@ engine::Routine AssetBundleAsyncLoader::LoadFromCachedFile(std::shared_ptr<Asset
     }
     DebugUtil::LogError("LoadFromCachedFile: " + file);
     if (!image) {
+        VersionManager::Instance()->ForgetDamagedBundle(file);
         self->Complete();
         co_return;
     }
@@ -101,6 +103,7 @@ engine::Routine AssetBundleAsyncLoader::LoadFromCachedFile(std::shared_ptr<Asset
     const engine::Until loaded{[request] { return request->IsDone(); }};
     co_await loaded;
     self->_bundle = request->Bundle();
+    if (!self->_bundle) VersionManager::Instance()->ForgetDamagedBundle(file);
     self->Complete();
 }
 

@@ -111,8 +111,11 @@ std::shared_ptr<engine::Bundle> ResourcesManager::OpenBundle(const std::string& 
     } catch (const CipherError& error) {
         engine::Log::Error("ResourcesManager: cannot decipher the bundle " + path + ": " + error.what());
     }
-    if (!image) return nullptr;
-    std::shared_ptr<engine::Bundle> bundle = engine::Bundle::LoadFromMemory(std::move(*image));
+    std::shared_ptr<engine::Bundle> bundle = image ? engine::Bundle::LoadFromMemory(std::move(*image)) : nullptr;
+    if (!bundle) {
+        Manager<VersionManager>::Instance()->ForgetDamagedBundle(path);
+        return nullptr;
+    }
     const HomeRoomConfigController* rooms = HomeRoomConfigController::Instance();
     if (bundle && rooms && rooms->GetRoomResInfoByABPath(path)) bundle->SetName(path);
     return bundle;

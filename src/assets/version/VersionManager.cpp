@@ -1,16 +1,19 @@
 #include "assets/version/VersionManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <unordered_set>
 
 #include "platform/text/AsciiCase.h"
+#include "assets/bundles/AssetUtils.h"
 #include "assets/bundles/FilePathTools.h"
 #include "assets/download/DownloadManager.h"
 #include "assets/download/HashText.h"
 #include "assets/settings/AssetConfigController.h"
 #include "assets/version/ResVersionHook.h"
 #include "framework/DebugUtil.h"
+#include "framework/SafePath.h"
 #include "framework/device/DeviceHelper.h"
 #include "framework/text/AsciiSpace.h"
 #include "platform/assets/BuiltinResources.h"
@@ -102,9 +105,17 @@ engine::Routine VersionManager::LoadRemoteRoutine(engine::Ref<VersionManager> se
     const auto reply = std::make_shared<Reply>();
     const std::string url = FilePathTools::AssetBundleDownloadPath() + "/" + self->RemoteVersionFileName();
     const auto request = engine::HttpRequest::Create(
-        engine::HttpMethod::Get, url, [reply](engine::HttpRequest&, engine::HttpResponse* response) {
+        engine::HttpMethod::Get, url, [reply, url](engine::HttpRequest& sent, engine::HttpResponse* response) {
             reply->done = true;
-            if (response != nullptr && response->IsSuccess()) reply->body = response->Body();
+            if (response != nullptr && response->IsSuccess()) {
+                reply->body = response->Body();
+                return;
+            }
+            const std::string reason = response != nullptr ? "HTTP " + std::to_string(response->StatusCode())
+                                       : sent.ErrorMessage().empty()
+                                           ? std::string(engine::HttpRequestStateName(sent.State()))
+                                           : sent.ErrorMessage();
+            engine::Log::Error("VersionManager: the version file " + url + " could not be fetched: " + reason);
         });
     request->SetConnectTimeout(kRemoteConnectTimeout);
     request->SetTimeout(kRemoteTimeout);
@@ -300,25 +311,41 @@ bool VersionManager::SaveInitialVersionFileToDownloadPath(const std::vector<std:
     }
     const std::shared_ptr<VersionInfo> builtin = TryParse(*builtinText, BuiltinVersionPath);
     if (!builtin) return false;
-    const auto failed = [&failedBundles](const std::string& key) {
-        for (const std::string& name : failedBundles) {
-            if (engine::AsciiCase::Equal(key, name + ".ab")) return true;
-        }
-        return false;
-    };
-    for (auto& [groupName, group] : builtin->ResGroups) {
+    for (const std::string& name : failedBundles)
+        engine::Log::Error("VersionManager: the packed bundle " + name + ".ab could not be copied; it is fetched");
+    DropEntries(*builtin, failedBundles);
+    WriteLocalFile(builtin->ToJson());
+    localVersionFile = builtin;
+    return true;
+}
+
+void VersionManager::DropEntries(VersionInfo& versions, const std::vector<std::string>& bundleNames) {
+    for (auto& [groupName, group] : versions.ResGroups) {
         VersionItemInfo::BundleMap kept;
         for (const auto& [key, entry] : group.AssetBundles) {
-            if (!failed(key)) {
-                kept.TryAdd(key, entry);
-            } else if (!group.UpdateWholeGroup) {
-                engine::Log::Error("VersionManager: the packed bundle " + key + " could not be copied");
-                return false;
-            }
+            const bool listed = std::ranges::any_of(
+                bundleNames, [&key](const std::string& name) { return engine::AsciiCase::Equal(key, name + ".ab"); });
+            if (!listed) kept.TryAdd(key, entry);
         }
         group.Refresh(kept);
     }
-    WriteLocalFile(builtin->ToJson());
+}
+
+bool VersionManager::ForgetDamagedBundle(const std::string& bundleName) {
+    const AssetBundleInfo entry = GetAssetBundleInfo(bundleName);
+    const std::optional<std::string> file = SafePath::Combine(FilePathTools::DownloadFolder(), bundleName);
+    if (!localVersionFile || entry.HashString.empty() || !file) return false;
+    const std::string md5 = AssetUtils::BuildFileMd5(*file).value_or("");
+    if (HashText::Equal(md5, entry.HashString)) return false;
+    std::error_code ignored;
+    fs::remove(*file, ignored);
+    const std::string key = bundleName.ends_with(".ab") ? bundleName.substr(0, bundleName.size() - 3) : bundleName;
+    DropEntries(*localVersionFile, {key});
+    SaveVersionFile();
+    ++forgottenBundleCount;
+    engine::Log::Error("VersionManager: the bundle " + bundleName + " is damaged (MD5 " +
+                       (md5.empty() ? std::string("none: no file") : md5) + ", listed " + entry.HashString +
+                       "); it is deleted and fetched again by the next update");
     return true;
 }
 

@@ -47,17 +47,24 @@ public:
 
     bool IsNeedCopyFilesToDownloadPath() const;
     // The first-run copy: the download folder is emptied, the packed bundles `bundleNames` (without ".ab")
-    // and the path map are copied out of the app package, and the local file is written. False when a
-    // bundle that no whole-group update can bring back could not be copied (the local file is then not
-    // written, so the next start copies again).
+    // and the path map are copied out of the app package, and the local file is written without the
+    // bundles that could not be copied.
     void CopyFilesToDownloadPath(const std::vector<std::string>& bundleNames, CompleteCallback onComplete);
     // Writes the built-in text unchanged, plus a line break, as the local file.
     void SaveInitialVersionFileToDownloadPath();
-    // The same, leaving out the entries of bundles that could not be copied so that the update lists them;
-    // false (nothing written) when such a bundle belongs to a group without UpdateWholeGroup.
+    // The same, leaving out the entries of bundles (names without ".ab") that could not be copied, in every
+    // group, in the written file and in the local model, so that the update or the on-demand check fetches
+    // them; false when the built-in text is missing or unreadable.
     bool SaveInitialVersionFileToDownloadPath(const std::vector<std::string>& failedBundles);
     void SaveVersionFile();
     std::shared_ptr<VersionInfo> LoadVersionFileInDownloadPath() const;
+
+    // For a downloaded bundle that failed to open: when its file is missing or its MD5 is not its local entry's,
+    // the file is deleted and the entry dropped from the local model and file (logged), so that the next
+    // update fetches it again; true then. False when the file matches its entry or no entry lists it.
+    bool ForgetDamagedBundle(const std::string& bundleName);
+    // How many bundles ForgetDamagedBundle has dropped in this run.
+    int ForgottenBundleCount() const { return forgottenBundleCount; }
 
     // The first local entry with that key, walking the groups in order; an all-empty entry when none has it.
     AssetBundleInfo GetAssetBundleInfo(const std::string& name) const;
@@ -105,8 +112,12 @@ private:
     static std::optional<std::string> BuiltinText();
     static void Notify(const CompleteCallback& onComplete, bool success);
 
+    // Drops the entries of the bundles (names without ".ab") from every group.
+    static void DropEntries(VersionInfo& versions, const std::vector<std::string>& bundleNames);
+
     std::shared_ptr<VersionInfo> localVersionFile;
     std::shared_ptr<VersionInfo> remoteVersionFile;
+    int forgottenBundleCount = 0;
 };
 
 // An SDK singleton, named as the SDK names its own (its host: "MirelSDK.VersionManager (Singleton)").

@@ -44,11 +44,15 @@ bool IsSuccessStatus(int status) {
 
 class APIManager::Delivery {
 public:
-    Delivery(APIManager& manager, ResponseCallback onResponse, ErrorCallback onError)
-        : _manager(manager), _onResponse(std::move(onResponse)), _onError(std::move(onError)) {}
+    Delivery(APIManager& manager, std::string endpoint, ResponseCallback onResponse, ErrorCallback onError)
+        : _manager(manager),
+          _endpoint(std::move(endpoint)),
+          _onResponse(std::move(onResponse)),
+          _onError(std::move(onError)) {}
 
     void onResponseWrapper(MessagePtr reply) {
         if (std::exchange(callbakInvoked, true)) return;
+        _manager.reportedFailures.erase(_endpoint);
         _manager.respCallbakQueue.push_back([callback = std::move(_onResponse), reply = std::move(reply)] {
             if (callback) callback(reply);
         });
@@ -56,6 +60,7 @@ public:
 
     void onErrorWrapper(ErrorCode code, std::string text, MessagePtr reply = nullptr) {
         if (std::exchange(callbakInvoked, true)) return;
+        _manager.LogFailure(_endpoint, code, text);
         _manager.errorCallbackQueue.push_back(
             [callback = std::move(_onError), code, text = std::move(text), reply = std::move(reply)] {
                 if (callback) callback(code, text, reply);
@@ -64,6 +69,7 @@ public:
 
 private:
     APIManager& _manager;
+    std::string _endpoint;
     ResponseCallback _onResponse;
     ErrorCallback _onError;
     bool callbakInvoked = false;
@@ -126,7 +132,8 @@ void APIManager::Send(const IMessage& imessage, ResponseCallback onResponse, Err
 void APIManager::StartSend(const IMessage& imessage, ResponseCallback onResponse, ErrorCallback onError) {
     MessagePtr request(imessage.New());
     request->CopyFrom(imessage);
-    auto delivery = std::make_shared<Delivery>(*this, std::move(onResponse), std::move(onError));
+    auto delivery = std::make_shared<Delivery>(*this, request->GetDescriptor()->name(), std::move(onResponse),
+                                               std::move(onError));
     StartRoutine(SendRoutine(std::move(request), std::move(delivery)));
 }
 
@@ -175,6 +182,7 @@ engine::Routine APIManager::SendRoutine(MessagePtr request, std::shared_ptr<Deli
         co_return;
     }
     httpRequest->SetTimeout(engine::HttpRequest::Seconds(timeout));
+    httpRequest->SetMaxBodySize(kMaxInflatedSize);
     // Never resent by the HTTP client: a commit or a payment must not be applied twice.
     httpRequest->SetFreshConnection(true);
     httpRequest->Send();
@@ -305,6 +313,13 @@ void APIManager::DeliverOldest(std::deque<PendingCallback>& queue, const char* k
     } catch (...) {
         ReportException(std::string("unknown exception in ") + kind);
     }
+}
+
+void APIManager::LogFailure(const std::string& endpoint, ErrorCode code, const std::string& text) {
+    if (endpoint == kAnalyticsUpload) return;
+    const std::string failure = "errno=" + std::to_string(static_cast<int>(code)) + " errmsg=" + text;
+    if (!reportedFailures[endpoint].insert(failure).second) return;
+    engine::Log::Warning("APIManager: request " + endpoint + " failed: " + failure);
 }
 
 void APIManager::ReportException(const std::string& what) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -75,7 +77,8 @@ public:
     uint64_t GetServerTime() const;
     int64_t ServerTimeOffset() const { return serverTimeOffset; }
 
-    // Far above the largest real body (a save, an analytics batch): a body inflating past it is refused.
+    // Far above the largest real body (a save, an analytics batch): a reply longer than it, or a body
+    // inflating past it, is refused.
     static constexpr size_t kMaxInflatedSize = 16 * 1024 * 1024;
     // What gunzip throws once the inflated bytes pass their bound; inflating stops there.
     struct InflatedTooLarge : std::runtime_error {
@@ -108,6 +111,10 @@ private:
     // Runs the oldest callback of `queue`, if any; what it throws is reported, never passed on.
     static void DeliverOldest(std::deque<PendingCallback>& queue, const char* kind);
     static void ReportException(const std::string& what);
+    // One log line per endpoint and failure until the endpoint's next success; the analytics upload is
+    // never logged. The failure is the error code and text (an HTTP status, a transport error or the
+    // server's x-errno and x-errmsg), never the body or a token.
+    void LogFailure(const std::string& endpoint, ErrorCode code, const std::string& text);
     static bool IsRequestReplyPair(const std::string& request, const std::string& reply);
 
     template <class T>
@@ -127,6 +134,8 @@ private:
     int64_t serverTimeOffset = 0;
     std::deque<PendingCallback> respCallbakQueue;
     std::deque<PendingCallback> errorCallbackQueue;
+    // The failures logged per endpoint since its last success.
+    std::map<std::string, std::set<std::string>> reportedFailures;
 };
 
 template <class T>

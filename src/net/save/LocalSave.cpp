@@ -74,13 +74,15 @@ void LocalSave::StoreVersion(const char* key, uint64_t version) {
     Utils::SaveToLocal(key, std::to_string(version));
 }
 
-SaveVersions LocalSave::Read(std::span<StorageBase* const> records) {
+SaveVersions LocalSave::Read(std::span<StorageBase* const> records, bool* fromDefaults) {
+    if (fromDefaults) *fromDefaults = true;
     try {
         RequireCipher();
         const std::optional<std::string> document = ReadDeciphered(kStorageData);
         const SaveVersions versions{ReadVersion(kStorageVersion), ReadVersion(kRemoteStorageVersion),
                                     ReadVersion(kRemoteVersionLocal)};
         if (document) SaveDocument::Load(*document, records);
+        if (fromDefaults) *fromDefaults = !document;
         return versions;
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("The local save cannot be read; it is kept under the keys ending \"") +

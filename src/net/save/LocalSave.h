@@ -40,8 +40,10 @@ public:
     // records as they are. Never throws: when any stored value cannot be decoded, deciphered, parsed or
     // converted, the error is logged (never the cipher key or IV), every stored value of the save is kept
     // under its backup key, and the records and all three versions stay at their defaults (the records as
-    // given, the versions 0), so that the server's copy can settle which save wins.
-    static SaveVersions Read(std::span<StorageBase* const> records);
+    // given, the versions 0), so that the server's copy can settle which save wins. `fromDefaults`, when
+    // given, is set to whether the records kept their defaults because no document was read (none is
+    // stored, or it could not be read).
+    static SaveVersions Read(std::span<StorageBase* const> records, bool* fromDefaults = nullptr);
 };
 
 }  // namespace MirelSDK

@@ -127,7 +127,7 @@ void StorageManager::LocalSaveStep(float dt) {
 
 void StorageManager::UploadStep(float dt) {
     RemoteTickTime += dt;
-    if (RemoteTickTime > remoteInterval && !syncLock && !profileLock && !InConflict &&
+    if (RemoteTickTime > remoteInterval && !syncLock && !profileLock && !InConflict && !_fromDefaults &&
         _remoteVersionACK < _localVersion &&
         APIManager::Instance()->HasNetwork() && HasLogin()) {
         RemoteTickTime = 0.0f;
@@ -154,7 +154,7 @@ Profile StorageManager::ServerCopy(uint64_t version) const {
 }
 
 void StorageManager::UploadProfile() {
-    if (!HasLogin() || syncLock || profileLock) return;
+    if (!HasLogin() || syncLock || profileLock || _fromDefaults) return;
     syncLock = true;
     if (!(_remoteVersionACK < _remoteVersionSYN)) RemoteVersionSYN(_localVersion);
     CUpdateProfile request;
@@ -198,9 +198,11 @@ void StorageManager::GetOrCreateProfile(ResolveCallback cb) {
     request.set_old_version(_remoteVersionACK);
     APIManager::Instance()->Send<CGetProfile, SGetProfile>(
         request,
-        [self = SelfRef<StorageManager>(), cb](const std::shared_ptr<SGetProfile>&) {
+        [self = SelfRef<StorageManager>(), cb](const std::shared_ptr<SGetProfile>& reply) {
             if (!self) return;
             self->profileLock = false;
+            if (self->_fromDefaults && reply && reply->has_profile() && self->LoadServerCopy(reply->profile()))
+                self->SaveToLocal();
             if (cb) cb(true);
             NewEvent<SDKEvents::ProfileFetchedEvent>()->Trigger();
         },
@@ -230,6 +232,7 @@ void StorageManager::CreateProfile(ResolveCallback cb, bool StorageManager::*hel
             if (!self) return;
             self.Get()->*heldLock = false;
             self->RemoteVersionACK(version);
+            self->MarkFromDefaults(false);
             if (cb) cb(true);
             NewEvent<SDKEvents::ProfileCreatedEvent>()->Trigger();
         },
@@ -255,7 +258,7 @@ void StorageManager::OnServerProfileConfict(const Profile& serverProfile, Resolv
         AnswerResolved(false);  // a caller still waiting on an earlier conflict is answered first
         conflictResolvedCallback = std::move(callback);
     }
-    if (serverProfile.force()) {
+    if (serverProfile.force() || _fromDefaults) {
         ResolveProfileConfict(serverProfile, true);
         return;
     }
@@ -301,6 +304,7 @@ bool StorageManager::LoadServerCopy(const Profile& serverProfile) {
     RemoteVersionACK(version);
     RemoteVersionSYN(version);
     _localVersion = version;
+    MarkFromDefaults(false);
     const auto common = GetStorage<StorageCommon>();
     NewEvent<SDKEvents::ProfileReplacedEvent>()->Data(common && common->PlayerId() == 0).Trigger();
     return true;
@@ -335,11 +339,23 @@ void StorageManager::SaveToLocal() {
 }
 
 void StorageManager::ReadFromLocal() {
-    const SaveVersions versions = LocalSave::Read(Records());
+    bool fromDefaults = false;
+    const SaveVersions versions = LocalSave::Read(Records(), &fromDefaults);
     _localVersion = versions.local;
     lastSavedLocalVersion = _localVersion;
     RemoteVersionACK(versions.remoteAck);
     RemoteVersionSYN(versions.remoteSyn);
+    // A mark from an earlier run stands until a sync settles it, even though its defaults were saved since.
+    MarkFromDefaults(fromDefaults || engine::Prefs::HasKey(kFromDefaultsKey));
+}
+
+void StorageManager::MarkFromDefaults(bool fromDefaults) {
+    if (fromDefaults == _fromDefaults && fromDefaults == engine::Prefs::HasKey(kFromDefaultsKey)) return;
+    _fromDefaults = fromDefaults;
+    if (fromDefaults)
+        engine::Prefs::SetString(kFromDefaultsKey, "True");
+    else
+        engine::Prefs::DeleteKey(kFromDefaultsKey);
 }
 
 // ---- records
@@ -350,6 +366,7 @@ void StorageManager::Clear() {
 
 void StorageManager::ClearAll() {
     DeleteStoredSettingsButJournals();
+    _fromDefaults = false;  // a wipe is the player's own: the cleared save goes to the server
     Clear();
     Profile cleared = ServerCopy(0);
     cleared.set_force(true);

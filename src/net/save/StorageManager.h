@@ -27,6 +27,9 @@ public:
     using Storages = std::vector<std::shared_ptr<StorageBase>>;
 
     static constexpr const char* kRunOnceKey = "RunOnce";
+    // Stored while the save started from its defaults (none stored, or the stored one unreadable) and no
+    // sync with the server has settled it since.
+    static constexpr const char* kFromDefaultsKey = "StorageFromDefaults";
     // Journals of store purchases paid but not yet credited; ClearAll keeps them.
     static constexpr const char* kUnfulfilledPaymentsKey = "unfulfilled_payments";
     static constexpr const char* kUnUpdateTransactionKey = "domoraUnUpdateTransactionId";
@@ -63,6 +66,9 @@ public:
     float LocalTickTime = 0.0f;
     float RemoteTickTime = 0.0f;
     bool Inited() const { return _inited; }
+    // The save started from its defaults and no sync has settled it yet: the server's copy, when it holds
+    // one, replaces it at the first sync, and nothing is uploaded before.
+    bool FromDefaults() const { return _fromDefaults; }
 
     float LocalInterval() const { return localInterval; }
     // Ignored unless greater than 0.
@@ -123,6 +129,7 @@ private:
     void AnswerResolved(bool result);
     // Replaces the records and versions by a server copy; false (nothing changed) when it does not decode.
     bool LoadServerCopy(const Profile& serverProfile);
+    void MarkFromDefaults(bool fromDefaults);
 
     StorageMap storageMap;
     ResolveCallback conflictResolvedCallback;
@@ -136,6 +143,7 @@ private:
     uint64_t _remoteVersionSYN = 0;
     uint64_t _localVersion = 0;
     bool _inited = false;
+    bool _fromDefaults = false;
 };
 
 ENGINE_TYPE_NAME(StorageManager, "MirelSDK.Storage.StorageManager")

@@ -1,10 +1,12 @@
 #include "platform/http/CurlTransfer.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
 #include "platform/http/HttpHeaderLine.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -21,7 +23,9 @@ void SetOption(CURL* easy, CURLoption option, T value) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(const HttpRequest& request, long connectTimeoutMs, long timeoutMs)
-    : _easy(curl_easy_init()), _streamFragmentSize(request.StreamFragmentSize()) {
+    : _easy(curl_easy_init()),
+      _streamFragmentSize(request.StreamFragmentSize()),
+      _maxBodySize(request.MaxBodySize()) {
     if (!_easy) throw std::runtime_error("HTTP request set-up failed: no libcurl handle");
     try {
         Configure(request, connectTimeoutMs, timeoutMs);
@@ -97,6 +101,10 @@ void CurlTransfer::SetHeaders(const HttpRequest& request) {
 }
 
 CurlTransfer::Outcome CurlTransfer::Conclude(CURLcode result) {
+    if (!_refusal.empty()) {
+        _response.reset();
+        return {HttpRequestState::Error, _refusal};
+    }
     switch (result) {
         case CURLE_OK:
             if (_response) _response->FinishStreaming();
@@ -122,27 +130,53 @@ int CurlTransfer::OnConnected(void* self, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
+// Returning less than the bytes given stops the transfer.
 size_t CurlTransfer::OnHeaderLine(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->ReceiveHeaderLine(std::string_view(data, size * count));
-    return size * count;
+    return static_cast<CurlTransfer*>(self)->ReceiveHeaderLine(std::string_view(data, size * count)) ? size * count
+                                                                                                    : 0;
 }
 
 size_t CurlTransfer::OnBodyBytes(char* data, size_t size, size_t count, void* self) {
-    auto* transfer = static_cast<CurlTransfer*>(self);
-    if (!transfer->_response)
-        transfer->_response = std::make_unique<HttpResponse>(0, transfer->_streamFragmentSize);
-    transfer->_response->Receive(std::string_view(data, size * count));
-    return size * count;
+    return static_cast<CurlTransfer*>(self)->ReceiveBody(std::string_view(data, size * count)) ? size * count : 0;
 }
 
-void CurlTransfer::ReceiveHeaderLine(std::string_view line) {
+bool CurlTransfer::ReceiveHeaderLine(std::string_view line) {
     if (const auto status = HttpHeaderLine::StatusOf(line); status && *status >= 0) {
         // A new status line (after "100 Continue") starts the reply afresh.
         _response = std::make_unique<HttpResponse>(*status, _streamFragmentSize);
-        return;
+        _headerCount = _headerBytes = _bodyBytes = 0;
+        return true;
     }
-    if (!_response) return;
-    if (const auto header = HttpHeaderLine::HeaderOf(line)) _response->AddHeader(header->first, header->second);
+    if (!_response) return true;
+    _headerBytes += line.size();
+    if (++_headerCount > kMaxHeaders || _headerBytes > kMaxHeaderBytes) {
+        _refusal = "reply headers too large";
+        return false;
+    }
+    const auto header = HttpHeaderLine::HeaderOf(line);
+    if (!header) return true;
+    if (_maxBodySize > 0 && AsciiCase::Equal(header->first, "Content-Length")) {
+        std::size_t length = 0;
+        const std::string_view text = header->second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+        if (error == std::errc::result_out_of_range || (error == std::errc() && length > _maxBodySize)) {
+            _refusal = "reply too large";
+            return false;
+        }
+    }
+    _response->AddHeader(header->first, header->second);
+    return true;
+}
+
+bool CurlTransfer::ReceiveBody(std::string_view bytes) {
+    _bodyBytes += bytes.size();
+    if (_maxBodySize > 0 && _bodyBytes > _maxBodySize) {
+        _refusal = "reply too large";
+        return false;
+    }
+    if (!_response) _response = std::make_unique<HttpResponse>(0, _streamFragmentSize);
+    _response->Receive(bytes);
+    return true;
 }
 
 }  // namespace engine

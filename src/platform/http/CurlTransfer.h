@@ -16,6 +16,10 @@ class HttpRequest;
 // The libcurl easy handle of one sent request, and the reply it is receiving.
 class CurlTransfer {
 public:
+    // Bounds of one reply head (its status line excluded).
+    static constexpr std::size_t kMaxHeaders = 256;
+    static constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+
     struct Outcome {
         HttpRequestState state;
         std::string errorMessage;
@@ -42,13 +46,21 @@ private:
     void Configure(const HttpRequest& request, long connectTimeoutMs, long timeoutMs);
     void SetMethodAndBody(const HttpRequest& request);
     void SetHeaders(const HttpRequest& request);
-    void ReceiveHeaderLine(std::string_view line);
+    // False when the line passes a bound: the transfer is to stop.
+    bool ReceiveHeaderLine(std::string_view line);
+    bool ReceiveBody(std::string_view bytes);
 
     CURL* _easy;
     curl_slist* _headerList = nullptr;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
     std::size_t _streamFragmentSize;
+    std::size_t _maxBodySize;
     bool _connected = false;
+    // What a passed bound ended the transfer with; empty while none was passed.
+    std::string _refusal;
+    std::size_t _headerCount = 0;
+    std::size_t _headerBytes = 0;
+    std::size_t _bodyBytes = 0;
     std::unique_ptr<HttpResponse> _response;
 };
 

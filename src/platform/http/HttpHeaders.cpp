@@ -1,24 +1,20 @@
 #include "platform/http/HttpHeaders.h"
 #include "platform/text/AsciiCase.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void HttpHeaders::Add(std::string_view name, std::string_view value) {
-    auto found =
-        std::ranges::find_if(_entries, [&](const Entry& e) { return AsciiCase::Equal(e.name, name); });
-    if (found == _entries.end()) {
+    const auto [found, added] = _indexByName.try_emplace(AsciiCase::Lower(name), _entries.size());
+    if (added) {
         _entries.push_back({std::string(name), {std::string(value)}});
     } else {
-        found->values.emplace_back(value);
+        _entries[found->second].values.emplace_back(value);
     }
 }
 
 const std::vector<std::string>* HttpHeaders::Find(std::string_view name) const {
-    auto found =
-        std::ranges::find_if(_entries, [&](const Entry& e) { return AsciiCase::Equal(e.name, name); });
-    return found == _entries.end() ? nullptr : &found->values;
+    const auto found = _indexByName.find(AsciiCase::Lower(name));
+    return found == _indexByName.end() ? nullptr : &_entries[found->second].values;
 }
 
 std::string HttpHeaders::First(std::string_view name) const {

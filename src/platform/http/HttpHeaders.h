@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,6 +29,8 @@ public:
 
 private:
     std::vector<Entry> _entries;
+    // The index in _entries of each name, by its lower-case spelling.
+    std::unordered_map<std::string, std::size_t> _indexByName;
 };
 
 }  // namespace engine

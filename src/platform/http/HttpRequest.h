@@ -33,7 +33,8 @@ class StreamedTransfer;
 // Connections are kept alive and reused (see SetFreshConnection); nothing is cached and no cookie is stored
 // or sent. Redirects are not followed: a 3xx is the reply. Only http:// and https:// addresses are fetched.
 // The client keeps the request alive while it runs, so the caller need not hold it. After the final callback
-// the callback itself is released (captures included).
+// the callback itself is released (captures included). A reply head of more than CurlTransfer::kMaxHeaders
+// header lines or kMaxHeaderBytes bytes ends the request as Error with "reply headers too large".
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 public:
     using Callback = std::function<void(HttpRequest& request, HttpResponse* response)>;
@@ -65,6 +66,9 @@ public:
     // connection it reused drops before the reply; a request that must never arrive twice (a commit, a
     // payment) turns this on, and a drop then ends it without a second send.
     void SetFreshConnection(bool fresh) { _freshConnection = fresh; }
+    // A reply whose Content-Length or body passes `bytes` ends the request as Error with "reply too large",
+    // reading no further (0, the default, sets no limit). Streamed replies count their fragments.
+    void SetMaxBodySize(std::size_t bytes) { _maxBodySize = bytes; }
 
     // Sends on the current engine's client (throws std::logic_error when there is no engine). A second Send
     // only logs a warning.
@@ -79,6 +83,7 @@ public:
     Seconds Timeout() const { return _timeout; }
     std::size_t StreamFragmentSize() const { return _streamFragmentSize; }
     bool FreshConnection() const { return _freshConnection; }
+    std::size_t MaxBodySize() const { return _maxBodySize; }
 
     HttpRequestState State() const { return _state; }
     bool IsDone() const { return IsEndState(_state); }
@@ -104,6 +109,7 @@ private:
     Seconds _timeout = DefaultTimeout;
     std::size_t _streamFragmentSize = 0;
     bool _freshConnection = false;
+    std::size_t _maxBodySize = 0;
 
     HttpRequestState _state = HttpRequestState::Initial;
     std::string _errorMessage;

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 StoreSlot& Slot() {
-    static StoreSlot slot(Prefs::FileName, {.ownerOnly = false, .syncEachWrite = false});
+    static StoreSlot slot(Prefs::FileName, {.ownerOnly = true, .syncEachWrite = false},
+                          "the save, the payment and credit journals among the stored settings");
     return slot;
 }
 

@@ -6,7 +6,8 @@ namespace engine {
 namespace {
 
 StoreSlot& Slot() {
-    static StoreSlot slot(SecureStore::FileName, {.ownerOnly = true, .syncEachWrite = true});
+    static StoreSlot slot(SecureStore::FileName, {.ownerOnly = true, .syncEachWrite = true},
+                          "the stored credentials, the login tokens among them");
     return slot;
 }
 

@@ -19,7 +19,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, std::string_vi
     if (result != SQLITE_OK) {
         const std::string message = _database ? sqlite3_errmsg(_database) : sqlite3_errstr(result);
         sqlite3_close(_database);
-        throw SqliteError("sqlite open " + file.string() + ": " + message);
+        throw SqliteError("sqlite open " + file.string() + ": " + message, result & 0xFF);
     }
     sqlite3_busy_timeout(_database, BusyTimeoutMilliseconds);
     try {
@@ -47,7 +47,8 @@ void SqliteDatabase::Checkpoint() {
 }
 
 void SqliteDatabase::Fail(const char* operation) const {
-    throw SqliteError(std::string("sqlite ") + operation + ": " + sqlite3_errmsg(_database));
+    throw SqliteError(std::string("sqlite ") + operation + ": " + sqlite3_errmsg(_database),
+                      sqlite3_errcode(_database) & 0xFF);
 }
 
 }  // namespace engine

@@ -89,7 +89,8 @@ SqliteValue SqliteStatement::Column() const {
 }
 
 void SqliteStatement::Fail(const char* operation) const {
-    throw SqliteError(std::string("sqlite ") + operation + ": " + sqlite3_errmsg(_database));
+    throw SqliteError(std::string("sqlite ") + operation + ": " + sqlite3_errmsg(_database),
+                      sqlite3_errcode(_database) & 0xFF);
 }
 
 }  // namespace engine

@@ -1,6 +1,12 @@
 #include "platform/services/LocalStoreService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -22,6 +28,19 @@ constexpr size_t kIdBytes = 8;
 
 std::string RandomHex() {
     return crypto::Hex::Encode(crypto::SecureRandom::Generate(kIdBytes).value_or(crypto::Bytes(kIdBytes)));
+}
+
+// Writes `text` as the whole of `file`, readable by its owner alone (the receipts are in clear).
+void WriteOwnerOnly(const std::filesystem::path& file, const std::string& text) {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        Log::Error("LocalStoreService: cannot write " + file.string() + ": " + std::strerror(errno));
+        return;
+    }
+    const bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                         write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!written) Log::Error("LocalStoreService: cannot write " + file.string() + ": " + std::strerror(errno));
+    close(fd);
 }
 
 std::string Text(const json::Json& object, const char* name) {
@@ -192,7 +211,7 @@ void LocalStoreService::SavePending(const std::vector<PendingPurchase>& pending)
         document.push_back(std::move(element));
     }
     std::filesystem::create_directories(PendingFile().parent_path());
-    std::ofstream(PendingFile(), std::ios::binary | std::ios::trunc) << json::WriteCompact(document);
+    WriteOwnerOnly(PendingFile(), json::WriteCompact(document));
 }
 
 }  // namespace engine

@@ -138,10 +138,16 @@ UIGameLoadController::RunCheck UIGameLoadController::CurrentRun() {
 engine::Routine UIGameLoadController::RunLogic() {
     ++_run;
     Reset();
+    const int forgottenBefore = VersionManager::Instance()->ForgottenBundleCount();
     uint32_t start = 0;
     for (const Step& step : _steps) {
         co_await CocurrentStepFunctions(step.routineSteps, static_cast<float>(start),
                                         static_cast<float>(step.progress));
+        // A damaged bundle was dropped from the local version file: Retry downloads it again.
+        if (VersionManager::Instance()->ForgottenBundleCount() != forgottenBefore) {
+            TipNetworkError(static_cast<int>(DownloadResult::Md5Error));
+            co_return;
+        }
         SetLoadingProgress(step.progress);
         DebugLog("progress " + std::to_string(step.progress));
         start = step.progress;
@@ -174,15 +180,15 @@ engine::Routine UIGameLoadController::_CopyFilesToDownloadPath(float, float) {
         LoadPathFileOther();
         co_return;
     }
-    auto copied = std::make_shared<bool>(false);
+    auto failed = std::make_shared<std::optional<std::vector<std::string>>>();
     DownloadManager::Instance()->CopyBundleToDownloadFolder(
         FilePathTools::PackageBundlesFolder(), FilePathTools::DownloadFolder(), InitialPacketBundles(),
-        [copied](const std::vector<std::string>&) { *copied = true; }, nullptr, true);
-    while (!*copied) co_await engine::EndOfFrame{};
+        [failed](const std::vector<std::string>& names) { *failed = names; }, nullptr, true);
+    while (!failed->has_value()) co_await engine::EndOfFrame{};
     co_await CopyStreamingFileToPersistent(
         FilePathTools::PackageBundlesUrl() + "/" + VersionManager::PathFileName, [this] { LoadPathFileOther(); },
         [] { DebugLog("the path map could not be copied out of the package"); });
-    versions->SaveInitialVersionFileToDownloadPath();
+    versions->SaveInitialVersionFileToDownloadPath(**failed);
     LoadPathFileOther();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "ui/UIRoot.h"
+#include "ui/dialogs/DamagedBundleNotice.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ engine::Ref<UIWindow> UIManager::OpenWindow(const std::string& uipath, UIWindowT
     engine::Ref<UIWindow> window = cached ? *cached : CreateCached(uipath, windowType, uiWindowLayer);
     if (!window) {
         engine::Log::Error("Create ui fail: " + uipath);
+        DamagedBundleNotice::ShowFor(uipath);
         return {};
     }
     LayerListInsertWindow(window);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "HttpTestFixture.h"
+#include "platform/http/CurlTransfer.h"
 
 using engine::HttpMethod;
 using engine::HttpRequestState;
@@ -264,3 +265,71 @@ TEST_F(HttpTest, ServerServesFilesBelowItsFolder) {
     EXPECT_EQ(found.body, "bundle bytes");
     EXPECT_EQ(missing.status, 404);
 }
+
+namespace {
+
+// A reply too long or with too big a head ends as an error without its reply, read no further than its bound.
+TEST_F(HttpTest, RepliesPastTheirBoundsEndAsErrorsWithoutAReply) {
+    const std::string body = Bytes(5000);
+    server.SetBody("/f.ab", body);
+    HeaderList manyHeaders;
+    for (int i = 0; i <= static_cast<int>(engine::CurlTransfer::kMaxHeaders); ++i)
+        manyHeaders.emplace_back("x-h" + std::to_string(i), "v");
+    server.OnPost("/many", [manyHeaders](const auto&) { return LoopbackReply{200, manyHeaders, "ok"}; });
+    const HeaderList bigHeader{{"x-big", std::string(engine::CurlTransfer::kMaxHeaderBytes, 'a')}};
+    server.OnPost("/big", [bigHeader](const auto&) { return LoopbackReply{200, bigHeader, "ok"}; });
+
+    struct Case {
+        const char* name;
+        HttpMethod method;
+        const char* path;
+        std::size_t maxBody;
+        LoopbackFaults faults;
+        std::size_t streamFragment;
+        const char* error;  // empty: finished with the whole body
+    };
+    const Case cases[] = {
+        {"Content-Length above the bound", HttpMethod::Get, "/f.ab", 4999, {}, 0, "reply too large"},
+        {"chunked body past the bound", HttpMethod::Get, "/f.ab", 4999, {.noContentLength = true}, 0,
+         "reply too large"},
+        {"streamed body past the bound", HttpMethod::Get, "/f.ab", 4999, {.noContentLength = true}, 1024,
+         "reply too large"},
+        {"body at the bound", HttpMethod::Get, "/f.ab", 5000, {.noContentLength = true}, 0, ""},
+        {"too many headers", HttpMethod::Post, "/many", 0, {}, 0, "reply headers too large"},
+        {"too big a head", HttpMethod::Post, "/big", 0, {}, 0, "reply headers too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetFaults("/f.ab", c.faults);
+        HttpCallRecord record;
+        auto request = Make(c.method, c.path, record);
+        request->SetMaxBodySize(c.maxBody);
+        request->EnableStreaming(c.streamFragment);
+        request->Send();
+        ASSERT_TRUE(RunUntilDone(record));
+        if (*c.error) {
+            EXPECT_EQ(record.state, HttpRequestState::Error);
+            EXPECT_EQ(record.error, c.error);
+            EXPECT_FALSE(record.hadResponse);
+            continue;
+        }
+        EXPECT_EQ(record.state, HttpRequestState::Finished) << record.error;
+        if (c.method == HttpMethod::Get) EXPECT_TRUE(record.body == body);
+    }
+}
+
+TEST(HttpHeadersTest, ANameSpelledManyWaysIsOneEntryWithEveryValueInOrder) {
+    engine::HttpHeaders headers;
+    for (int i = 0; i < 1000; ++i) headers.Add(i % 2 ? "X-Same" : "x-SAME", std::to_string(i));
+    headers.Add("Other", "o");
+    ASSERT_EQ(headers.Entries().size(), 2u);
+    EXPECT_EQ(headers.Entries()[0].name, "x-SAME");
+    const auto* values = headers.Find("x-same");
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->size(), 1000u);
+    EXPECT_EQ(values->back(), "999");
+    EXPECT_EQ(headers.First("OTHER"), "o");
+    EXPECT_FALSE(headers.Has("missing"));
+}
+
+}  // namespace

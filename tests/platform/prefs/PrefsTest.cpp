@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "TempDataFolder.h"
@@ -164,17 +167,62 @@ TEST_F(PrefsTest, AnUnusableStoreLogsAndGivesDefaults) {
     Prefs::Save();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs write failed"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs save failed"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "is damaged")) << "a store that cannot be opened is no damage";
 }
 
-TEST_F(PrefsTest, ADamagedFileIsReportedAndKept) {
-    { std::ofstream(Folder() / Prefs::FileName) << "not a database, but somebody's data"; }
-    Log::Capture log;
-    EXPECT_EQ(Prefs::GetInt("key", 4), 4);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefs read failed"));
-    std::ifstream kept(Folder() / Prefs::FileName);
-    std::string text;
-    std::getline(kept, text);
-    EXPECT_EQ(text, "not a database, but somebody's data");
+// A store file half of which is gone: the rest of a store of many keys, its log copied in first.
+void WriteHalfAStore(const std::filesystem::path& file) {
+    for (int i = 0; i < 400; ++i) Prefs::SetString("key " + std::to_string(i), std::string(500, 'v'));
+    Prefs::Save();
+    Prefs::Reload();
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+}
+
+TEST_F(PrefsTest, ADamagedFileIsSetAsideAndANewOneMade) {
+    const std::filesystem::path file = Folder() / Prefs::FileName;
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* reason;
+    } cases[] = {
+        {"random bytes", [&] { std::ofstream(file) << "not a database, but somebody's data"; },
+         "file is not a database"},
+        {"half a file", [&] { WriteHalfAStore(file); }, "database disk image is malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::Reload();
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        c.damage();
+        const std::uintmax_t damagedSize = std::filesystem::file_size(file);
+        Log::Capture log;
+        EXPECT_FALSE(Prefs::HasKey("key 399"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("prefs.sqlite is damaged (sqlite ")));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "it is kept as prefs.sqlite.damaged-1 and a new one is made: "
+                                                  "what it held (the save, the payment and credit journals"));
+        EXPECT_FALSE(log.Contains(LogLevel::Error, "Prefs read failed"));
+        EXPECT_EQ(std::filesystem::file_size(Folder() / "prefs.sqlite.damaged-1"), damagedSize);
+
+        Prefs::SetInt("after", 2);
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("after"), 2) << "the new store keeps what is written";
+    }
+    Prefs::Reload();
+    std::ofstream(file, std::ios::trunc) << "damaged once more";
+    Prefs::SetInt("again", 3);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "prefs.sqlite.damaged-2")) << "the earlier backup stays";
+    EXPECT_EQ(Prefs::GetInt("again"), 3);
+}
+
+TEST_F(PrefsTest, IsOwnerOnly) {
+    const mode_t previous = umask(0);
+    Prefs::SetInt("key", 1);
+    umask(previous);
+    struct stat status {};
+    ASSERT_EQ(stat((Folder() / Prefs::FileName).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 }  // namespace

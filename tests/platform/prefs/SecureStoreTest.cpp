@@ -80,5 +80,17 @@ TEST_F(SecureStoreTest, IsAFileOfItsOwnApartFromTheSettings) {
     EXPECT_TRUE(std::filesystem::exists(Folder() / SecureStore::FileName));
 }
 
+TEST_F(SecureStoreTest, ADamagedFileIsSetAsideOwnerOnlyAndANewOneMade) {
+    const std::filesystem::path file = Folder() / SecureStore::FileName;
+    std::ofstream(file) << "random bytes";
+    Log::Capture log;
+    EXPECT_TRUE(SecureStore::Set("token", "t-1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "secure.sqlite is damaged (sqlite "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the login tokens among them) is not carried over"));
+    EXPECT_EQ(SecureStore::Get("token"), "t-1");
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(Folder() / "secure.sqlite.damaged-1"), 0600u) << "the old tokens stay the owner's";
+}
+
 }  // namespace
 }  // namespace engine::testing_prefs

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/json/Json.h"
 #include "platform/services/LocalStoreService.h"
 #include "platform/services/StoreReceipt.h"
@@ -107,6 +109,11 @@ TEST_F(LocalStoreServiceTest, APendingPurchaseStaysOwnedAcrossProcessesUntilConf
     store->InitiatePurchase("gems_1");
     Frames(2);
     ASSERT_EQ(store->Pending().size(), 1u);
+    struct stat status {};
+    const std::string pendingFile =
+        engine::Application::PersistentDataPath() + "/" + LocalStoreService::kPendingFileName;
+    ASSERT_EQ(stat(pendingFile.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "its receipts are the owner's alone";
     const std::string orderId = store->Pending()[0].orderId;
     store->InitiatePurchase("gems_1");
     Frames(2);

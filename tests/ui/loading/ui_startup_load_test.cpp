@@ -209,6 +209,39 @@ TEST_F(StartupLoadTest, AFirstStartCopiesThePacketAndEndsInTheMainScene) {
     EXPECT_EQ(Fetched("pathfileother.txt"), 1u);
 }
 
+// A bundle the first-run copy could not bring out of the package is left out of the local version file, so
+// the same run's update fetches it.
+TEST_F(StartupLoadTest, ABundleTheFirstRunCopyMissedIsFetchedInTheSameRun) {
+    fs::remove(PackageFolder() / "android/ui/shop.ab");
+    const auto screen = StartScreen();
+    ASSERT_TRUE(PlayUntil([&] { return !screen; }));
+    EXPECT_FALSE(Box());
+    EXPECT_EQ(mainSceneLoads, 1);
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error, "the packed bundle ui/shop.ab could not be copied"));
+    EXPECT_EQ(Fetched("ui/shop.ab"), 1u);
+    EXPECT_EQ(Fetched(".ab"), 1u);
+    EXPECT_TRUE(fs::exists(DownloadFile("ui/shop.ab")));
+    EXPECT_NE(ReadText(DownloadFile("Version.txt")).find("\"ui/shop.ab\""), std::string::npos)
+        << "recorded once fetched";
+}
+
+// A version file that cannot be fetched leaves a line saying why and ends in the retry box.
+TEST_F(StartupLoadTest, AVersionFileThatCannotBeFetchedIsLoggedAndEndsInTheRetryBox) {
+    const std::string versionFile = "android/" + VersionManager::Instance()->RemoteVersionFileName();
+    const std::string kept = ReadText(ServerFolder() / versionFile);
+    fs::remove(ServerFolder() / versionFile);
+    const auto screen = StartScreen();
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Box()); }));
+    EXPECT_EQ(BoxTitle(), Localised("&key.UI_NTWORKOVERTIME_TItle"));
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error, "VersionManager: the version file "));
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error, "Version.7.txt could not be fetched: HTTP 404"));
+
+    WriteServer(versionFile, kept);
+    ASSERT_NO_FATAL_FAILURE(TapBoxButton());
+    ASSERT_TRUE(PlayUntil([&] { return !screen; }));
+    EXPECT_EQ(mainSceneLoads, 1);
+}
+
 TEST_F(StartupLoadTest, APathMapMissingFromThePackageIsTriedAgainAfterTheCopyAndFetchedFromTheServer) {
     fs::remove(PackageFolder() / "android/pathfileother.json");
     GlobalData::g_pathFile.DicPathFileOther.clear();
