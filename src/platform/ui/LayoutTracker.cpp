@@ -195,7 +195,8 @@ void LayoutTracker::Drain(Pass& pass) {
         SceneObject* object = pending.back().Get();
         pending.pop_back();
         if (object == nullptr || !seen.insert(object).second || !object->ActiveInHierarchy()) continue;
-        Entry entry{Ref<SceneObject>::From(object)};
+        Entry entry;
+        entry.object = Ref<SceneObject>::From(object);
         for (const auto& fitter : object->GetComponents<ContentSizeFitter>()) {
             if (fitter->Enabled()) entry.fitters.push_back(fitter);
         }

@@ -136,6 +136,7 @@ TEST_P(LayoutTrackingTest, AfterTheChangeAFrameLeavesTheRectsOfAFullLayout) {
     Frames(2);
     const Layout before = scene.Now();
     ASSERT_EQ(before, scene.Full()) << "the scene starts laid out";
+    Frames(1);  // the frame after a full drop lays out everything; the change comes after it
 
     GetParam().apply(scene);
     Frames(1);
