@@ -1,6 +1,7 @@
 // The store's item picker over one item type of 2,000 catalogue items: one RunLogic (filtering, the
 // entries, their sort, then the frame that fills the first cells), against a plain stable sort of the
-// same entries in the same iteration; and one frame's work while that Shop list scrolls a row per frame.
+// same entries in the same iteration; and one frame's work while that Shop list scrolls a row per frame,
+// beside one frame of the same screen standing still.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +40,16 @@ std::string CellJson(const std::string& name) {
     return nlohmann::ordered_json::parse(std::string(bytes->begin(), bytes->end()))["root"].dump();
 }
 
+// The looks of a tab button.
+constexpr const char* kTabStates =
+    R"(,"children":[{"name":"StateActivate","children":[{"name":"LabelLight","components":[{"type":"Text"}]}]},
+                   {"name":"StateUnactivate","children":[{"name":"LabelGrey","components":[{"type":"Text"}]}]}])";
+
+// The store's type list, above the picker.
+constexpr const char* kStoreTypes =
+    R"({"name":"UIGameStoreTypes","children":[{"name":"GoodsScrollView","children":[{"name":"Viewport",
+        "children":[{"name":"GoodsGrid"}]}]}]})";
+
 // The store's picker area: the scroll view with the Own and Shop grids, each holding the shipped cell.
 std::string PickerArea(const std::string& name, const std::string& cell) {
     const std::string grid =
@@ -47,7 +58,8 @@ std::string PickerArea(const std::string& name, const std::string& cell) {
         "children":[)" +
         cell + "]}";
     return R"({"name":")" + name + R"(","children":[{"name":"ChooseGoodsItem","children":[
-        {"name":"BtnGroup","children":[{"name":"BtnOwn"},{"name":"BtnShop"},{"name":"BtnSlider","components":[{"type":"Slider"}]}]},
+        {"name":"BtnGroup","children":[{"name":"BtnOwn")" + kTabStates + R"(},{"name":"BtnShop")" + kTabStates +
+           R"(},{"name":"BtnSlider","components":[{"type":"Slider"}]}]},
         {"name":"GoodsScrollView","rect":{"sizeDelta":[1000,1000]},
          "components":[{"type":"ScrollRect","content":"Viewport/GridV","viewport":"Viewport"}],
          "children":[{"name":"Viewport","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"pivot":[0,1],"sizeDelta":[0,0]},
@@ -72,8 +84,8 @@ struct PickerWorld {
         BenchGameWorld::ReadTablesFromContent();
         const std::string cell = CellJson(ItemListBase::TemplateName());
         const auto window = engine::Template::Parse(
-            R"({"kind":"template","root":{"name":"UIGameStore","children":[)" + PickerArea("SelectUI", cell) +
-            "," + PickerArea("SelectUIIPAD", cell) + "]}}");
+            R"({"kind":"template","root":{"name":"UIGameStore","children":[)" + std::string(kStoreTypes) + "," +
+            PickerArea("SelectUI", cell) + "," + PickerArea("SelectUIIPAD", cell) + "]}}");
         Cache("UI/Bench/UIGameStore", window);
         Cache(ItemBase::kTemplatePath,
               engine::Template::Parse(R"({"kind":"template","root":{"name":"GoodsItem"}})"));
@@ -140,11 +152,21 @@ void BM_PickerRunLogicAgainstStableSort(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerRunLogicAgainstStableSort)->Unit(benchmark::kMicrosecond);
 
-void BM_PickerFrameWhileShopScrolls(benchmark::State& state) {
+// The picker with the Shop list of all the items shown.
+struct ShopShown {
     PickerWorld world;
     SetChangeShopOrBag& picker = world.Picker();
-    picker.RunLogic(0, kType, 0, nullptr, 0, nullptr);
-    picker.DoUpdata();
+
+    ShopShown() {
+        picker.RunLogic(0, kType, 0, nullptr, 0, nullptr);
+        picker.DoUpdata();
+    }
+    void Frame() { world.world.Engine().Step(UIListBase::kUpdateInterval); }
+};
+
+void BM_PickerFrameWhileShopScrolls(benchmark::State& state) {
+    ShopShown shown;
+    SetChangeShopOrBag& picker = shown.picker;
     const engine::Ref<engine::Transform> gridV = picker.GridV->GetTransform();
     const float row = 270;
     const int rows = kItems / 4;
@@ -152,10 +174,16 @@ void BM_PickerFrameWhileShopScrolls(benchmark::State& state) {
     for (auto _ : state) {
         current = (current + 1) % rows;
         gridV->SetLocalPosition({0, row * static_cast<float>(current), 0});
-        world.world.Engine().Step(UIListBase::kUpdateInterval);
+        shown.Frame();
     }
     state.counters["live_cells"] = static_cast<double>(picker.itemListOutHomeShop->LiveCells().size());
 }
 BENCHMARK(BM_PickerFrameWhileShopScrolls)->Unit(benchmark::kMicrosecond);
+
+void BM_PickerFrameShopIdle(benchmark::State& state) {
+    ShopShown shown;
+    for (auto _ : state) shown.Frame();
+}
+BENCHMARK(BM_PickerFrameShopIdle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

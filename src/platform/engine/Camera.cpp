@@ -13,20 +13,16 @@
 namespace engine {
 
 Ref<Camera> Camera::Main() {
-    for (const auto& component : AllLoadedComponents()) {
-        auto camera = component.As<Camera>();
-        if (camera && camera->IsActiveAndEnabled() && camera->GetSceneObject()->CompareTag(kMainCameraTag)) {
-            return camera;
-        }
+    for (const auto& camera : Engine::Current().Objects().Cameras()) {
+        if (camera->IsActiveAndEnabled() && camera->GetSceneObject()->CompareTag(kMainCameraTag)) return camera;
     }
     return Ref<Camera>();
 }
 
 std::vector<Ref<Camera>> Camera::AllCameras() {
     std::vector<Ref<Camera>> cameras;
-    for (const auto& component : AllLoadedComponents()) {
-        auto camera = component.As<Camera>();
-        if (camera && camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    for (const auto& camera : Engine::Current().Objects().Cameras()) {
+        if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->Depth() < b->Depth(); });

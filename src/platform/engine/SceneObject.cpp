@@ -48,7 +48,11 @@ void SceneObject::SetActive(bool active) {
     ThrowIfDestroyed();
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    Engine::Current().Objects().Refresh(*this);
+    World& world = Engine::Current().Objects();
+    HierarchyObserver* observer = world.Observer();
+    if (Transform* parent = transform_->Parent().Get(); observer != nullptr && parent != nullptr)
+        observer->ChildrenChanged(*parent);
+    world.Refresh(*this);
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/HierarchyObserver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -15,6 +16,10 @@ glm::vec3 SafeDivide(const glm::vec3& value, const glm::vec3& by) {
     glm::vec3 result;
     for (int axis = 0; axis < 3; ++axis) result[axis] = by[axis] == 0 ? 0 : value[axis] / by[axis];
     return result;
+}
+
+HierarchyObserver* Observer() {
+    return Engine::Current().Objects().Observer();
 }
 
 }  // namespace
@@ -59,9 +64,15 @@ void Transform::SetParent(Ref<Transform> parent, bool worldPositionStays) {
     const glm::vec3 position = Position();
     const glm::quat rotation = Rotation();
     const glm::vec3 scale = LossyScale();
+    Transform* oldParent = parent_;
     std::erase(SiblingList(), this);
     parent_ = newParent;
     SiblingList().push_back(this);
+    if (HierarchyObserver* observer = Observer()) {
+        if (oldParent != nullptr) observer->ChildrenChanged(*oldParent);
+        if (newParent != nullptr) observer->ChildrenChanged(*newParent);
+        observer->ParentChanged(*this);
+    }
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -88,6 +99,8 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + clamped, this);
+    HierarchyObserver* observer = Observer();
+    if (observer != nullptr && parent_ != nullptr) observer->ChildrenChanged(*parent_);
 }
 
 void Transform::SetAsLastSibling() {

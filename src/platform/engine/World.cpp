@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ExceptionText.h"
@@ -47,6 +48,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     Attach(*object, transform, false);
     transform->parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(transform.get());
+    if (observer_ != nullptr && parent != nullptr) observer_->ChildrenChanged(*parent);
     return *object;
 }
 
@@ -59,27 +61,52 @@ void World::Attach(SceneObject& object, const std::shared_ptr<Component>& compon
     component->owner_ = &object;
     object.components_.push_back(component);
     components_.push_back(component);
+    if (typeid(*component) == typeid(Camera)) cameras_.emplace_back(std::static_pointer_cast<Camera>(component));
+    if (observer_ != nullptr) observer_->ComponentAttached(*component);
     if (runHooks) Refresh(*component);
 }
 
 void World::Refresh(SceneObject& object) {
-    for (const auto& member : TreeOf(object)) {
+    const int generation = ++treeGeneration_;
+    std::vector<std::pair<std::shared_ptr<SceneObject>, bool>> tree;  // pre-order, with the activity
+    std::vector<std::pair<Transform*, bool>> pending{
+        {&object.TransformRef(), object.ActiveInHierarchy()}};
+    while (!pending.empty()) {
+        const auto [transform, active] = pending.back();
+        pending.pop_back();
+        SceneObject& member = *transform->GetSceneObject();
+        tree.emplace_back(std::static_pointer_cast<SceneObject>(member.shared_from_this()), active);
+        for (int child = transform->ChildCount() - 1; child >= 0; --child) {
+            Transform* childTransform = transform->children_[child];
+            pending.emplace_back(childTransform, active && childTransform->GetSceneObject()->activeSelf_);
+        }
+    }
+    for (const auto& [member, active] : tree) {
         if (member->IsDestroyed()) continue;
         const auto components = member->components_;
-        for (const auto& component : components) Refresh(*component);
+        for (const auto& component : components) Refresh(*component, active, generation);
     }
 }
 
 void World::Refresh(Component& component) {
+    if (component.owner_ == nullptr) return;
+    Refresh(component, component.owner_->ActiveInHierarchy(), treeGeneration_);
+}
+
+bool World::ActiveSince(const SceneObject& object, bool active, int generation) const {
+    return generation == treeGeneration_ ? active : object.ActiveInHierarchy();
+}
+
+void World::Refresh(Component& component, bool activeInHierarchy, int generation) {
     if (component.IsDestroyed() || component.destroying_ || component.owner_ == nullptr) return;
     SceneObject& object = *component.owner_;
     if (object.destroying_) return;
-    if (object.ActiveInHierarchy() && !component.woken_) {
+    if (ActiveSince(object, activeInHierarchy, generation) && !component.woken_) {
         component.woken_ = true;
         CallHook(component, "OnWake", [&] { component.OnWake(); });
         if (component.IsDestroyed() || component.destroying_) return;
     }
-    const bool active = object.ActiveInHierarchy();
+    const bool active = ActiveSince(object, activeInHierarchy, generation);
     const bool shouldRun = active && component.enabled_;
     if (shouldRun && !component.running_) {
         component.running_ = true;
@@ -144,6 +171,11 @@ void World::DestroyAll() {
     Compact();
 }
 
+const std::vector<Ref<Camera>>& World::Cameras() {
+    std::erase_if(cameras_, [](const Ref<Camera>& camera) { return !camera; });
+    return cameras_;
+}
+
 std::vector<Ref<Component>> World::Components() const {
     std::vector<Ref<Component>> live;
     live.reserve(components_.size());
@@ -154,11 +186,11 @@ std::vector<Ref<Component>> World::Components() const {
 }
 
 void World::RunStarts() {
-    for (const auto& component : Snapshot()) {
-        if (component->IsDestroyed() || !component->running_ || component->started_) continue;
-        component->started_ = true;
-        CallHook(*component, "OnStart", [&] { component->OnStart(); });
-    }
+    ForEachRunning("OnStart", [](Component& component) {
+        if (component.started_) return;
+        component.started_ = true;
+        component.OnStart();
+    });
 }
 
 void World::RunFixedFrame(float fixedDt) {
@@ -175,11 +207,16 @@ void World::RunLateFrame(float dt) {
 
 void World::ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook,
                            bool startedOnly) {
-    for (const auto& component : Snapshot()) {
-        if (component->IsDestroyed() || !component->running_) continue;
-        if (startedOnly && !component->started_) continue;
-        CallHook(*component, hookName, [&] { hook(*component); });
+    // Entries stay in place while the pass runs (Compact waits for its end); new ones come after `count`.
+    ++passDepth_;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component& component = *components_[i];
+        if (component.IsDestroyed() || !component.running_) continue;
+        if (startedOnly && !component.started_) continue;
+        CallHook(component, hookName, [&] { hook(component); });
     }
+    if (--passDepth_ == 0 && compactPending_) Compact();
 }
 
 void World::PostRender(SceneObject& cameraObject) {
@@ -238,6 +275,7 @@ void World::DestroyComponent(Component& component) {
     }
     Engine::Current().Routines().StopAll(component);
     if (component.woken_) CallHook(component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (observer_ != nullptr) observer_->ComponentDetached(component);
     std::erase_if(component.owner_->components_, [&](const auto& held) { return held.get() == &component; });
     component.owner_ = nullptr;
     component.MarkDestroyed();
@@ -245,6 +283,7 @@ void World::DestroyComponent(Component& component) {
 
 void World::Detach(Transform& transform) {
     std::erase(transform.SiblingList(), &transform);
+    if (observer_ != nullptr && transform.parent_ != nullptr) observer_->ChildrenChanged(*transform.parent_);
     transform.parent_ = nullptr;
 }
 
@@ -261,12 +300,10 @@ void World::Release(SceneObject& object) {
 }
 
 void World::Compact() {
+    compactPending_ = passDepth_ > 0;
+    if (compactPending_) return;
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
     std::erase_if(components_, [](const auto& component) { return component->IsDestroyed(); });
-}
-
-std::vector<std::shared_ptr<Component>> World::Snapshot() const {
-    return components_;
 }
 
 }  // namespace engine

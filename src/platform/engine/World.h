@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/HierarchyObserver.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
+
+class Camera;
 
 // The engine's store of scene objects and components: creation, the activation rules that drive the
 // component hooks, destruction, and the per-frame fan-out of hooks. Internal to the engine.
@@ -41,15 +44,20 @@ public:
     void DestroyAll();
 
     std::vector<Transform*>& Roots() { return roots_; }
+    // Told of tree changes; null for none. It must outlive its registration.
+    void SetObserver(HierarchyObserver* observer) { observer_ = observer; }
+    HierarchyObserver* Observer() const { return observer_; }
     // Live components in creation order.
     std::vector<Ref<Component>> Components() const;
+    // Live cameras in creation order.
+    const std::vector<Ref<Camera>>& Cameras();
 
     void RunStarts();
     void RunFixedFrame(float fixedDt);
     void RunFrame(float dt);
     void RunLateFrame(float dt);
     // Calls `hook` on every active and enabled component (with startedOnly, only those whose OnStart has
-    // run), in creation order.
+    // run), in creation order; components added meanwhile wait for the next pass.
     void ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook,
                         bool startedOnly = false);
     // OnPostRender of the active and enabled components of a camera's object.
@@ -59,17 +67,26 @@ public:
     static void CallHook(Component& component, const char* hookName, const std::function<void()>& hook);
 
 private:
+    // Brings `component` in line with the state of its object, active in the hierarchy as `active` says
+    // unless a hook changed the tree since `generation`.
+    void Refresh(Component& component, bool active, int generation);
+    bool ActiveSince(const SceneObject& object, bool active, int generation) const;
     void DestroyObject(SceneObject& object);
     void DestroyComponent(Component& component);
-    static void Detach(Transform& transform);
+    void Detach(Transform& transform);
     void Release(SceneObject& object);
+    // Drops destroyed entries, or, while a pass walks the components, once it ends.
     void Compact();
-    std::vector<std::shared_ptr<Component>> Snapshot() const;
 
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<Transform*> roots_;
     std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<Ref<Camera>> cameras_;
+    HierarchyObserver* observer_ = nullptr;
+    int treeGeneration_ = 0;  // counts the activity refreshes, so a walk sees a hook's change
+    int passDepth_ = 0;
+    bool compactPending_ = false;
 };
 
 }  // namespace engine

@@ -16,9 +16,10 @@ struct LayoutPass {
     std::vector<Ref<ContentSizeFitter>> fitters;  // pre-order
     std::vector<Ref<LayoutGroup>> groups;         // pre-order
 
+    // `transform`'s subtree, whose parent is active in the hierarchy.
     void Collect(Transform& transform) {
         SceneObject& object = *transform.GetSceneObject();
-        if (!object.ActiveInHierarchy()) return;
+        if (!object.ActiveSelf()) return;
         for (const auto& fitter : object.GetComponents<ContentSizeFitter>()) {
             if (fitter->Enabled()) fitters.push_back(fitter);
         }
@@ -41,15 +42,9 @@ struct LayoutPass {
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& root) {
-    if (!root) return;
+    if (!root || !root->GetSceneObject()->ActiveInHierarchy()) return;
     LayoutPass pass;
     pass.Collect(*root->GetTransform());
-    pass.Apply();
-}
-
-void LayoutRebuilder::RebuildAll() {
-    LayoutPass pass;
-    for (const Ref<SceneObject>& root : SceneManager::GetRootSceneObjects()) pass.Collect(root->TransformRef());
     pass.Apply();
 }
 

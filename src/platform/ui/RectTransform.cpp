@@ -4,8 +4,16 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectCache.h"
 
 namespace engine {
+namespace {
+
+Ref<RectTransform> RectOf(const Transform& transform) {
+    return transform.GetSceneObject()->GetComponent<RectTransform>();
+}
+
+}  // namespace
 
 Ref<RectTransform> RectTransform::Of(const Ref<SceneObject>& object) {
     if (!object) return {};
@@ -14,32 +22,40 @@ Ref<RectTransform> RectTransform::Of(const Ref<SceneObject>& object) {
 }
 
 void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
+    if (anchor == anchorMin_) return;
     const Rect before = GetRect();
     const glm::vec2 anchored = AnchoredPosition();
     anchorMin_ = anchor;
+    RectCache::Changed(*this);
     SetAnchoredPosition(anchored);
     KeepChildrenAnchored(before);
 }
 
 void RectTransform::SetAnchorMax(const glm::vec2& anchor) {
+    if (anchor == anchorMax_) return;
     const Rect before = GetRect();
     const glm::vec2 anchored = AnchoredPosition();
     anchorMax_ = anchor;
+    RectCache::Changed(*this);
     SetAnchoredPosition(anchored);
     KeepChildrenAnchored(before);
 }
 
 void RectTransform::SetPivot(const glm::vec2& pivot) {
+    if (pivot == pivot_) return;
     const Rect before = GetRect();
     const glm::vec2 anchored = AnchoredPosition();
     pivot_ = pivot;
+    RectCache::Changed(*this);
     SetAnchoredPosition(anchored);
     KeepChildrenAnchored(before);
 }
 
 void RectTransform::SetSizeDelta(const glm::vec2& sizeDelta) {
+    if (sizeDelta == sizeDelta_) return;
     const Rect before = GetRect();
     sizeDelta_ = sizeDelta;
+    RectCache::Changed(*this);
     KeepChildrenAnchored(before);
 }
 
@@ -81,7 +97,15 @@ glm::vec2 RectTransform::Size() const {
 }
 
 Rect RectTransform::GetRect() const {
-    return RectIn(ParentRect());
+    if (!RectCache::Enabled()) return RectIn(ParentRect());
+    RectCache::Entry& entry = RectCache::Of(*this);
+    if (!RectCache::Valid(entry)) {
+        entry.parentRect = ParentRect();
+        entry.rect = RectIn(entry.parentRect);
+        entry.generation = RectCache::Generation();
+        entry.valid = true;
+    }
+    return entry.rect;
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {
@@ -98,7 +122,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect parent = ParentRect();
     const float parentSize = i == 0 ? parent.width : parent.height;
     const glm::vec2 anchored = AnchoredPosition();
-    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    const float sizeDelta = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    if (sizeDelta == sizeDelta_[i]) return;
+    sizeDelta_[i] = sizeDelta;
+    RectCache::Changed(*this);
     SetAnchoredPosition(anchored);
 }
 
@@ -115,9 +142,11 @@ std::shared_ptr<Component> RectTransform::Clone() const {
 }
 
 Rect RectTransform::ParentRect() const {
+    if (RectCache::Enabled()) {
+        if (const RectCache::Entry& entry = RectCache::Of(*this); RectCache::Valid(entry)) return entry.parentRect;
+    }
     Ref<Transform> parent = GetTransform()->Parent();
-    if (!parent) return {};
-    Ref<RectTransform> parentRect = parent->GetSceneObject()->GetComponent<RectTransform>();
+    Ref<RectTransform> parentRect = parent ? RectOf(*parent) : Ref<RectTransform>();
     return parentRect ? parentRect->GetRect() : Rect{};
 }
 
@@ -132,7 +161,7 @@ void RectTransform::KeepChildrenAnchored(const Rect& before) {
     Ref<Transform> transform = GetTransform();
     for (int i = 0; i < transform->ChildCount(); ++i) {
         Ref<Transform> childTransform = transform->GetChild(i);
-        Ref<RectTransform> child = childTransform->GetSceneObject()->GetComponent<RectTransform>();
+        Ref<RectTransform> child = RectOf(*childTransform);
         if (!child) continue;
         const Rect childBefore = child->RectIn(before);
         const glm::vec2 shift = child->AnchorReferenceIn(after) - child->AnchorReferenceIn(before);

@@ -5,7 +5,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Lifecycle.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/engine/World.h"
+#include "platform/ui/RectCache.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,9 @@ std::unique_ptr<UIRuntime>& State() {
 UIRuntime& UIRuntime::Current() {
     if (!Driver() || !State()) {
         State() = std::make_unique<UIRuntime>();
+        Engine::Current().Objects().SetObserver(&State()->layout);
+        State()->layout.WatchExisting();
+        RectCache::DropAll();  // filled while no one watched the tree
         Ref<SceneObject> host = SceneObject::Create("UIRuntime");
         host->SetHideFromHierarchy(true);
         DontDestroyOnLoad(host);
@@ -50,7 +54,7 @@ UIRuntime* UIRuntime::Existing() {
 
 void UIRuntime::Tick(float dt) {
     tweens.Step(dt);
-    LayoutRebuilder::RebuildAll();
+    layout.Rebuild();
 }
 
 }  // namespace engine

@@ -5,13 +5,14 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/LayoutTracker.h"
 #include "platform/ui/TweenRunner.h"
 
 namespace engine {
 
 // The UI state of the current engine: the input switch, the pointer, the back key, the tweens. A new
 // engine starts with a fresh state. Each frame, after the late update, it steps the tweens and then
-// rebuilds the layouts (through a hidden object kept across scene loads). Main thread only.
+// runs the layouts that changed (through a hidden object kept across scene loads). Main thread only.
 class UIRuntime {
 public:
     struct Press {
@@ -34,6 +35,7 @@ public:
     Press press;
     std::vector<Ref<SceneObject>> hovered;  // the objects under the pointer, hit object first
     TweenRunner tweens;
+    LayoutTracker layout;
 
     void Tick(float dt);
 };
