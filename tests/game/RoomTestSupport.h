@@ -69,6 +69,7 @@ protected:
     void ServerBag(std::vector<std::pair<std::string, uint32_t>> items) {
         Bag bag;
         bag.set_cash(500);
+        bag.set_energy(20);  // a commit pays the room's entry
         for (const auto& [key, count] : items) (*bag.mutable_items())[key] = count;
         Server().Bags().SetBag(player, bag);
         bool answered = false;
