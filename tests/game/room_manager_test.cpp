@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameFixture.h"
 #include "RoomTestSupport.h"
 #include "game/commands/ServerCMD.h"
 #include "game/room/DecoratingRoomManager.h"
@@ -380,6 +381,13 @@ protected:
 
 TEST_F(RoomCommitTest, ACommitSendsEveryRowAndTellsOnceWithTheNewRecord) {
     ServerBag({{"100", 1}, {"200", 1}});
+    // The server checks a commit against the room's nodes: it is given those this test files.
+    std::vector<RoomNode> nodes(2);
+    for (uint32_t id = 1; id <= 2; ++id) {
+        nodes[id - 1].set_node_id(id);
+        nodes[id - 1].set_room_id(static_cast<uint32_t>(kRoom));
+    }
+    Server().Rooms().AddLiveRoom(player, *GameFixture::FindRoom(static_cast<uint32_t>(kRoom)), nodes);
     ASSERT_TRUE(Load());
     room.AddItem(1, kTable);
     room.AddItem(2, kVase);
