@@ -61,7 +61,8 @@ protected:
         std::shared_ptr<ItemBase> cell = picker.itemListInHomeBag->GetItemBaseByGoodsId(itemId);
         if (!cell) cell = picker.itemListInHomeShop->GetItemBaseByGoodsId(itemId);
         ASSERT_TRUE(cell) << itemId;
-        TapOn(cell->_btnBg->GetSceneObject());
+        // The cell may lie scrolled out of the picker's view: it takes the click as a tap on it would.
+        ASSERT_TRUE(engine::EventSystem::Click(cell->_btnBg->GetSceneObject()));
         ASSERT_TRUE(PlayUntil([&] { return room.IsCurrentRoomReady(true); }));
         Settle();
     }
