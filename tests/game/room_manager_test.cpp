@@ -387,7 +387,7 @@ TEST_F(RoomCommitTest, ACommitSendsEveryRowAndTellsOnceWithTheNewRecord) {
         nodes[id - 1].set_node_id(id);
         nodes[id - 1].set_room_id(static_cast<uint32_t>(kRoom));
     }
-    Server().Rooms().AddLiveRoom(player, *GameFixture::FindRoom(static_cast<uint32_t>(kRoom)), nodes);
+    Server().Rooms().AddLiveRoom(player, *localserver::GameFixture::FindRoom(static_cast<uint32_t>(kRoom)), nodes);
     ASSERT_TRUE(Load());
     room.AddItem(1, kTable);
     room.AddItem(2, kVase);
