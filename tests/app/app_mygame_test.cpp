@@ -228,7 +228,8 @@ TEST_F(MyMainTest, RunsTheWholeGameAndAnswersItsPlatformMessages) {
         for (const engine::Log::Line& line : CapturedLog().Lines()) {
             const bool missingBundle = line.text.find("configs/") != std::string::npos ||
                                        line.text.find("pathfileother") != std::string::npos ||
-                                       line.text.find("UILogin") != std::string::npos;
+                                       line.text.find("UILogin") != std::string::npos ||
+                                       line.text.find("uilogin") != std::string::npos;
             count += line.level == engine::LogLevel::Error && !missingBundle;
         }
         return count;

@@ -312,7 +312,7 @@ bool VersionManager::SaveInitialVersionFileToDownloadPath(const std::vector<std:
     const std::shared_ptr<VersionInfo> builtin = TryParse(*builtinText, BuiltinVersionPath);
     if (!builtin) return false;
     for (const std::string& name : failedBundles)
-        engine::Log::Error("VersionManager: the packed bundle " + name + ".ab could not be copied; it is fetched");
+        engine::Log::Warning("VersionManager: the packed bundle " + name + ".ab could not be copied; it is fetched");
     DropEntries(*builtin, failedBundles);
     WriteLocalFile(builtin->ToJson());
     localVersionFile = builtin;

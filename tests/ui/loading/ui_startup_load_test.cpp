@@ -217,7 +217,7 @@ TEST_F(StartupLoadTest, ABundleTheFirstRunCopyMissedIsFetchedInTheSameRun) {
     ASSERT_TRUE(PlayUntil([&] { return !screen; }));
     EXPECT_FALSE(Box());
     EXPECT_EQ(mainSceneLoads, 1);
-    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Error, "the packed bundle ui/shop.ab could not be copied"));
+    EXPECT_TRUE(CapturedLog().Contains(engine::LogLevel::Warning, "the packed bundle ui/shop.ab could not be copied"));
     EXPECT_EQ(Fetched("ui/shop.ab"), 1u);
     EXPECT_EQ(Fetched(".ab"), 1u);
     EXPECT_TRUE(fs::exists(DownloadFile("ui/shop.ab")));
