@@ -181,7 +181,8 @@ TEST_F(MailWindowTest, AScoreThatIsNoNumberLeavesTheRestOfTheMailWorking) {
         EXPECT_TRUE(Shown(Part(*window, "rating"))) << "the claim button, named by the mail id";
         EXPECT_EQ(window->_awards.size(), 1u);
         EXPECT_EQ(MailState("rating"), 1);
-        EXPECT_EQ((*CachedEmail::Instance().DicMail().Find("rating"))->mail_status(), Mail::CLAIMED);
+        EXPECT_NE((*CachedEmail::Instance().DicMail().Find("rating"))->mail_status(), Mail::CLAIMED)
+            << "a mail with rewards is claimed only by its claim";
         Close();
         Frames(1);
         MirelSDK::StorageManager::Instance()->GetStorage<StorageDomora>()->MailData().MailState().Remove("rating");
