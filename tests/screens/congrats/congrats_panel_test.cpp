@@ -65,10 +65,23 @@ protected:
         ServerCMD::GetBagAll([&](const std::any&) { answered = true; });
         ASSERT_TRUE(PlayUntil([&] { return answered; }));
     }
+    // The server checks a commit against the room's nodes: it is given the nodes this test fills.
+    void GiveTheServerTheNodes(uint32_t roomId, const std::vector<std::pair<int32_t, int32_t>>& items) {
+        std::vector<RoomNode> nodes;
+        for (const auto& [node, item] : items) {
+            nodes.emplace_back();
+            nodes.back().set_node_id(static_cast<uint32_t>(node));
+            nodes.back().set_room_id(roomId);
+        }
+        Room record;
+        record.set_room_id(roomId);
+        session.Server().Rooms().AddLiveRoom(player, record, nodes);
+    }
     // The loaded room with the items on their nodes, committed through the room page.
     engine::Ref<Panel> CommitThroughThePage(uint32_t roomId,
                                             const std::vector<std::pair<int32_t, int32_t>>& items) {
         EXPECT_TRUE(Load(roomId));
+        GiveTheServerTheNodes(roomId, items);
         for (const auto& [node, item] : items) {
             room.AddItem(node, item);
             EXPECT_TRUE(PlayUntil([&] { return room.IsCurrentRoomReady(true); }));
