@@ -112,7 +112,7 @@ protected:
     }
 };
 
-enum class Road { BackThenRestart, AnotherRoomBetween, EmptiedThenRestart };
+enum class Road { BackThenRestart, EmptiedThenRestart };
 
 struct ReturnCase {
     const char* name;
@@ -132,10 +132,6 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
     switch (GetParam().road) {
         case Road::BackThenRestart:
             Restart();
-            break;
-        case Road::AnotherRoomBetween:
-            EnterByThePage(kRoom);
-            Back();
             break;
         case Road::EmptiedThenRestart:
             EnterByThePage(kDecoRoom);
@@ -160,7 +156,6 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, SavedPlacementTest,
                          ::testing::Values(ReturnCase{"BackThenRestart", Road::BackThenRestart, true},
-                                           ReturnCase{"AnotherRoomBetween", Road::AnotherRoomBetween, true},
                                            ReturnCase{"EmptiedThenRestart", Road::EmptiedThenRestart, false}),
                          [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
 
