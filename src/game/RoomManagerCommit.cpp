@@ -32,8 +32,9 @@ bool RoomManager::CheckCommit() const {
     if (_curRoomNodeItem) {
         for (const auto& [nodeId, record] : *_curRoomNodeItem) {
             if (record->isFromAds) continue;
+            const int32_t itemId = record->itemTId;
             const auto found = std::find_if(counts.begin(), counts.end(),
-                                            [&](const auto& count) { return count.first == record->itemTId; });
+                                            [itemId](const auto& count) { return count.first == itemId; });
             if (found == counts.end()) {
                 counts.emplace_back(record->itemTId, 1);
             } else {

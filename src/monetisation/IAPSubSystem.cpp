@@ -210,8 +210,9 @@ void IAPSubSystem::TryUpdateResByPayment() {
     Guarded([this] {
         _unfulfilledTransactionId = ReadTransactions(MirelSDK::Utils::ReadFromLocal(unUpdateTransActionPrefKey, ""));
         if (!_unfulfilledTransactionId) return;
-        for (const auto& [transactionId, productId] : *_unfulfilledTransactionId) {
-            const TableShop* found = _id2Cfgs.Find(productId);
+        for (const auto& claim : *_unfulfilledTransactionId) {
+            const auto transactionId = claim.first;
+            const TableShop* found = _id2Cfgs.Find(claim.second);
             const std::optional<TableShop> row = found ? std::optional<TableShop>(*found) : std::nullopt;
             ServerCMD::UpdateResourceOnPayment(found, transactionId, [this, transactionId, row](bool claimed) {
                 if (!claimed) return;

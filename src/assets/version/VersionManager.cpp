@@ -322,10 +322,11 @@ bool VersionManager::SaveInitialVersionFileToDownloadPath(const std::vector<std:
 void VersionManager::DropEntries(VersionInfo& versions, const std::vector<std::string>& bundleNames) {
     for (auto& [groupName, group] : versions.ResGroups) {
         VersionItemInfo::BundleMap kept;
-        for (const auto& [key, entry] : group.AssetBundles) {
+        for (const auto& bundle : group.AssetBundles) {
+            const std::string& key = bundle.first;
             const bool listed = std::ranges::any_of(
                 bundleNames, [&key](const std::string& name) { return engine::AsciiCase::Equal(key, name + ".ab"); });
-            if (!listed) kept.TryAdd(key, entry);
+            if (!listed) kept.TryAdd(key, bundle.second);
         }
         group.Refresh(kept);
     }

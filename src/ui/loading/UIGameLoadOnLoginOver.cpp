@@ -112,7 +112,9 @@ void UIGameLoadOnLoginOver::StartOtherStage() {
 void UIGameLoadOnLoginOver::RunStage(Stage stage) {
     const auto finished = std::make_shared<size_t>(0);
     const TaskTable tasks = stage.tasks;
-    for (const auto& [task, weight] : tasks) {
+    for (const auto& entry : tasks) {
+        const auto task = entry.first;
+        const auto weight = entry.second;
         (this->*task)([self = SelfRef<UIGameLoadOnLoginOver>(), stage, finished, task, weight](bool success) {
             if (self) self->OnTaskDone(stage, finished, task, weight, success);
         });
