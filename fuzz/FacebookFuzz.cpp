@@ -20,7 +20,7 @@ void RefreshUser(const std::string& rawResult) {
     const auto client = std::make_shared<engine::FacebookLocalClient>();
     client->SetGraphReply(Mirelkit::FacebookSDKPlugin::kMeQuery, {"", rawResult});
     const auto dispatcher = std::make_shared<Mirelkit::UserLoginDispatcher>();
-    const auto plugin = std::make_shared<Mirelkit::FacebookSDKPlugin>(dispatcher, *client);
+    const auto plugin = std::make_shared<Mirelkit::FacebookSDKPlugin>(dispatcher, client);
     plugin->Initialize();
     plugin->Login({2});
     fuzz::Frames(2);
