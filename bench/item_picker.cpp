@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,41 +32,10 @@ namespace {
 constexpr int kItems = 2000;
 constexpr int kType = 7;
 
-// The shipped cell's root object, as JSON text.
-std::string CellJson(const std::string& name) {
-    const auto bytes = engine::FileBytes::Read(std::filesystem::path(HD_SOURCE_DIR) /
-                                               "content/UI/Remote/Prefabs" / (name + ".json"));
-    return nlohmann::ordered_json::parse(std::string(bytes->begin(), bytes->end()))["root"].dump();
-}
-
-// The looks of a tab button.
-constexpr const char* kTabStates =
-    R"(,"children":[{"name":"StateActivate","children":[{"name":"LabelLight","components":[{"type":"Text"}]}]},
-                   {"name":"StateUnactivate","children":[{"name":"LabelGrey","components":[{"type":"Text"}]}]}])";
-
-// The store's type list, above the picker.
-constexpr const char* kStoreTypes =
-    R"({"name":"UIGameStoreTypes","children":[{"name":"GoodsScrollView","children":[{"name":"Viewport",
-        "children":[{"name":"GoodsGrid"}]}]}]})";
-
-// The store's picker area: the scroll view with the Own and Shop grids, each holding the shipped cell.
-std::string PickerArea(const std::string& name, const std::string& cell) {
-    const std::string grid =
-        R"(,"rect":{"anchorMin":[0,1],"anchorMax":[0,1],"pivot":[0,1],"sizeDelta":[1000,0]},
-        "components":[{"type":"GridLayoutGroup","cellSize":[220,260],"spacing":[20,10],"constraint":"FixedColumnCount","constraintCount":4}],
-        "children":[)" +
-        cell + "]}";
-    return R"({"name":")" + name + R"(","children":[{"name":"ChooseGoodsItem","children":[
-        {"name":"BtnGroup","children":[{"name":"BtnOwn")" + kTabStates + R"(},{"name":"BtnShop")" + kTabStates +
-           R"(},{"name":"BtnSlider","components":[{"type":"Slider"}]}]},
-        {"name":"GoodsScrollView","rect":{"sizeDelta":[1000,1000]},
-         "components":[{"type":"ScrollRect","content":"Viewport/GridV","viewport":"Viewport"}],
-         "children":[{"name":"Viewport","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"pivot":[0,1],"sizeDelta":[0,0]},
-           "children":[{"name":"GridV","rect":{"anchorMin":[0,1],"anchorMax":[0,1],"pivot":[0,1],"sizeDelta":[1000,200000]},
-             "children":[{"name":"BarOwn"},{"name":"GoodsGridOwn")" +
-           grid + R"(,{"name":"BarShop"},{"name":"GoodsGridShop")" + grid +
-           R"(,{"name":"NoItemsLabel"}]}]}]}]},
-        {"name":"ChooseTypes","active":false},{"name":"SearchCondition"},{"name":"BtnFind"}]})";
+// A shipped template, read from content/ as the bundles hold it.
+std::shared_ptr<engine::Template> ShippedTemplate(const std::string& path) {
+    const auto bytes = engine::FileBytes::Read(std::filesystem::path(HD_SOURCE_DIR) / "content" / (path + ".json"));
+    return engine::Template::Parse(std::string(bytes->begin(), bytes->end()));
 }
 
 struct PickerWorld {
@@ -82,14 +50,14 @@ struct PickerWorld {
         resources.SetAlwaysCache(true);
         // The resource manager takes the table loader over; the tables still come from content/configs.
         BenchGameWorld::ReadTablesFromContent();
-        const std::string cell = CellJson(ItemListBase::TemplateName());
-        const auto window = engine::Template::Parse(
-            R"({"kind":"template","root":{"name":"UIGameStore","children":[)" + std::string(kStoreTypes) + "," +
-            PickerArea("SelectUI", cell) + "," + PickerArea("SelectUIIPAD", cell) + "]}}");
-        Cache("UI/Bench/UIGameStore", window);
-        Cache(ItemBase::kTemplatePath,
-              engine::Template::Parse(R"({"kind":"template","root":{"name":"GoodsItem"}})"));
-        for (const char* sprite : {"ui_pic_awake_loading", "ui_common_icon_cash"}) {
+        Cache("UI/Bench/UIGameStore", ShippedTemplate("UI/Store/UIGameStore"));
+        Cache(ItemBase::kTemplatePath, ShippedTemplate(ItemBase::kTemplatePath));
+        Cache(UIGameStoreController::kTypeItemTemplate, ShippedTemplate(UIGameStoreController::kTypeItemTemplate));
+        for (const char* sprite : {"ui_pic_awake_loading", "ui_common_icon_cash", "ui_search_types_btn_material01",
+                                   "ui_search_types_btn_material02", "ui_search_types_btn_color01",
+                                   "ui_search_types_btn_color02", "ui_color_white", "ui_color_grey",
+                                   "ui_color_brown", "ui_shop_type_table", "ui_shop_type_sofa", "ui_shop_type_rug",
+                                   "ui_shop_type_lamp"}) {
             Cache(
                 std::string("UI/Bench/") + sprite,
                 std::make_shared<engine::Sprite>(sprite, nullptr, engine::Rect{0, 0, 4, 4}, glm::vec2(0.5f)));
