@@ -109,7 +109,7 @@ PaymentService::ClaimOutcome PaymentService::ClaimTransaction(int64_t playerId, 
                                                       int64_t{Payment::VERIFIED}, int64_t{Payment::FULFILLED}});
     Payment payment;
     if (!stored || !payment.ParseFromString(std::get<std::string>(*stored))) return {};
-    if (_claimed->QueryValue({std::string_view(transactionId)})) return {Claim::AlreadyClaimed, payment.product_id()};
+    if (_claimed->QueryValue({std::string_view(transactionId)})) return {Claim::AlreadyClaimed, payment.product_id(), std::nullopt};
     _claim->Execute({std::string_view(transactionId)});
     const auto credit = _creditOf->QueryValue({std::string_view(payment.payment_id())});
     return {Claim::Claimed, payment.product_id(),
