@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,11 +19,11 @@ class Transform;
 // OnWake once, when the component is on an object active in the hierarchy (at AddComponent, or at the
 // object's first activation); OnEnable whenever it becomes active and enabled; OnStart once, before its
 // first OnFrame (at the start of the next frame); OnFixedFrame once per whole fixed step of the
-// accumulated frame time, before OnFrame; OnFrame and OnLateFrame every frame while active and enabled; OnDisable when it stops being active and enabled; OnDestroy when destroyed, if it had woken.
-// OnPause and OnFocus reach active and enabled components when the application pauses or loses focus;
-// OnPostRender reaches the components of a camera's object after the camera renders; OnGui runs once
-// per GUI event after the render step.
-// An exception escaping a hook is logged as an error and the frame goes on.
+// accumulated frame time, before OnFrame; OnFrame and OnLateFrame every frame while active and enabled;
+// OnDisable when it stops being active and enabled; OnDestroy when destroyed, if it had woken. OnPause and
+// OnFocus reach active and enabled components when the application pauses or loses focus; OnPostRender
+// reaches the components of a camera's object after the camera renders; OnGui runs once per GUI event after
+// the render step. An exception escaping a hook is logged as an error and the frame goes on.
 class Component : public Object {
 public:
     Component();
@@ -65,17 +66,18 @@ protected:
     virtual void OnWake() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
+    // The per-frame hooks' defaults mark themselves unused, so the frame passes skip this component after.
     // The fixed-rate update, with Time::fixedDeltaTime.
-    virtual void OnFixedFrame(float fixedDt) {}
-    virtual void OnFrame(float dt) {}
-    virtual void OnLateFrame(float dt) {}
+    virtual void OnFixedFrame(float fixedDt) { unusedHooks_ |= kFixedFrameHook; }
+    virtual void OnFrame(float dt) { unusedHooks_ |= kFrameHook; }
+    virtual void OnLateFrame(float dt) { unusedHooks_ |= kLateFrameHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPause(bool paused) {}
     virtual void OnFocus(bool focused) {}
     virtual void OnPostRender() {}
     // Once per GUI event of a frame, after the render step (see gui/ImmediateGui.h).
-    virtual void OnGui() {}
+    virtual void OnGui() { unusedHooks_ |= kGuiHook; }
 
 private:
     friend class World;
@@ -87,6 +89,15 @@ private:
     bool running_ = false;  // OnEnable called without a matching OnDisable
     bool started_ = false;
     bool destroying_ = false;
+
+    enum FrameHook : uint8_t {
+        kNoHook = 0,
+        kFixedFrameHook = 1,
+        kFrameHook = 2,
+        kLateFrameHook = 4,
+        kGuiHook = 8
+    };
+    uint8_t unusedHooks_ = kNoHook;
 };
 
 }  // namespace engine

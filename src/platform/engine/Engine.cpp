@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/engine/ExceptionText.h"
-#include "platform/engine/gui/ImmediateGui.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/engine/gui/ImmediateGui.h"
 
 namespace engine {
 namespace {
@@ -76,7 +76,8 @@ void Engine::Step(float dt) {
     Time::BeginFrame(dt);
     CallRegistered(pollers_, "a platform poller", [](const auto& poller) { poller(); });
     world_->RunStarts();
-    for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) world_->RunFixedFrame(Time::fixedDeltaTime());
+    for (int steps = Time::TakeFixedSteps(); steps > 0; --steps)
+        world_->RunFixedFrame(Time::fixedDeltaTime());
     world_->RunFrame(Time::deltaTime());
     routines_->ResumeFrameWaits();
     world_->RunLateFrame(Time::deltaTime());
@@ -125,14 +126,16 @@ void Engine::Quit() {
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    world_->ForEachRunning("OnPause", [paused](Component& component) { component.OnPause(paused); });
+    world_->ForEachRunning("OnPause", Component::kNoHook,
+                           [paused](Component& component) { component.OnPause(paused); });
 }
 
 void Engine::SetFocus(bool focused) {
     if (focused_ == focused) return;
     focused_ = focused;
     Application::SetFocused(focused);
-    world_->ForEachRunning("OnFocus", [focused](Component& component) { component.OnFocus(focused); });
+    world_->ForEachRunning("OnFocus", Component::kNoHook,
+                           [focused](Component& component) { component.OnFocus(focused); });
 }
 
 EventToken Engine::AddPoller(std::function<void()> poller) {
@@ -176,7 +179,8 @@ void Engine::RunGuiEvents() {
     for (const GuiEventType type : {GuiEventType::Layout, GuiEventType::Input}) {
         if (type == GuiEventType::Input && !withInput) break;
         ImmediateGui::BeginPass(type);
-        world_->ForEachRunning("OnGui", [](Component& component) { component.OnGui(); }, true);
+        world_->ForEachRunning(
+            "OnGui", Component::kGuiHook, [](Component& component) { component.OnGui(); }, true);
         ImmediateGui::EndPass();
     }
 }

@@ -61,7 +61,8 @@ void World::Attach(SceneObject& object, const std::shared_ptr<Component>& compon
     component->owner_ = &object;
     object.components_.push_back(component);
     components_.push_back(component);
-    if (typeid(*component) == typeid(Camera)) cameras_.emplace_back(std::static_pointer_cast<Camera>(component));
+    if (typeid(*component) == typeid(Camera))
+        cameras_.emplace_back(std::static_pointer_cast<Camera>(component));
     if (observer_ != nullptr) observer_->ComponentAttached(*component);
     if (runHooks) Refresh(*component);
 }
@@ -69,8 +70,7 @@ void World::Attach(SceneObject& object, const std::shared_ptr<Component>& compon
 void World::Refresh(SceneObject& object) {
     const int generation = ++treeGeneration_;
     std::vector<std::pair<std::shared_ptr<SceneObject>, bool>> tree;  // pre-order, with the activity
-    std::vector<std::pair<Transform*, bool>> pending{
-        {&object.TransformRef(), object.ActiveInHierarchy()}};
+    std::vector<std::pair<Transform*, bool>> pending{{&object.TransformRef(), object.ActiveInHierarchy()}};
     while (!pending.empty()) {
         const auto [transform, active] = pending.back();
         pending.pop_back();
@@ -186,7 +186,7 @@ std::vector<Ref<Component>> World::Components() const {
 }
 
 void World::RunStarts() {
-    ForEachRunning("OnStart", [](Component& component) {
+    ForEachRunning("OnStart", Component::kNoHook, [](Component& component) {
         if (component.started_) return;
         component.started_ = true;
         component.OnStart();
@@ -194,18 +194,23 @@ void World::RunStarts() {
 }
 
 void World::RunFixedFrame(float fixedDt) {
-    ForEachRunning("OnFixedFrame", [fixedDt](Component& component) { component.OnFixedFrame(fixedDt); }, true);
+    ForEachRunning(
+        "OnFixedFrame", Component::kFixedFrameHook,
+        [fixedDt](Component& component) { component.OnFixedFrame(fixedDt); }, true);
 }
 
 void World::RunFrame(float dt) {
-    ForEachRunning("OnFrame", [dt](Component& component) { component.OnFrame(dt); }, true);
+    ForEachRunning(
+        "OnFrame", Component::kFrameHook, [dt](Component& component) { component.OnFrame(dt); }, true);
 }
 
 void World::RunLateFrame(float dt) {
-    ForEachRunning("OnLateFrame", [dt](Component& component) { component.OnLateFrame(dt); }, true);
+    ForEachRunning(
+        "OnLateFrame", Component::kLateFrameHook, [dt](Component& component) { component.OnLateFrame(dt); },
+        true);
 }
 
-void World::ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook,
+void World::ForEachRunning(const char* hookName, uint8_t hookBit, const std::function<void(Component&)>& hook,
                            bool startedOnly) {
     // Entries stay in place while the pass runs (Compact waits for its end); new ones come after `count`.
     ++passDepth_;
@@ -213,7 +218,7 @@ void World::ForEachRunning(const char* hookName, const std::function<void(Compon
     for (size_t i = 0; i < count; ++i) {
         Component& component = *components_[i];
         if (component.IsDestroyed() || !component.running_) continue;
-        if (startedOnly && !component.started_) continue;
+        if ((startedOnly && !component.started_) || (component.unusedHooks_ & hookBit) != 0) continue;
         CallHook(component, hookName, [&] { hook(component); });
     }
     if (--passDepth_ == 0 && compactPending_) Compact();

@@ -57,8 +57,9 @@ public:
     void RunFrame(float dt);
     void RunLateFrame(float dt);
     // Calls `hook` on every active and enabled component (with startedOnly, only those whose OnStart has
-    // run), in creation order; components added meanwhile wait for the next pass.
-    void ForEachRunning(const char* hookName, const std::function<void(Component&)>& hook,
+    // run) that has not left the per-frame hook `hookBit` unused, in creation order; components added
+    // meanwhile wait for the next pass.
+    void ForEachRunning(const char* hookName, uint8_t hookBit, const std::function<void(Component&)>& hook,
                         bool startedOnly = false);
     // OnPostRender of the active and enabled components of a camera's object.
     void PostRender(SceneObject& cameraObject);
