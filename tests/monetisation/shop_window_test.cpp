@@ -119,6 +119,7 @@ TEST_F(ShopWindowTest, TheGemPageShowsTheShopPacksWithTheirMarksPricesAndSaleBon
 
     // Buying a pack runs the purchase entry, which answers with its box here.
     UIShopController::PopupGem(7);
+    Frames(1);  // the list lays its rows out in the frame, before the player sees them
     ASSERT_TRUE(Buy(ShownRow(Shop()->_goGemItemTemp, 0)));
     EXPECT_EQ(UISeam::Recorder().MsgBoxes().size(), 1u);
 }

@@ -237,6 +237,7 @@ TEST_F(RoomListTest, TheDiscountButtonShowsWhileTheSaleRunsAndHidesAtAZeroTick) 
         bool IsInDiscountTime() override { return true; }
     };
     Global::Hooks().popupOffers = std::make_shared<Discounting>();
+    guide.SetGuideFinish(Controller::kLiveGuideId);  // a player past the list's guide, which covers the buttons
     const auto list = Open();
     ASSERT_TRUE(Shown(list->UILimitedTimeDiscountButton));
     offers->countTime.Raise(TimeSpan::FromMinutes(75));
@@ -263,6 +264,7 @@ TEST_F(RoomListTest, ThePackAndTheDiscountButtonShownTogetherEachTakeTheirOwnTap
         asked.push_back(type);
         return type == PromotionPack::PackType::Conditional ? pack : nullptr;
     };
+    guide.SetGuideFinish(Controller::kLiveGuideId);
     const auto list = Open();
     ASSERT_TRUE(Shown(list->UIPromotionPackLevelButton));
     ASSERT_TRUE(Shown(list->UILimitedTimeDiscountButton));

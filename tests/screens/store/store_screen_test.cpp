@@ -50,6 +50,7 @@ TEST_F(StoreScreenTest, EveryTypeRowGetsAButtonThatOpensItsItemsBehindTheBackBut
     EXPECT_TRUE(TypeButton(store, 4));
     EXPECT_FALSE(Shown(BackButton()));
 
+    Frames(1);  // the grid lays its cells out in the frame, before the player sees them
     ASSERT_TRUE(ScriptedPlayer::TapNow(TypeButton(store, kTables)));
     const std::vector<BiEventHome> events = QueuedEvents();
     ASSERT_FALSE(events.empty());
@@ -66,6 +67,7 @@ TEST_F(StoreScreenTest, EveryTypeRowGetsAButtonThatOpensItsItemsBehindTheBackBut
 // The picker's tabs, both grids' cells and the filter panel's buttons, pressed where the player sees them.
 TEST_F(StoreScreenTest, ThePickersTabsCellsAndFilterButtonsTakeTheTapsOfAPlayer) {
     const auto store = OpenStore();
+    Frames(1);
     ASSERT_TRUE(ScriptedPlayer::TapNow(TypeButton(store, kTables)));
     Frames(3);
     SetChangeShopOrBag& picker = *store->_setChangeShopOrBag;
