@@ -69,6 +69,11 @@ const std::vector<Scene> kScenes{
     {"UIPiggyBankMain", "not buyable", {}, {"UIPiggyBankMain/ButtonGroup/BuyButton"}, {}},
     {"UIInHomeBottom", "the task panel", {}, {"Bottom/SpriteSelect/SelectUI", "BottomIPAD/SpriteSelect/SelectUI"}, {}},
     {"UIInHomeBottom", "the picker", {}, {"Bottom/SpriteSelect/MsgUI", "BottomIPAD/SpriteSelect/MsgUI"}, {}},
+    // A mail shows one of its four layouts, by what the mail holds.
+    {"UIPersonalEmail", "a mail with a picture, a text and rewards", {"Type1"}, {}, {}},
+    {"UIPersonalEmail", "a mail with a picture and a text", {"Type2"}, {}, {}},
+    {"UIPersonalEmail", "a mail with a text and rewards", {"Type3"}, {}, {}},
+    {"UIPersonalEmail", "a mail with a result", {"Type4"}, {}, {}},
     {"UIChapterSelect", "the activity buttons",
      {"ActivitiesButtonGroup/UIPromotionPackLevelButton", "ActivitiesButtonGroup/UIPromotionPackTimeButton",
       "ActivitiesButtonGroup/UILimitedTimeDiscountButton"},
