@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "MailService.h"
 #include "PlayerOptions.h"
 #include "PlayerScript.h"
 #include "client_road_fixture.h"
+#include "play_route_fixture.h"
+#include "platform/ui/RectTransform.h"
 #include "support/SourceDir.h"
 
 namespace {
@@ -153,6 +156,49 @@ TEST_F(PlayerToolTest, TheShippedRouteFromAFirstStartReachesTheRoomList) {
     StartClient();
     std::ostringstream out;
     EXPECT_TRUE(route->Run(player_, out)) << out.str();
+}
+
+// Past the tutorial and its lobby popups, a route claims the welcome mail and checks the top bar's cash,
+// scrolls the room list, types into the contact form and reads it back, and presses the back key, which
+// asks whether to leave the game.
+class PlayerRouteTest : public PlayRouteFixture {
+protected:
+    // Plays the route; fails with what it printed.
+    ::testing::AssertionResult Play(const std::string& text) {
+        std::string error;
+        const auto route = PlayerScript::Parse(text, error);
+        if (!route) return ::testing::AssertionFailure() << error;
+        std::ostringstream out;
+        if (!route->Run(player_, out)) return ::testing::AssertionFailure() << out.str();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(PlayerRouteTest, ARouteReadsTheTopBarScrollsTypesAndPressesBackAsAPlayer) {
+    ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList());
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondTutorialRoomToTheRoomList());
+    ASSERT_NO_FATAL_FAILURE(ClaimTheLobbyPopups());
+    const auto before = testsupport::ScriptedPlayer::TopBarNumbers();
+    ASSERT_TRUE(before);
+    const std::string cash = std::to_string(before->cash + localserver::MailService::kWelcomeMailCash);
+    ASSERT_TRUE(Play("guide\nwindow UIPersonal\nguide\nguide\nwindow UIPersonalEmail\nguide\nrequest CClaimMail\n"
+                     "window UIPublicRewardPanel\ntap UIPublicRewardPanel/BtnSure\nexpect topbar cash " + cash + "\n"
+                     "guide\nwindow UIChapterSelect\ngone UIPersonalEmail\n"));
+
+    const std::string list = "UIChapterSelect/LiveRoomScrollView";
+    const auto content = engine::RectTransform::Of(testsupport::ScriptedPlayer::Find(list + "/Viewport/RoomGrid"));
+    ASSERT_TRUE(content);
+    const float top = content->AnchoredPosition().y;
+    ASSERT_TRUE(Play("scroll " + list + " 0 150\n"));
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, top + 150) << "the live list is dragged up by 150 pixels";
+
+    const std::string field = "UIContactUs/ContactUS/Button/InputField";
+    EXPECT_TRUE(Play("tap UILobbyBottom/Bottom/BtnOwn\nwindow UIPersonal\ntap UIPersonal/Personal/BtnSetting\n"
+                     "window UIGameSetting\ntap UIGameSetting/Setting/Btncontactus\nwindow UIContactUs\n"
+                     "type " + field + " the lamp is broken\nexpect " + field + " the lamp is broken\n"
+                     "back\nwindow UIMsgBox\nexpect UIMsgBox/TxtContent Log out of this account? The game will restart.\n"
+                     "tap UIMsgBox/BtnClose\ngone UIMsgBox\nexpect " + field + " the lamp is broken\n"));
 }
 
 }  // namespace
