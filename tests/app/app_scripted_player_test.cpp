@@ -34,7 +34,7 @@ TEST_F(ScriptedPlayerTest, ATapWaitsUntilNothingCoversItsTargetAndNamesWhatTakes
 
     const auto covered = player_.Tap("Window/Go", 5);
     EXPECT_FALSE(covered);
-    EXPECT_NE(std::string(covered.message()).find("the tap goes to Cover/Dim"), std::string::npos)
+    EXPECT_NE(std::string(covered.message()).find("goes to Cover/Dim"), std::string::npos)
         << covered.message();
     EXPECT_NE(std::string(covered.message()).find("last requests: CLogin"), std::string::npos);
     EXPECT_EQ(*clicks, 0);
@@ -123,6 +123,14 @@ protected:
         MakeButton(screen, "Submit", {300, -600}, {200, 100})->onClick.Add([clicks = clicks_] { ++*clicks; });
         MakeBox(screen, "Frame", {300, -600}, {200, 100})->GetComponent<engine::Image>()->SetRaycastTarget(false);
         MakeBox(screen, "Label", {-300, 600}, {200, 100});
+        // A list whose centre falls between its cells.
+        const auto list = MakeBox(screen, "List", {0, 0}, {500, 100});
+        list->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        for (const float x : {-150.0f, 150.0f}) {
+            MakeButton(list, x < 0 ? "Cell0" : "Cell1", {x, 0}, {200, 100})->onClick.Add([cells = cells_, x] {
+                cells->push_back(x < 0 ? 0 : 1);
+            });
+        }
     }
 
     void ShowGuideOver(const std::string& target) {
@@ -134,6 +142,7 @@ protected:
     }
 
     std::shared_ptr<int> clicks_ = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<int>> cells_ = std::make_shared<std::vector<int>>();
     testsupport::ScriptedPlayer player_;
 };
 
@@ -148,6 +157,16 @@ TEST_F(ScriptedPlayerGuideTest, AGuideOnAFrameOverAControlTapsTheControlUnderThe
     EXPECT_NE(std::string(nothing.message()).find("nothing under the hole takes a click"), std::string::npos)
         << nothing.message();
     EXPECT_EQ(*clicks_, 1);
+}
+
+TEST_F(ScriptedPlayerGuideTest, AGuideOnAListTapsTheCellNamedBelowItThroughTheHole) {
+    ShowGuideOver("List");
+    EXPECT_FALSE(player_.FollowGuide(3)) << "nothing takes a click at the list's centre";
+    ASSERT_TRUE(player_.FollowGuide(5, "Cell1"));
+    EXPECT_EQ(*cells_, std::vector<int>{1});
+    const auto missing = player_.FollowGuide(3, "Cell7");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(std::string(missing.message()).find("it does not exist"), std::string::npos) << missing.message();
 }
 
 }  // namespace

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/ClientStartup.h"
@@ -21,6 +15,7 @@
 #include "net/save/StorageManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/SettingsFixture.h"
 #include "ui/loading/UIGameLoadController.h"
@@ -77,7 +72,7 @@ protected:
                                                  "--server",     server_.Url(),
                                                  "--resources",  server_.ResourceUrl(),
                                                  "--clock",      std::to_string(clock.count())};
-        const int exitCode = RunTool(arguments, folder / "child.out");
+        const int exitCode = testsupport::RunProgram(arguments, folder / "child.out", {}, kToolSeconds);
         std::stringstream text;
         text << std::ifstream(folder / "child.out").rdbuf();
         printed = text.str();
@@ -131,33 +126,6 @@ private:
 
     // A start begins as in a new process: the app's version not yet checked in this run.
     static void ForgetWhatAnEarlierStartInThisProcessLeft() { UIGameLoadController::versionChecked = false; }
-
-    // Runs the program `arguments` with its output in `output`; its exit code, or -1.
-    static int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + kToolSeconds;
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 
     std::string packageFolder_;
     EmbeddedGameServer server_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "assets/tables/TableManager.h"
 #include "game/GameTestSupport.h"
@@ -11,6 +12,7 @@
 #include "monetisation/activities/NewActivitySystem.h"
 #include "monetisation/activities/PigBankRoomList.h"
 #include "monetisation/activities/UIPigBtn.h"
+#include "monetisation/ui/UILimitedTimeDiscountController.h"
 #include "net/api/APIEnvironment.h"
 #include "net/api/APIManager.h"
 #include "net/save/StorageCommon.h"
@@ -18,11 +20,13 @@
 #include "net/save/StorageManager.h"
 #include "platform/engine/Clock.h"
 #include "screens/roomlist/UIChapterSelectController.h"
+#include "support/ScriptedPlayer.h"
 #include "support/UIFixture.h"
 #include "ui/common/Global.h"
 
 namespace {
 
+using testsupport::ScriptedPlayer;
 using State = NewActivityBase::ACTIVITYSTATE;
 constexpr uint64_t kHourMs = 60 * 60 * 1000;
 constexpr const char* kConfig =
@@ -72,6 +76,14 @@ protected:
         game.User().OnBagReceived(bag);
     }
 
+    // Whether a window whose name ends in `name` is open.
+    static bool IsOpen(const std::string& name) {
+        for (const auto& window : ScriptedPlayer::WindowStack()) {
+            if (window.open && window.name.ends_with(name)) return true;
+        }
+        return false;
+    }
+
     GameLayer game;
     DiscountSystem discount;
 };
@@ -97,6 +109,31 @@ TEST_F(RoomListOffersTest, TheTabSetsUpItsPigButtonThroughTheInstalledOffersAndH
 
     discount.onCountTime.Raise(TimeSpan::FromMinutes(90));
     EXPECT_EQ(tab->DiscountTimeCountDownTxt->GetText(), "01:30");
+}
+
+// The activity buttons stand one under the other: each takes its own tap.
+TEST_F(RoomListOffersTest, ThePigAndTheDiscountButtonShownTogetherEachOpenTheirOwnWindow) {
+    ReadyPigBank(100);
+    const uint64_t now = MirelSDK::APIManager::Instance()->GetServerTime();
+    discount.ServerDataBack(true, "sale-1", now - 1000, now + kHourMs,
+                            R"({"shopConfig":[{"id":1,"Shop_id":1,"Bonus_Gem":100}]})", false);
+    const auto tab =
+        Manager()
+            .OpenWindow(UIChapterSelectController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
+            .As<UIChapterSelectController>();
+    ASSERT_TRUE(tab);
+    Frames(4, 0.1f);
+    const auto pig = PigBankRoomList::PigBtnOf(tab->GetSceneObject());
+    ASSERT_TRUE(pig);
+    ASSERT_TRUE(tab->UILimitedTimeDiscountButton->ActiveSelf());
+
+    ASSERT_TRUE(ScriptedPlayer::TapNow(tab->UILimitedTimeDiscountButton));
+    EXPECT_TRUE(IsOpen(UILimitedTimeDiscountController::kWindowName));
+    EXPECT_FALSE(IsOpen("UIPiggyBankMain"));
+    Manager().CloseWindow(UILimitedTimeDiscountController::kWindowName, true);
+    Frames(1);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(pig->GetSceneObject()));
+    EXPECT_TRUE(IsOpen("UIPiggyBankMain"));
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include "monetisation/ui/UIShopController.h"
 #include "net/ui/UISeam.h"
 #include "platform/ui/Button.h"
+#include "support/ScriptedPlayer.h"
 #include "support/UIFixture.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 
 namespace {
+
+using testsupport::ScriptedPlayer;
 
 constexpr const char* kShopRows =
     R"([{"id":1,"price":"4.99","amount":500,"best_deal":2,"show_in_shop":true,"product_id":"p1"},)"
@@ -81,6 +84,13 @@ protected:
         return {};
     }
 
+    // Taps the "Buy" of the row as the player does.
+    static ::testing::AssertionResult Buy(const engine::Ref<engine::SceneObject>& row) {
+        if (!row) return ::testing::AssertionFailure() << "no such row";
+        return ScriptedPlayer::TapNow(row->GetTransform()->Find("BuyButton")->GetSceneObject());
+    }
+    static std::string BoxContent() { return Box() ? TextAt(Box()->GetSceneObject(), "TxtContent") : ""; }
+
     GameLayer game;
     DiscountSystem discount;
     IAPSubSystem iap;
@@ -109,7 +119,8 @@ TEST_F(ShopWindowTest, TheGemPageShowsTheShopPacksWithTheirMarksPricesAndSaleBon
 
     // Buying a pack runs the purchase entry, which answers with its box here.
     UIShopController::PopupGem(7);
-    Click(ShownRow(Shop()->_goGemItemTemp, 0), "BuyButton");
+    Frames(1);  // the list lays its rows out in the frame, before the player sees them
+    ASSERT_TRUE(Buy(ShownRow(Shop()->_goGemItemTemp, 0)));
     EXPECT_EQ(UISeam::Recorder().MsgBoxes().size(), 1u);
 }
 
@@ -121,14 +132,21 @@ TEST_F(ShopWindowTest, TheCashPageListsCashAndEnergyAndSendsShortPlayersToTheGem
     EXPECT_EQ(Rows(Shop()->_goCashItemTemp, "MoneyGroup"), (std::vector<std::string>{"500|50|FlagCheap"}));
     EXPECT_EQ(Rows(Shop()->_goEnegyItemTemp, "KeyGroup"), (std::vector<std::string>{"10|5|"}));
 
+    // An energy offer asks about energy, not cash.
+    ASSERT_TRUE(Buy(ShownRow(Shop()->_goEnegyItemTemp, 0)));
+    Frames(1);
+    EXPECT_EQ(BoxContent(), LocaleConfigManager::Registered().GetLocalizedStringWithFormats(
+                                "&key.UI_ENERGY_BUY_CONFIRM_Content", {FormatArg("5"), FormatArg(10)}));
+    Box()->CloseWindowWithinUIMgr(true);
+    Frames(1);
+
     // 40 gems for 50: the question, then the shortage box, whose OK opens the gem page.
     SetGems(40);
-    Click(ShownRow(Shop()->_goCashItemTemp, 0), "BuyButton");
+    ASSERT_TRUE(Buy(ShownRow(Shop()->_goCashItemTemp, 0)));
     Frames(1);
     ASSERT_TRUE(Box());
-    EXPECT_EQ(TextAt(Box()->GetSceneObject(), "TxtContent"),
-              LocaleConfigManager::Registered().GetLocalizedStringWithFormats("&key.UI_CASH_BUY_CONFIRM_Content",
-                                                                              {FormatArg("50"), FormatArg(500)}));
+    EXPECT_EQ(BoxContent(), LocaleConfigManager::Registered().GetLocalizedStringWithFormats(
+                                "&key.UI_CASH_BUY_CONFIRM_Content", {FormatArg("50"), FormatArg(500)}));
     Click(Box()->GetSceneObject(), "BtnSure");
     Frames(1);
     ASSERT_TRUE(Box());
@@ -140,7 +158,7 @@ TEST_F(ShopWindowTest, TheCashPageListsCashAndEnergyAndSendsShortPlayersToTheGem
 
     // PopupGem over the open shop swaps the close action; the close button runs it, then closes.
     UIShopController::PopupGem(3, [&] { ++cancels; });
-    Shop()->_toggleCash->SetIsOn(true);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(Shop()->_toggleCash->GetSceneObject()));
     EXPECT_TRUE(Shop()->_goCashPage->ActiveSelf());
     EXPECT_FALSE(Shop()->_goGemPage->ActiveSelf());
     Click(Shop()->GetSceneObject(), "MasterContent/CloseButton");

@@ -14,9 +14,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "ui/guide/UIGuideController.h"
 #include "ui/window/UIManager.h"
 
@@ -72,14 +77,46 @@ engine::Ref<engine::SceneObject> RootNamed(const std::string& name) {
     return {};
 }
 
-// The nearest object from `object` upwards with an active, enabled click receiver.
-engine::Ref<engine::SceneObject> ClickReceiverOf(const engine::Ref<engine::SceneObject>& object) {
+// The nearest object from `object` upwards with an active, enabled component of type T.
+template <class T>
+engine::Ref<engine::SceneObject> NearestWith(const engine::Ref<engine::SceneObject>& object) {
     if (!object) return {};
     for (engine::Ref<engine::Transform> t = object->GetTransform(); t; t = t->Parent()) {
         for (const auto& component : t->GetSceneObject()->AllComponents()) {
-            if (dynamic_cast<engine::PointerClickHandler*>(component.Get()) && component->IsActiveAndEnabled())
-                return t->GetSceneObject();
+            if (dynamic_cast<T*>(component.Get()) && component->IsActiveAndEnabled()) return t->GetSceneObject();
         }
+    }
+    return {};
+}
+
+// What a press on `object` reaches: the nearest click receiver, else the nearest control (a slider or an
+// input field takes the pointer without a click).
+engine::Ref<engine::SceneObject> ClickReceiverOf(const engine::Ref<engine::SceneObject>& object) {
+    if (const auto receiver = NearestWith<engine::PointerClickHandler>(object)) return receiver;
+    return NearestWith<engine::Selectable>(object);
+}
+
+std::string PointText(const glm::vec2& point) {
+    return "(" + std::to_string(static_cast<int>(point.x)) + ", " + std::to_string(static_cast<int>(point.y)) + ")";
+}
+
+bool OnScreen(const glm::vec2& point) {
+    return point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(engine::Screen::width()) &&
+           point.y < static_cast<float>(engine::Screen::height());
+}
+
+// The first scroll view whose content holds `target` and whose viewport does not hold `point`; null when
+// every one does.
+engine::Ref<engine::SceneObject> ScrollViewHiding(const engine::Ref<engine::SceneObject>& target,
+                                                  const glm::vec2& point) {
+    for (engine::Ref<engine::Transform> t = target->GetTransform()->Parent(); t; t = t->Parent()) {
+        const auto scroll = t->GetSceneObject()->GetComponent<engine::ScrollRect>();
+        if (!scroll || !scroll->IsActiveAndEnabled() || !scroll->Content()) continue;
+        const engine::Ref<engine::Transform> content = scroll->Content()->GetTransform();
+        if (target->GetTransform() != content && !target->GetTransform()->IsChildOf(*content)) continue;
+        const engine::Ref<engine::RectTransform> view =
+            scroll->Viewport() ? scroll->Viewport() : engine::RectTransform::Of(t->GetSceneObject());
+        if (!engine::RectTransformUtility::RectangleContainsScreenPoint(*view, point)) return t->GetSceneObject();
     }
     return {};
 }
@@ -185,8 +222,8 @@ ScriptedPlayer::Step ScriptedPlayer::Tap(const std::string& path, int maxFrames)
     return TapWhenReady(path, [&] { return Find(path); }, &WhyNotTappable, maxFrames);
 }
 
-ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const Finder& find, Obstacle whyNot,
-                                                  int maxFrames) {
+ScriptedPlayer::Step ScriptedPlayer::WaitUntilTappable(const std::string& what, const Finder& find, Obstacle whyNot,
+                                                       int maxFrames) {
     std::string why;
     const bool ready = PlayUntil(
         [&] {
@@ -197,19 +234,178 @@ ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const
         maxFrames);
     if (!ready) return Fail("cannot tap " + what + ": " + why);
     MarkRequests();
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::TapWhenReady(const std::string& what, const Finder& find, Obstacle whyNot,
+                                                  int maxFrames) {
+    if (Step ready = WaitUntilTappable(what, find, whyNot, maxFrames); !ready) return ready;
     if (!engine::EventSystem::Click(ScreenPointOf(find()))) return Fail("the tap on " + what + " delivered no click");
     return ::testing::AssertionSuccess();
 }
 
-ScriptedPlayer::Step ScriptedPlayer::FollowGuide(int maxFrames) {
-    const auto target = [] {
-        if (!IsOpen(UIGuideController::kWindowName)) return engine::Ref<engine::SceneObject>();
-        const auto guide = CachedWindow(UIGuideController::kWindowName).As<UIGuideController>();
-        const bool holed = guide && guide->Hole && guide->Hole->ActiveInHierarchy();
-        return holed ? guide->_targetObj : engine::Ref<engine::SceneObject>();
+ScriptedPlayer::Step ScriptedPlayer::TapNow(const engine::Ref<engine::SceneObject>& target) {
+    const std::string why = target ? WhyNotTappable(target) : "it does not exist";
+    if (!why.empty()) return ::testing::AssertionFailure() << "cannot tap " << (target ? PathOf(target) : "") << ": " << why;
+    if (!engine::EventSystem::Click(ScreenPointOf(target)))
+        return ::testing::AssertionFailure() << "the tap on " << PathOf(target) << " delivered no click";
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::FollowGuide(int maxFrames, const std::string& cell) {
+    const auto guide = [] {
+        if (!IsOpen(UIGuideController::kWindowName)) return engine::Ref<UIGuideController>();
+        const auto open = CachedWindow(UIGuideController::kWindowName).As<UIGuideController>();
+        const bool holed = open && open->_targetObj && open->Hole && open->Hole->ActiveInHierarchy();
+        return holed ? open : engine::Ref<UIGuideController>();
     };
-    if (!PlayUntil([&] { return static_cast<bool>(target()); }, maxFrames)) return Fail("no guide pointed at a target");
-    return TapWhenReady("the guide's target " + PathOf(target()), target, &WhyNothingUnderTheHole, maxFrames);
+    if (!PlayUntil([&] { return static_cast<bool>(guide()); }, maxFrames)) return Fail("no guide pointed at a target");
+    const std::string target = PathOf(guide()->_targetObj);
+    // The hole's own rectangle: its centre is where the player taps.
+    const auto point = [&] {
+        const auto open = guide();
+        if (!open) return engine::Ref<engine::SceneObject>();
+        if (cell.empty()) return open->Hole;
+        const auto found = open->_targetObj->GetTransform()->Find(cell);
+        return found ? found->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    };
+    const std::string what = cell.empty() ? "the hole over the guide's target " + target
+                                          : "the cell " + cell + " of the guide's target " + target;
+    return TapWhenReady(what, point, &WhyNothingUnderTheHole, maxFrames);
+}
+
+bool ScriptedPlayer::WaitForInput(int maxFrames) {
+    return PlayUntil([] { return engine::EventSystem::InputEnabled(); }, maxFrames);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Back(int maxFrames) {
+    if (!WaitForInput(maxFrames)) return Fail("cannot press back: input is switched off");
+    MarkRequests();
+    engine::Input::PressBackKey();
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::TapAt(const glm::vec2& point, int maxFrames) {
+    const std::string where = PointText(point);
+    if (!OnScreen(point)) return Fail("cannot tap at " + where + ": it is off the screen");
+    if (!WaitForInput(maxFrames)) return Fail("cannot tap at " + where + ": input is switched off");
+    MarkRequests();
+    engine::EventSystem::Click(point);
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+engine::Ref<engine::ScrollRect> ScrollViewOf(const engine::Ref<engine::SceneObject>& object) {
+    const engine::Ref<engine::SceneObject> view = NearestWith<engine::ScrollRect>(object);
+    return view ? view->GetComponent<engine::ScrollRect>() : engine::Ref<engine::ScrollRect>();
+}
+
+engine::Ref<engine::RectTransform> ViewOf(const engine::ScrollRect& scroll) {
+    return scroll.Viewport() ? scroll.Viewport() : engine::RectTransform::Of(scroll.GetSceneObject());
+}
+
+// Why a drag on the scroll view would not reach it; empty when it would.
+std::string WhyNotScrollable(const engine::Ref<engine::ScrollRect>& scroll) {
+    if (!scroll) return "it lies in no scroll view";
+    if (!scroll->Content()) return "its scroll view has no content";
+    if (!engine::EventSystem::InputEnabled()) return "input is switched off";
+    const glm::vec2 point = ScriptedPlayer::ScreenPointOf(ViewOf(*scroll)->GetSceneObject());
+    if (!OnScreen(point)) return "its view's centre is off the screen";
+    const auto hits = engine::EventSystem::RaycastAll(point);
+    const engine::Ref<engine::Transform> view = scroll->GetTransform();
+    if (hits.empty() || (hits.front().object->GetTransform() != view &&
+                         !hits.front().object->GetTransform()->IsChildOf(*view)))
+        return "the drag goes to " + (hits.empty() ? std::string("nothing") : ScriptedPlayer::PathOf(hits.front().object));
+    return "";
+}
+
+// Moves the content by `delta` on the axes the view scrolls, no further than keeps the view covered.
+void Drag(engine::ScrollRect& scroll, const glm::vec2& delta) {
+    const auto content = scroll.Content()->GetWorldCorners();
+    const auto view = ViewOf(scroll)->GetWorldCorners();
+    glm::vec2 shift(0, 0);
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool scrolls = axis == 0 ? scroll.horizontal : scroll.vertical;
+        const float low = view[2][axis] - content[2][axis];
+        const float high = view[0][axis] - content[0][axis];
+        if (scrolls && low <= high) shift[axis] = std::clamp(delta[axis], low, high);
+    }
+    if (shift == glm::vec2(0, 0)) return;
+    scroll.Content()->SetAnchoredPosition(scroll.Content()->AnchoredPosition() + shift);
+    scroll.onValueChanged.Raise(scroll.NormalizedPosition());
+}
+
+// What the object shows: a toggle "on" or "off", an input field's or a text's text.
+std::optional<std::string> ShownBy(const engine::Ref<engine::SceneObject>& object) {
+    if (!object) return std::nullopt;
+    if (const auto toggle = object->GetComponent<engine::Toggle>()) return toggle->IsOn() ? "on" : "off";
+    if (const auto field = object->GetComponent<engine::InputField>()) return field->GetText();
+    if (const auto text = object->GetComponent<engine::Text>()) return text->GetText();
+    return std::nullopt;
+}
+
+void DescribeTree(const engine::Ref<engine::Transform>& transform, int depth, std::string& out) {
+    const auto object = transform->GetSceneObject();
+    out += std::string(2 * depth, ' ') + transform->Name() + (object->ActiveSelf() ? "" : " (inactive)");
+    if (const auto shown = ShownBy(object)) out += " \"" + *shown + "\"";
+    out += "\n";
+    for (int index = 0; index < transform->ChildCount(); ++index) DescribeTree(transform->GetChild(index), depth + 1, out);
+}
+
+}  // namespace
+
+ScriptedPlayer::Step ScriptedPlayer::Scroll(const std::string& path, const glm::vec2& delta, int maxFrames) {
+    std::string why;
+    const bool ready = PlayUntil(
+        [&] {
+            const engine::Ref<engine::SceneObject> object = Find(path);
+            why = !object ? "it does not exist" : !object->ActiveInHierarchy() ? "it is inactive"
+                                                                                : WhyNotScrollable(ScrollViewOf(object));
+            return why.empty();
+        },
+        maxFrames);
+    if (!ready) return Fail("cannot scroll " + path + ": " + why);
+    MarkRequests();
+    Drag(*ScrollViewOf(Find(path)), delta);
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Type(const std::string& path, const std::string& text, int maxFrames) {
+    if (Step ready = WaitUntilTappable(path, [&] { return Find(path); }, &WhyNotTappable, maxFrames); !ready)
+        return ready;
+    const engine::Ref<engine::SceneObject> object = Find(path);
+    const auto field = object->GetComponent<engine::InputField>();
+    if (!field) return Fail("cannot type into " + path + ": it is no input field");
+    field->Type(text);
+    return ::testing::AssertionSuccess();
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Expect(const std::string& path, const std::string& value, int maxFrames) {
+    std::optional<std::string> shown;
+    if (PlayUntil([&] { return (shown = ShownBy(Find(path))) == value; }, maxFrames)) return ::testing::AssertionSuccess();
+    return Fail(path + (shown ? " shows \"" + *shown + "\"" : " shows nothing") + ", not \"" + value + "\"");
+}
+
+ScriptedPlayer::Step ScriptedPlayer::ExpectTopBar(const std::string& number, int64_t value, int maxFrames) {
+    const std::map<std::string, int64_t TopBar::*> numbers{
+        {"cash", &TopBar::cash}, {"gems", &TopBar::gems}, {"energy", &TopBar::energy}};
+    const auto field = numbers.find(number);
+    if (field == numbers.end()) return Fail("the top bar shows no " + number);
+    std::optional<TopBar> shown;
+    if (PlayUntil([&] { return (shown = TopBarNumbers()) && (*shown).*field->second == value; }, maxFrames))
+        return ::testing::AssertionSuccess();
+    if (!shown) return Fail("the top bar is not open");
+    return Fail("the top bar shows " + number + " " + std::to_string((*shown).*field->second) + ", not " +
+                std::to_string(value));
+}
+
+std::optional<std::string> ScriptedPlayer::Tree(const std::string& path) {
+    const engine::Ref<engine::SceneObject> object = Find(path);
+    if (!object) return std::nullopt;
+    std::string out;
+    DescribeTree(object->GetTransform(), 0, out);
+    return out;
 }
 
 ScriptedPlayer::Step ScriptedPlayer::AnswerPrivacy(bool agree, int maxFrames) {
@@ -252,20 +448,28 @@ std::optional<ScriptedPlayer::TopBar> ScriptedPlayer::TopBarNumbers() {
 
 engine::Ref<engine::SceneObject> ScriptedPlayer::Find(const std::string& path) {
     const std::vector<std::string> parts = Split(path);
-    if (parts.empty()) return {};
-    const engine::Ref<engine::SceneObject> root = RootNamed(parts.front());
-    if (!root) return {};
-    engine::Ref<engine::Transform> at = root->GetTransform();
-    for (size_t index = 1; at && index < parts.size(); ++index) at = ChildNamed(at, parts[index]);
-    return at ? at->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    std::vector<std::string> rootNames;
+    for (const std::string& part : parts) rootNames.push_back(rootNames.empty() ? part : rootNames.back() + "/" + part);
+    for (size_t rootParts = parts.size(); rootParts > 0; --rootParts) {
+        const engine::Ref<engine::SceneObject> root = RootNamed(rootNames[rootParts - 1]);
+        if (!root) continue;
+        engine::Ref<engine::Transform> at = root->GetTransform();
+        for (size_t index = rootParts; at && index < parts.size(); ++index) at = ChildNamed(at, parts[index]);
+        return at ? at->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    }
+    return {};
 }
 
 glm::vec2 ScriptedPlayer::ScreenPointOf(const engine::Ref<engine::SceneObject>& object) {
+    return ScreenPointAt(object, {0.5f, 0.5f});
+}
+
+glm::vec2 ScriptedPlayer::ScreenPointAt(const engine::Ref<engine::SceneObject>& object, const glm::vec2& fraction) {
     const engine::Ref<engine::RectTransform> rect = engine::RectTransform::Of(object);
     glm::vec3 centre = object->GetTransform()->Position();
     if (rect) {
         const auto corners = rect->GetWorldCorners();
-        centre = (corners[0] + corners[2]) * 0.5f;
+        centre = corners[0] + (corners[2] - corners[0]) * glm::vec3(fraction, 0.5f);
     }
     const engine::Ref<engine::Canvas> nearest = engine::Canvas::NearestCanvas(*object->GetTransform());
     if (!nearest) return {centre.x, centre.y};
@@ -287,18 +491,30 @@ std::string ScriptedPlayer::PathOf(const engine::Ref<engine::SceneObject>& objec
 std::string ScriptedPlayer::WhyNotTappable(const engine::Ref<engine::SceneObject>& target) {
     if (!target->ActiveInHierarchy()) return "it is inactive";
     if (!engine::EventSystem::InputEnabled()) return "input is switched off";
+    return WhyNotTappableAt(target, ScreenPointOf(target));
+}
+
+std::string ScriptedPlayer::WhyNotTappableAt(const engine::Ref<engine::SceneObject>& target, const glm::vec2& point) {
     const engine::Ref<engine::SceneObject> receiver = ClickReceiverOf(target);
     if (!receiver) return "nothing on it takes a click";
-    const auto hits = engine::EventSystem::RaycastAll(ScreenPointOf(target));
-    if (hits.empty()) return "nothing is hit at its point";
-    if (ClickReceiverOf(hits.front().object) != receiver) return "the tap goes to " + PathOf(hits.front().object);
+    const std::string where = " at " + PointText(point);
+    if (!OnScreen(point)) return "its point" + where + " is off the screen";
+    if (const auto view = ScrollViewHiding(target, point))
+        return "its point" + where + " lies outside the viewport of " + PathOf(view);
+    const auto hits = engine::EventSystem::RaycastAll(point);
+    if (hits.empty()) return "nothing is hit" + where;
+    if (ClickReceiverOf(hits.front().object) != receiver)
+        return "the tap" + where + " goes to " + PathOf(hits.front().object);
     return "";
 }
 
 std::string ScriptedPlayer::WhyNothingUnderTheHole(const engine::Ref<engine::SceneObject>& target) {
     if (!target->ActiveInHierarchy()) return "it is inactive";
     if (!engine::EventSystem::InputEnabled()) return "input is switched off";
-    const auto hits = engine::EventSystem::RaycastAll(ScreenPointOf(target));
+    const glm::vec2 point = ScreenPointOf(target);
+    if (!OnScreen(point))
+        return "its point " + PointText(point) + " is off the screen";
+    const auto hits = engine::EventSystem::RaycastAll(point);
     if (hits.empty()) return "nothing is hit at its point";
     const engine::Ref<engine::SceneObject> receiver = ClickReceiverOf(hits.front().object);
     if (!receiver) return "nothing under the hole takes a click (the tap goes to " + PathOf(hits.front().object) + ")";

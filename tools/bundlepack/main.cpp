@@ -48,7 +48,26 @@ std::string ValueOr(const Arguments& arguments, const std::string& key, const st
 
 }  // namespace
 
+constexpr const char* kHelp =
+    "usage: bundlepack --content DIR --out DIR [--builtin DIR] [--release NAME] [--version-file FILE]\n"
+    "                  [--default-group NAME] [--skip FOLDER]... [--activity-out DIR [--activity-prefix PATH]]\n"
+    "Packs a content folder into enciphered bundles and writes their resource version file.\n"
+    "  --content DIR          the content folder to pack\n"
+    "  --out DIR              where the bundles go\n"
+    "  --builtin DIR          the settings assets holding the cipher key and bundle groups (default content/builtin)\n"
+    "  --release NAME         the release (default the asset settings' RootVersion)\n"
+    "  --version-file FILE    the resource version file (default OUT/Version.txt)\n"
+    "  --default-group NAME   the group of bundles no group names\n"
+    "  --skip FOLDER          a folder left out (repeatable)\n"
+    "  --activity-out DIR     also copies the activity bundles here, named as an activity lists them\n"
+    "  --activity-prefix PATH the activity bundles' prefix (default ui/activity/)\n"
+    "  --help                 this text\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << kHelp;
+        return 0;
+    }
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {
         std::cerr << "usage: bundlepack --content DIR --out DIR [--builtin DIR] [--release NAME]"

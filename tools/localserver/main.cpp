@@ -24,7 +24,18 @@ void OnSignal(int) {
 
 }  // namespace
 
+constexpr const char* kHelp =
+    "The local game server: serves the client's wire protocol on 127.0.0.1 until SIGINT or SIGTERM.\n"
+    "  --port N   the port (default 8080)\n"
+    "  --db FILE  the state database (default localserver.sqlite)\n"
+    "  --help     this text\n"
+    "The shared secret comes from the environment variable HD_SERVER_SECRET.\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << localserver::ServerOptions::kUsage << '\n' << kHelp;
+        return 0;
+    }
     const localserver::ServerOptions::Result parsed =
         localserver::ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -86,7 +86,21 @@ int Play(const PlayerScript& script, const PlayerOptions& options) {
 
 }  // namespace
 
+constexpr const char* kHelp =
+    "Plays the route in SCRIPT (one step a line; see tools/player/PlayerScript.h) on the client, headless.\n"
+    "  --data DIR       the persistent data folder\n"
+    "  --content DIR    the game's content (default content)\n"
+    "  --server URL     the game server (without it, one of its own in process)\n"
+    "  --resources URL  the resource server of the game server given by --server\n"
+    "  --clock MS       the instant the wall clock starts at, in ms since 1970-01-01 UTC\n"
+    "  --help           this text\n"
+    "Exits 0 when every step passed, 1 when one failed or timed out, 2 on a bad command line or script.\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << PlayerOptions::kUsage << '\n' << kHelp;
+        return kExitPassed;
+    }
     const PlayerOptions::Result parsed =
         PlayerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -52,8 +52,18 @@ PluginConfigInfo TestConfiguration() {
 
 }  // namespace
 
+constexpr const char* kHelp =
+    "usage: pluginsconfig [BUILTIN_DIR]\n"
+    "Writes the plug-in configuration (test values only) as the built-in text PluginsConfig below\n"
+    "BUILTIN_DIR (default content/builtin), enciphered with the EncryptDecryptKey of its settings.\n"
+    "  --help  this text\n";
+
 int main(int argc, char** argv) {
-    if (argc > 2) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (argc > 2 || (argc == 2 && std::string(argv[1]).starts_with("--"))) {
         std::cerr << "usage: pluginsconfig [BUILTIN_DIR]\n";
         return 2;
     }

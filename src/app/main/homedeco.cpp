@@ -63,7 +63,19 @@ void StopAfterFrames(engine::Engine& engine, int frames) {
 
 }  // namespace
 
+constexpr const char* kHelp =
+    "The game client, headless.\n"
+    "  --frames N     stop after N frames\n"
+    "  --data DIR     the persistent data folder\n"
+    "  --content DIR  the game's content (its builtin and package folders; default content)\n"
+    "  --server URL   the game server (without it, one of its own on loopback)\n"
+    "  --help         this text\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << LaunchOptions::kUsage << '\n' << kHelp;
+        return 0;
+    }
     const LaunchOptions::Result parsed =
         LaunchOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RaycastFilter.h"
@@ -34,6 +35,11 @@ bool FiltersAccept(const SceneObject& object, const glm::vec2& screenPoint) {
     return true;
 }
 
+bool OnScreen(const glm::vec2& screenPoint) {
+    return screenPoint.x >= 0 && screenPoint.y >= 0 && screenPoint.x < static_cast<float>(Screen::width()) &&
+           screenPoint.y < static_cast<float>(Screen::height());
+}
+
 bool IsHit(Graphic& graphic, const glm::vec2& screenPoint) {
     if (!graphic.IsActive() || !graphic.RaycastTarget()) return false;
     Ref<RectTransform> rect = graphic.GetRectTransform();
@@ -43,6 +49,7 @@ bool IsHit(Graphic& graphic, const glm::vec2& screenPoint) {
 
 void CollectHits(const Canvas& rootCanvas, const glm::vec2& screenPoint, int& depth,
                  std::vector<RaycastResult>& hits) {
+    if (!OnScreen(screenPoint)) return;
     PreOrder(*rootCanvas.GetTransform(), [&](Transform& transform) {
         SceneObject& object = *transform.GetSceneObject();
         if (!object.ActiveInHierarchy()) return;

@@ -115,6 +115,23 @@ TEST_F(HitTestTest, AMaskLetsHitsOnItsChildrenCountOnlyInsideItsRectangle) {
     EXPECT_EQ(*clicks, 1);
 }
 
+TEST_F(HitTestTest, APointOffTheScreenHitsNothingThoughAControlReachesThere) {
+    auto canvas = MakeCanvas("Window", 0);
+    auto clicks = std::make_shared<int>(0);
+    // Reaches 100 pixels past the screen's left and top edges.
+    const glm::vec2 size(engine::Screen::width() + 200.0f, engine::Screen::height() + 200.0f);
+    Count(MakeButton(canvas, "Wide", {0, 0}, size), clicks);
+
+    for (const glm::vec2 point : {glm::vec2(-1, 10), glm::vec2(10, -0.5f),
+                                  glm::vec2(engine::Screen::width(), 10), glm::vec2(10, engine::Screen::height())}) {
+        EXPECT_TRUE(engine::EventSystem::RaycastAll(point).empty()) << point.x << ", " << point.y;
+        EXPECT_FALSE(engine::EventSystem::Click(point));
+    }
+    EXPECT_TRUE(engine::EventSystem::Click(glm::vec2(0, 0)));
+    EXPECT_TRUE(engine::EventSystem::Click(glm::vec2(engine::Screen::width() - 1, engine::Screen::height() - 1)));
+    EXPECT_EQ(*clicks, 2);
+}
+
 TEST_F(HitTestTest, ClickNeedsDownAndUpOnTheSameReceiverAndAnInteractableButton) {
     auto canvas = MakeCanvas("Window", 0);
     auto clicks = std::make_shared<int>(0);

@@ -18,11 +18,13 @@
 #include "screens/mail/UIPersonalEmailController.h"
 #include "screens/personal/UIPersonalController.h"
 #include "screens/picker/ManagerItemList.h"
+#include "support/ScriptedPlayer.h"
 
 namespace {
 
 using Profile = UIPersonalController;
 using localserver::GameFixture;
+using testsupport::ScriptedPlayer;
 
 class ProfileTest : public ProfileScreensFixture {
 protected:
@@ -144,11 +146,13 @@ TEST_F(ProfileTest, AnUnboundPlayersHeaderAndOwnDesignsShowAndATapOpensTheDesign
 
 TEST_F(ProfileTest, TheLevelAndSettingButtonsOpenTheirWindowsByName) {
     const auto profile = OpenProfile();
-    ASSERT_TRUE(engine::EventSystem::Click(profile->FindObj("Personal/BtnSetting")));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->FindObj("Personal/BtnSetting")));
     const auto settings = Manager().GetUIWindow<UIWindow>(Profile::kSettingWindow);
     ASSERT_TRUE(settings && settings->mIsOpen);
     EXPECT_EQ(settings->uiWindowLayer, UIWindowLayer::Tips);
-    ASSERT_TRUE(engine::EventSystem::Click(profile->FindObj("Personal/BtnPersonalBtn/LevelText/Button")));
+    Manager().CloseWindow(Profile::kSettingWindow, true);
+    Frames(1);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->FindObj("Personal/BtnPersonalBtn/LevelText/Button")));
     const auto levels = Manager().GetUIWindow<UIWindow>(Profile::kLevelWindow);
     ASSERT_TRUE(levels && levels->mIsOpen);
     EXPECT_EQ(levels->uiWindowLayer, UIWindowLayer::Tips);
@@ -158,8 +162,8 @@ TEST_F(ProfileTest, TheItemsTabPressedTwiceKeepsOneListAndAnEmptyBagShowsOnlyIts
     CacheItems({40001, GameFixture::kTableItemId});
     UseAnnsBag();
     const auto profile = OpenProfile();
-    ASSERT_TRUE(engine::EventSystem::Click(profile->BtnItem));
-    ASSERT_TRUE(engine::EventSystem::Click(profile->BtnItem));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnItem));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnItem));
     Frames(2);
     const auto& list = ManagerItemList::Instance()->UIListPersonalBag;
     ASSERT_TRUE(list);
@@ -171,9 +175,15 @@ TEST_F(ProfileTest, TheItemsTabPressedTwiceKeepsOneListAndAnEmptyBagShowsOnlyIts
     EXPECT_FALSE(Shown(profile->NoneText));
     EXPECT_TRUE(Shown(profile->GoodsItemsScrollView));
     EXPECT_FALSE(Shown(profile->RoomPicScrollView));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnRoom));
+    EXPECT_TRUE(Shown(profile->RoomPicScrollView));
+    EXPECT_FALSE(Shown(profile->GoodsItemsScrollView));
+    EXPECT_FALSE(profile->itemListPersonl) << "the Rooms tab disposes the item list";
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnItem));
+    Frames(2);
 
     UseBag(300);
-    ASSERT_TRUE(engine::EventSystem::Click(profile->BtnItem));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnItem));
     Frames(2);
     EXPECT_TRUE(Shown(profile->NoneText));
     EXPECT_EQ(profile->NoneText->GetText(), Localised("&key.UI_USERINFO_TAB_ItemsEmpty"));
@@ -183,7 +193,7 @@ TEST_F(ProfileTest, TheItemsTabPressedTwiceKeepsOneListAndAnEmptyBagShowsOnlyIts
 TEST_F(ProfileTest, AnEmptyInboxShowsOnlyItsCaption) {
     CachedEmail::Instance().RefreshData({});
     const auto profile = OpenProfile();
-    ASSERT_TRUE(engine::EventSystem::Click(profile->BtnEmail));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnEmail));
     EXPECT_TRUE(Shown(profile->NoneText));
     EXPECT_EQ(profile->NoneText->GetText(), Localised("&key.UI_USERINFO_TAB_InboxEmpty"));
     EXPECT_TRUE(RowNames(*profile).empty());
@@ -201,7 +211,7 @@ TEST_F(ProfileTest, InboxRowsShowTheirReadStateAndATapOpensTheMailUntilBackOrThe
     Frames(1);
     EXPECT_TRUE(Shown(profile->EmailRedSpot)) << "one mail is unread";
 
-    ASSERT_TRUE(engine::EventSystem::Click(profile->BtnEmail));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(profile->BtnEmail));
     EXPECT_EQ(RowNames(*profile), (std::vector<std::string>{"news", "rating"}));
     Frames(1);
     EXPECT_EQ(guide.IsShowingGuideId(), Profile::kMailGuide);

@@ -6,6 +6,7 @@
 #include "game/room/RoomManagerSupport.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ScriptedPlayer.h"
 #include "ui/guide/UIGuideController.h"
 #include "ui/lobby/UILobbyBottomController.h"
 #include "ui/popup/UIPopupManager.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using RoomManagerSupport::Localized;
+using testsupport::ScriptedPlayer;
 
 TEST_F(RoomListTest, TheTemplateHoldsEveryChildTheWindowAndItsCellsLookUp) {
     std::vector<std::string> paths{"LiveRoomScrollView", "VoteRoomScrollView", "PastRoomScrollView", "GuideObj",
@@ -235,15 +237,46 @@ TEST_F(RoomListTest, TheDiscountButtonShowsWhileTheSaleRunsAndHidesAtAZeroTick) 
         bool IsInDiscountTime() override { return true; }
     };
     Global::Hooks().popupOffers = std::make_shared<Discounting>();
+    guide.SetGuideFinish(Controller::kLiveGuideId);  // a player past the list's guide, which covers the buttons
     const auto list = Open();
     ASSERT_TRUE(Shown(list->UILimitedTimeDiscountButton));
     offers->countTime.Raise(TimeSpan::FromMinutes(75));
     EXPECT_EQ(list->DiscountTimeCountDownTxt->GetText(), "01:15");
     EXPECT_TRUE(Shown(list->UILimitedTimeDiscountButton));
-    Click(list->GetSceneObject(), "ActivitiesButtonGroup/UILimitedTimeDiscountButton");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(list->UILimitedTimeDiscountButton));
     EXPECT_EQ(offers->calls.back(), "OpenLimitedTimeDiscount");
     offers->countTime.Raise(TimeSpan::FromTicks(0));
     EXPECT_FALSE(Shown(list->UILimitedTimeDiscountButton));
+}
+
+// The pack and the discount buttons shown together stand apart: each takes its own tap.
+TEST_F(RoomListTest, ThePackAndTheDiscountButtonShownTogetherEachTakeTheirOwnTap) {
+    class Discounting : public PopupOffers {
+    public:
+        void TryPopupPromotionPack() override {}
+        std::optional<PigBank> GetPigBank() override { return std::nullopt; }
+        bool IsInDiscountTime() override { return true; }
+    };
+    Global::Hooks().popupOffers = std::make_shared<Discounting>();
+    std::vector<PromotionPack::PackType> asked;
+    const auto pack = std::make_shared<EndingPack>(PromotionPack::PackType::Conditional, NowMs() + 60 * 60 * 1000);
+    Global::Hooks().currentPromotionPack = [&](PromotionPack::PackType type) {
+        asked.push_back(type);
+        return type == PromotionPack::PackType::Conditional ? pack : nullptr;
+    };
+    guide.SetGuideFinish(Controller::kLiveGuideId);
+    const auto list = Open();
+    ASSERT_TRUE(Shown(list->UIPromotionPackLevelButton));
+    ASSERT_TRUE(Shown(list->UILimitedTimeDiscountButton));
+    Frames(1);
+
+    offers->calls.clear();
+    asked.clear();
+    ASSERT_TRUE(ScriptedPlayer::TapNow(list->UIPromotionPackLevelButton));
+    EXPECT_EQ(asked, (std::vector<PromotionPack::PackType>{PromotionPack::PackType::Conditional})) << "the pack opens";
+    EXPECT_TRUE(offers->calls.empty());
+    ASSERT_TRUE(ScriptedPlayer::TapNow(list->UILimitedTimeDiscountButton));
+    EXPECT_EQ(offers->calls, (std::vector<std::string>{"OpenLimitedTimeDiscount"}));
 }
 
 TEST_F(RoomListTest, ThePiggyBankIsSetUpAFifthOfASecondAfterOpeningUnlessItsShowPhaseCannotBeBought) {

@@ -10,10 +10,12 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
 #include "screens/store/UIBoxItemToBuyNoticeController.h"
+#include "support/ScriptedPlayer.h"
 
 namespace {
 
 using StoreScreenTest = StoreScreenFixture;
+using testsupport::ScriptedPlayer;
 
 TEST_F(StoreScreenTest, TheTemplatesHoldEveryPathTheStoreLooksUp) {
     const std::vector<std::string> picker{"ChooseGoodsItem/GoodsScrollView/Viewport/GridV/GoodsGridOwn",
@@ -48,7 +50,8 @@ TEST_F(StoreScreenTest, EveryTypeRowGetsAButtonThatOpensItsItemsBehindTheBackBut
     EXPECT_TRUE(TypeButton(store, 4));
     EXPECT_FALSE(Shown(BackButton()));
 
-    ASSERT_TRUE(engine::EventSystem::Click(TypeButton(store, kTables)));
+    Frames(1);  // the grid lays its cells out in the frame, before the player sees them
+    ASSERT_TRUE(ScriptedPlayer::TapNow(TypeButton(store, kTables)));
     const std::vector<BiEventHome> events = QueuedEvents();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().game_event().game_event_type(), BiEventHome::GAME_EVENT_DECOR_SHOP_CAT_OPEN);
@@ -59,6 +62,36 @@ TEST_F(StoreScreenTest, EveryTypeRowGetsAButtonThatOpensItsItemsBehindTheBackBut
     EXPECT_EQ(Ids(store->_setChangeShopOrBag->itemListOutHomeShop.get()), (std::vector<int32_t>{kSquare, kOak}));
     EXPECT_FALSE(Shown(store->BtnBuy)) << "nothing is selected yet";
     EXPECT_EQ(store->Txtamount->GetText(), Owned(""));
+}
+
+// The picker's tabs, both grids' cells and the filter panel's buttons, pressed where the player sees them.
+TEST_F(StoreScreenTest, ThePickersTabsCellsAndFilterButtonsTakeTheTapsOfAPlayer) {
+    const auto store = OpenStore();
+    Frames(1);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(TypeButton(store, kTables)));
+    Frames(3);
+    SetChangeShopOrBag& picker = *store->_setChangeShopOrBag;
+    const auto cellOf = [](const auto& list, int32_t id) {
+        const auto cell = list ? list->GetItemBaseByGoodsId(id) : nullptr;
+        return cell ? cell->_btnBg->GetSceneObject() : engine::Ref<engine::SceneObject>();
+    };
+    ASSERT_TRUE(ScriptedPlayer::TapNow(cellOf(picker.itemListOutHomeBag, kOak)));
+    EXPECT_EQ(store->_currentItemTid, kOak);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(picker.BtnShop));
+    EXPECT_EQ(picker._lastSelectBtn, picker.BtnShop);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(cellOf(picker.itemListOutHomeShop, kSquare)));
+    EXPECT_EQ(store->_currentItemTid, kSquare);
+    ASSERT_TRUE(ScriptedPlayer::TapNow(picker.BtnOwn));
+    EXPECT_EQ(picker._lastSelectBtn, picker.BtnOwn);
+
+    FiltrateBar& filters = *picker._filtrateBar;
+    for (const auto& closing : {filters.BtnSearch, filters.BtnClose}) {
+        ASSERT_TRUE(ScriptedPlayer::TapNow(picker._btnFind));
+        ASSERT_TRUE(Shown(picker._chooseTypes));
+        ASSERT_TRUE(ScriptedPlayer::TapNow(closing));
+        EXPECT_FALSE(Shown(picker._chooseTypes));
+        Frames(1);
+    }
 }
 
 TEST_F(StoreScreenTest, TheLastSelectedItemIsBoughtAndItsOwnedCountFollowsTheServersBag) {
