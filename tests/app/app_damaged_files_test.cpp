@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -92,7 +93,7 @@ protected:
             SCOPED_TRACE(Name(row));
             fs::remove_all(DataFolder());
             fs::copy(Played(), DataFolder(), fs::copy_options::recursive);
-            row.apply();
+            ASSERT_NO_FATAL_FAILURE(row.apply());
             CloseTheStores();
             const size_t loginsBefore = Server().RequestsOf("CLogin").size();
             ASSERT_NO_FATAL_FAILURE(StartTwice(row));
@@ -145,16 +146,18 @@ protected:
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
     static void Halve(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }
-    // 16 bytes in the middle of the file inverted.
-    static void InvertSixteenBytes(const fs::path& file) {
+    // 16 bytes inverted where the file holds the stored save, as a bad sector there would leave it.
+    static void InvertSixteenBytesOfTheSave(const fs::path& file) {
+        const std::string save = engine::Prefs::GetString(LocalSave::kStorageData, "").substr(0, 64);
+        CloseTheStores();
         std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
-        const auto middle = static_cast<std::streamoff>(fs::file_size(file) / 2);
-        std::string bytes(16, '\0');
-        stream.seekg(middle);
-        stream.read(bytes.data(), 16);
-        for (char& byte : bytes) byte = static_cast<char>(~byte);
-        stream.seekp(middle);
-        stream.write(bytes.data(), 16);
+        const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        const size_t at = save.size() == 64 ? bytes.find(save) : std::string::npos;
+        ASSERT_NE(at, std::string::npos) << "the stored save is in the file";
+        std::string inverted = bytes.substr(at + 24, 16);
+        for (char& byte : inverted) byte = static_cast<char>(~byte);
+        stream.seekp(static_cast<std::streamoff>(at + 24));
+        stream.write(inverted.data(), 16);
     }
     static std::string RandomBytes() {
         std::mt19937 random(64);
@@ -195,7 +198,7 @@ private:
                 if (logged.insert(line).second) log += (log.empty() ? "" : " | ") + line;
             } else if (!line.empty() && std::isdigit(static_cast<unsigned char>(line.front()))) {
                 steps += (steps.empty() ? "" : " | ") + line;
-            } else if (line.starts_with("  ")) {
+            } else if (line.starts_with("  ") && line.find(" on ") != std::string::npos) {
                 steps += ";" + line.substr(1);  // the window stack
             }
         }
@@ -212,8 +215,8 @@ TEST_F(DamagedFilesTest, ADamagedSaveOrSettingsStoreEndsAtTheRoomListWithTheServ
         {"prefs.sqlite", "random bytes", [&] { WriteBytes(prefs, RandomBytes()); },
          "prefs.sqlite is damaged (sqlite exec: file is not a database)", road::kPrivacy},
         {"prefs.sqlite", "half of it", [&] { Halve(prefs); }, "prefs.sqlite is damaged", road::kPrivacy},
-        {"prefs.sqlite", "16 bytes inverted", [&] { InvertSixteenBytes(prefs); },
-         "prefs.sqlite is damaged (sqlite step: database disk image is malformed)", road::kPrivacy},
+        {"prefs.sqlite", "16 bytes of the save inverted", [&] { InvertSixteenBytesOfTheSave(prefs); },
+         "The local save cannot be read"},
         {"prefs.sqlite", "emptied", [&] { WriteBytes(prefs, ""); }, "", road::kPrivacy},
         {"the save document", "not base64", [] { StoreSaveValue(LocalSave::kStorageData, "not base64 !"); },
          "The local save cannot be read"},
