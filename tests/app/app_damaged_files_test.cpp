@@ -67,6 +67,8 @@ struct Damage {
 // the player's progress is never lowered.
 class DamagedFilesTest : public PlayRouteFixture {
 protected:
+    ~DamagedFilesTest() override { fs::remove_all(Played()); }
+
     void PlayTheTutorialAndKeepTheFolder() {
         ASSERT_NO_FATAL_FAILURE(StartUpAndPlay());
         ASSERT_NO_FATAL_FAILURE(PlayTheTutorialRoomToTheRoomList());
