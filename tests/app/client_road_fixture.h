@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,8 +30,8 @@ protected:
     ClientRoadFixture()
         : player_(TheEngine(), [this] { return RequestTypes(); }),
           packageFolder_(engine::Application::StreamingAssetsPath()),
-          server_(EmbeddedGameServer::StateFolderBeside(DataFolder()), SourceDir() / "content") {
-        server_.Server().SetRecording(true);
+          server_(std::in_place, EmbeddedGameServer::StateFolderBeside(DataFolder()), SourceDir() / "content") {
+        server_->Server().SetRecording(true);
     }
     ~ClientRoadFixture() override {
         StopClient();
@@ -41,7 +43,7 @@ protected:
     void StartClient() {
         ForgetWhatAnEarlierStartInThisProcessLeft();
         ASSERT_TRUE(ClientStartup::Prepare(SourceDir() / "content"));
-        server_.ServeTheClient();
+        server_->ServeTheClient();
         main_ = engine::SceneObject::Create("GameRoot")->AddComponent<MyMain>();
     }
     void StopClient() { engine::DestroyImmediate(main_); }
@@ -57,21 +59,28 @@ protected:
         StopClient();
     }
 
+    // Whose game server a child process plays against.
+    enum class ChildServer {
+        ThisOne,  // this fixture's
+        ItsOwn,   // one of its own in process, on the same state folder (this one must be stopped)
+    };
+
     // Plays `script` with the player tool (tools/player) in a child process: a start of its own on the
-    // same data folder and content, against this server's game and resource side, its wall clock starting
-    // where this one stands. Gives the tool's exit code (-1 when it could not run or was stopped after
-    // kToolSeconds) and what it printed.
-    int PlayInAChildProcess(const std::string& script, std::string& printed) {
+    // same data folder and content, against this server's game and resource side (or its own), its wall
+    // clock starting where this one stands. Gives the tool's exit code (-1 when it could not run or was
+    // stopped after kToolSeconds) and what it printed.
+    int PlayInAChildProcess(const std::string& script, std::string& printed,
+                            ChildServer against = ChildServer::ThisOne) {
         const std::filesystem::path folder = EmbeddedGameServer::StateFolderBeside(DataFolder());
         std::ofstream(folder / "child.script") << script;
         const auto clock =
             std::chrono::duration_cast<std::chrono::milliseconds>(engine::Clock::UtcNow().time_since_epoch());
-        const std::vector<std::string> arguments{HD_PLAYER_TOOL, (folder / "child.script").string(),
-                                                 "--data",       DataFolder().string(),
-                                                 "--content",    (SourceDir() / "content").string(),
-                                                 "--server",     server_.Url(),
-                                                 "--resources",  server_.ResourceUrl(),
-                                                 "--clock",      std::to_string(clock.count())};
+        std::vector<std::string> arguments{HD_PLAYER_TOOL, (folder / "child.script").string(),
+                                           "--data",       DataFolder().string(),
+                                           "--content",    (SourceDir() / "content").string(),
+                                           "--clock",      std::to_string(clock.count())};
+        if (against == ChildServer::ThisOne)
+            arguments.insert(arguments.end(), {"--server", server_->Url(), "--resources", server_->ResourceUrl()});
         const int exitCode = testsupport::RunProgram(arguments, folder / "child.out", {}, kToolSeconds);
         std::stringstream text;
         text << std::ifstream(folder / "child.out").rdbuf();
@@ -79,8 +88,18 @@ protected:
         return exitCode;
     }
 
-    localserver::LocalGameServer& Server() { return server_.Server(); }
-    localserver::LocalServerHost& Host() { return server_.Host(); }
+    localserver::LocalGameServer& Server() { return server_->Server(); }
+    localserver::LocalServerHost& Host() { return server_->Host(); }
+
+    // The embedded server stopped, `whileStopped` run on its state folder, and a new server started there
+    // (its record empty), as the executable's next start finds it.
+    void RestartServer(const std::function<void(const std::filesystem::path& stateFolder)>& whileStopped) {
+        const std::filesystem::path folder = EmbeddedGameServer::StateFolderBeside(DataFolder());
+        server_.reset();
+        whileStopped(folder);
+        server_.emplace(folder, SourceDir() / "content");
+        server_->Server().SetRecording(true);
+    }
 
     // The paths of the resource side's GETs below its platform folder ("Version.1.txt", "v1_0_0/ui/login.ab",
     // "DynRes/models/room_living.ab") among its requests from the `from`-th on; the design pictures are not
@@ -114,7 +133,7 @@ protected:
     // The type names of the game requests the server received, in arrival order.
     std::vector<std::string> RequestTypes() {
         std::vector<std::string> types;
-        for (const auto& call : server_.Server().Requests()) types.push_back(call.typeName);
+        for (const auto& call : server_->Server().Requests()) types.push_back(call.typeName);
         return types;
     }
 
@@ -128,5 +147,5 @@ private:
     static void ForgetWhatAnEarlierStartInThisProcessLeft() { UIGameLoadController::versionChecked = false; }
 
     std::string packageFolder_;
-    EmbeddedGameServer server_;
+    std::optional<EmbeddedGameServer> server_;
 };

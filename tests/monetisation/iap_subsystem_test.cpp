@@ -85,6 +85,15 @@ protected:
         discount.ServerDataBack(true, sale.sale_id(), sale.start_time(), sale.end_time(), config, false);
     }
     uint32_t ServerGems(int64_t of = 0) { return Server().Bags().BagOf(of ? of : player).gem(); }
+    // Row 2 bought while the server refuses every claim, until its first claim was sent.
+    void PurchaseWhileClaimsAreRefused() {
+        localserver::ReplyScript refused;
+        refused.errnoCode = ErrorCode::UNKNOWN_ERROR;
+        Server().Script("CClaimIapProduct", refused);
+        subsystem->PurchaseProduct(kGem2Row, RecordGame());
+        ASSERT_TRUE(UntilOutcomes(1));
+        ASSERT_TRUE(PlayUntil([&] { return Sent("CClaimIapProduct") == 1; }, 30));
+    }
     // Finishes an offered unfinished order, as its Continue button does; false when none was offered.
     bool ContinueUnfinishedOrder() {
         UISeam::Recorder().Clear();
@@ -150,13 +159,8 @@ TEST_F(IAPSubSystemTest, APurchaseDuringASaleIsCreditedWithTheBonusOnce) {
 }
 
 TEST_F(IAPSubSystemTest, AFailedClaimIsKeptAndClaimedAgainAfterARestartWithoutEventOrCounters) {
-    localserver::ReplyScript refused;
-    refused.errnoCode = ErrorCode::UNKNOWN_ERROR;
-    Server().Script("CClaimIapProduct", refused);
     const uint32_t gems = ServerGems();
-    subsystem->PurchaseProduct(kGem2Row, RecordGame());
-    ASSERT_TRUE(UntilOutcomes(1));
-    ASSERT_TRUE(PlayUntil([&] { return Sent("CClaimIapProduct") == 1; }, 30));
+    ASSERT_NO_FATAL_FAILURE(PurchaseWhileClaimsAreRefused());
     Play(1);
     EXPECT_NE(StoredCredits(), "{}");
     EXPECT_EQ(recalls, 0);
@@ -188,13 +192,8 @@ TEST_F(IAPSubSystemTest, AFailedClaimIsKeptAndClaimedAgainAfterARestartWithoutEv
 
 TEST_F(IAPSubSystemTest, AClaimReplayedAfterTheSaleEndedIsWorthWhatThePaymentWasWorthWhenVerified) {
     RunSale();
-    localserver::ReplyScript refused;
-    refused.errnoCode = ErrorCode::UNKNOWN_ERROR;
-    Server().Script("CClaimIapProduct", refused);
     const uint32_t gems = ServerGems();
-    subsystem->PurchaseProduct(kGem2Row, RecordGame());
-    ASSERT_TRUE(UntilOutcomes(1));
-    ASSERT_TRUE(PlayUntil([&] { return Sent("CClaimIapProduct") == 1; }, 30));
+    ASSERT_NO_FATAL_FAILURE(PurchaseWhileClaimsAreRefused());
     Server().ClearScript("CClaimIapProduct");
     Server().ShopPurchases().SetSale(std::nullopt);
     const uint64_t after = MirelSDK::APIManager::Instance()->GetServerTime() + 2 * 3600 * 1000;

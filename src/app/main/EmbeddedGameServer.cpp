@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kStateFile = "localserver.sqlite";
 constexpr const char* kReleaseFolder = "release";
 
 std::filesystem::path PrepareOwnerOnlyFolder(const std::filesystem::path& folder) {

@@ -19,6 +19,8 @@
 class EmbeddedGameServer {
 public:
     static constexpr const char* kResourcePrefix = "/roomres";
+    // The server's state in its state folder.
+    static constexpr const char* kStateFile = "localserver.sqlite";
 
     // Creates `stateFolder` (or narrows it) to owner-only access and packs `contentFolder` into it; throws
     // when it cannot, or when the server cannot listen.

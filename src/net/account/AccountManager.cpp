@@ -150,7 +150,12 @@ void AccountManager::SaveTokens(const std::string& newToken, const std::string& 
 
 void AccountManager::Login(LoginCallback callback) {
     loginCalled = true;
-    if (loginStatus == LoginStatus::LOGIN) return Answer(callback, true);
+    if (loginStatus == LoginStatus::LOGIN) {
+        // A save started from its defaults takes the server's copy before the game reads it, also when
+        // the stored login is still live.
+        if (StorageManager::Instance()->FromDefaults()) return FetchProfile(std::move(callback));
+        return Answer(callback, true);
+    }
     if (!HasBindFacebook()) return LoginWithDeviceId(DeviceHelper::GetDeviceId(), std::move(callback));
     WithFacebookToken(&AccountManager::LoginWithFacebook, std::move(callback));
 }
