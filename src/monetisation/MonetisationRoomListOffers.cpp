@@ -22,8 +22,9 @@ engine::Ref<engine::SceneObject> MonetisationRoomListOffers::SetPigIcon(
     return PigBankRoomList::SetPigIcon(activitiesButtonGroup);
 }
 
-void MonetisationRoomListOffers::ListenPigBank(const engine::Ref<engine::SceneObject>& tab) {
-    PigBankRoomList::Listen(tab);
+RoomListOffers::PigBankTokens MonetisationRoomListOffers::ListenPigBank(
+    const engine::Ref<engine::SceneObject>& tab) {
+    return PigBankRoomList::Listen(tab);
 }
 
 bool MonetisationRoomListOffers::HasUnfulfilledPaymentsAndTryVerify() {
@@ -39,19 +40,26 @@ bool MonetisationRoomListOffers::IsOnlyOnce(const PromotionPack& conditionalPack
     return conditional && conditional->IsOnlyOnce();
 }
 
-void MonetisationRoomListOffers::ListenPackChanged(const engine::Ref<engine::Object>& owner,
-                                                   Callback listener) {
-    if (PromotionPackSubSystem::Instance)
-        PromotionPackSubSystem::Instance->OnCurrentPromotionPackChanged.Add(std::move(listener), owner,
-                                                                            "SetPromotionPack");
+engine::EventToken MonetisationRoomListOffers::ListenPackChanged(const engine::Ref<engine::Object>& owner,
+                                                                 Callback listener) {
+    if (!PromotionPackSubSystem::Instance) return {};
+    return PromotionPackSubSystem::Instance->OnCurrentPromotionPackChanged.Add(std::move(listener), owner,
+                                                                               "SetPromotionPack");
 }
 
-void MonetisationRoomListOffers::ListenDiscountCount(const engine::Ref<engine::Object>& owner,
-                                                     CountTime listener) {
-    if (DiscountSystem::Instance)
-        DiscountSystem::Instance->onCountTime.Add(std::move(listener), owner, "DiscountCountTime");
+engine::EventToken MonetisationRoomListOffers::ListenDiscountCount(const engine::Ref<engine::Object>& owner,
+                                                                   CountTime listener) {
+    if (!DiscountSystem::Instance) return {};
+    return DiscountSystem::Instance->onCountTime.Add(std::move(listener), owner, "DiscountCountTime");
 }
 
 void MonetisationRoomListOffers::OpenLimitedTimeDiscount() {
     UILimitedTimeDiscountController::Open();
+}
+
+void MonetisationRoomListOffers::Unlisten(const Tokens& tokens) {
+    if (PromotionPackSubSystem::Instance)
+        PromotionPackSubSystem::Instance->OnCurrentPromotionPackChanged.Remove(tokens.packChanged);
+    if (DiscountSystem::Instance) DiscountSystem::Instance->onCountTime.Remove(tokens.countTime);
+    PigBankRoomList::Unlisten(tokens.pigBank);
 }

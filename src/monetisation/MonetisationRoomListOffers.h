@@ -12,11 +12,14 @@ public:
     void CreateActivity() override;
     engine::Ref<engine::SceneObject> SetPigIcon(
         const engine::Ref<engine::SceneObject>& activitiesButtonGroup) override;
-    void ListenPigBank(const engine::Ref<engine::SceneObject>& tab) override;
+    PigBankTokens ListenPigBank(const engine::Ref<engine::SceneObject>& tab) override;
     bool HasUnfulfilledPaymentsAndTryVerify() override;
     void TryUpdateResByPayment() override;
     bool IsOnlyOnce(const PromotionPack& conditionalPack) override;
-    void ListenPackChanged(const engine::Ref<engine::Object>& owner, Callback listener) override;
-    void ListenDiscountCount(const engine::Ref<engine::Object>& owner, CountTime listener) override;
+    engine::EventToken ListenPackChanged(const engine::Ref<engine::Object>& owner,
+                                         Callback listener) override;
+    engine::EventToken ListenDiscountCount(const engine::Ref<engine::Object>& owner,
+                                           CountTime listener) override;
     void OpenLimitedTimeDiscount() override;
+    void Unlisten(const Tokens& tokens) override;
 };

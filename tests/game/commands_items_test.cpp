@@ -119,6 +119,25 @@ TEST_F(ItemCommandsTest, ListsComeFromTheCatalogueWhenItHoldsThem) {
     EXPECT_EQ(Received<CListItemsByIds>().size(), 1u);
 }
 
+TEST_F(ItemCommandsTest, TheBagListWalksItsIdsInTheOrderTheyWereAddedAndKeepsEachOnce) {
+    LoadCatalogue();
+    InsertionOrderedIds& bag = CachedItemData::Instance().Bag();
+    EXPECT_TRUE(bag.insert(10002));
+    EXPECT_TRUE(bag.insert(10001));
+    EXPECT_FALSE(bag.insert(10002));
+    EXPECT_EQ(bag.size(), 2u);
+    std::vector<int32_t> dispatched;
+    const auto token =
+        CMDDelegate::Instance().Register<CListBagItems>([&](const std::any& data, const CMDDelegate::Args&) {
+            for (const auto& goods : std::any_cast<ServerCMD::GoodsList>(data))
+                dispatched.push_back(goods->itemID());
+        });
+    ServerCMD::GetBagFiltraitList(1, 0, 0);
+    CMDDelegate::Instance().UnRegister<CListBagItems>(token);
+    EXPECT_EQ(dispatched, (std::vector<int32_t>{10002, 10001}));
+    EXPECT_TRUE(Received<CListBagItems>().empty()) << "answered from the catalogue";
+}
+
 TEST_F(ItemCommandsTest, DispatchRunsTheRecallFirstAndEachRegistration) {
     std::vector<std::string> order;
     auto& delegates = CMDDelegate::Instance();

@@ -91,6 +91,8 @@ TEST_F(RoomLoadingBarTest, InitDataAndSetLoadStateAlwaysTell) {
 }
 
 TEST_F(RoomLoadingBarTest, TheManagerKeepsOneBarPerRoomAndAdvancesThemAll) {
+    // The manager lives for the whole run: start without the bars an earlier run of this test made.
+    RoomLoadManager::Instance().DicRoomLoadingSystem.clear();
     RoomLoadingSystem& first = RoomLoadManager::Instance().GetOrAdd(9001);
     EXPECT_EQ(&RoomLoadManager::Instance().GetOrAdd(9001), &first);
     EXPECT_EQ(first.RoomId, 9001u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -71,9 +72,7 @@ protected:
         entry.set_reward_end_time(now + 3 * kHourMs);
         entry.set_config(kConfig);
         NewActivitySystem::Instance().ActivityReady(State::Activity, entry);
-        auto bag = std::make_shared<Bag>();
-        (*bag->mutable_piggy_collect())["act-1"] = value;
-        game.User().OnBagReceived(bag);
+        SetPigValue(value);
     }
 
     // Whether a window whose name ends in `name` is open.
@@ -82,6 +81,26 @@ protected:
             if (window.open && window.name.ends_with(name)) return true;
         }
         return false;
+    }
+
+    // The room list, open for a third of a second: its piggy set-up has run.
+    engine::Ref<UIChapterSelectController> OpenTab() {
+        const auto tab = Manager()
+                             .OpenWindow(UIChapterSelectController::kWindowName, UIWindowType::PopupTip,
+                                         UIWindowLayer::Normal)
+                             .As<UIChapterSelectController>();
+        Frames(4, 0.1f);
+        return tab;
+    }
+    void SetPigValue(uint32_t value) {
+        auto bag = std::make_shared<Bag>();
+        (*bag->mutable_piggy_collect())["act-1"] = value;
+        game.User().OnBagReceived(bag);
+    }
+    template <class... Args>
+    static size_t ListenersOf(const engine::Event<Args...>& event, const engine::Ref<engine::Object>& owner) {
+        return static_cast<size_t>(
+            std::ranges::count_if(event.Listeners(), [&](const auto& view) { return view.owner == owner; }));
     }
 
     GameLayer game;
@@ -117,12 +136,8 @@ TEST_F(RoomListOffersTest, ThePigAndTheDiscountButtonShownTogetherEachOpenTheirO
     const uint64_t now = MirelSDK::APIManager::Instance()->GetServerTime();
     discount.ServerDataBack(true, "sale-1", now - 1000, now + kHourMs,
                             R"({"shopConfig":[{"id":1,"Shop_id":1,"Bonus_Gem":100}]})", false);
-    const auto tab =
-        Manager()
-            .OpenWindow(UIChapterSelectController::kWindowName, UIWindowType::PopupTip, UIWindowLayer::Normal)
-            .As<UIChapterSelectController>();
+    const auto tab = OpenTab();
     ASSERT_TRUE(tab);
-    Frames(4, 0.1f);
     const auto pig = PigBankRoomList::PigBtnOf(tab->GetSceneObject());
     ASSERT_TRUE(pig);
     ASSERT_TRUE(tab->UILimitedTimeDiscountButton->ActiveSelf());
@@ -134,6 +149,44 @@ TEST_F(RoomListOffersTest, ThePigAndTheDiscountButtonShownTogetherEachOpenTheirO
     Frames(1);
     ASSERT_TRUE(ScriptedPlayer::TapNow(pig->GetSceneObject()));
     EXPECT_TRUE(IsOpen("UIPiggyBankMain"));
+}
+
+// The show phase keeps the button for a bank that can be bought, and outside the show phase.
+TEST_F(RoomListOffersTest, TheShowPhaseKeepsThePigButtonForAFullBankOrOutsideThePhase) {
+    ReadyPigBank(100);
+    const auto tab = OpenTab();
+    const auto bank = NewActivityPigBank::Current();
+    ASSERT_TRUE(bank);
+    struct Case {
+        uint32_t value;  // 300 fills the first level
+        State state;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{100, State::Show, false}, Case{300, State::Show, true}, Case{100, State::Activity, true}}) {
+        SetPigValue(c.value);
+        bank->ActivityState = c.state;
+        ASSERT_TRUE(PigBankRoomList::SetPigIcon(tab->ActivitiesButtonGroup));
+        PigBankRoomList::_ChangePigIconStateToShow(tab->GetSceneObject(), bank);
+        Frames(1);
+        EXPECT_EQ(static_cast<bool>(PigBankRoomList::PigBtnOf(tab->GetSceneObject())), c.kept) << c.value;
+    }
+}
+
+TEST_F(RoomListOffersTest, TheTabDropsItsPackDiscountAndPiggyListenersWhenItGoes) {
+    ReadyPigBank(100);
+    const auto tab = OpenTab();
+    const auto bank = NewActivityPigBank::Current();
+    ASSERT_TRUE(bank);
+    const engine::Ref<engine::Object> window = tab;
+    const engine::Ref<engine::Object> object = tab->GetSceneObject();
+    ASSERT_EQ(ListenersOf(bank->ShowReady, object), 1u);
+    ASSERT_EQ(ListenersOf(discount.onCountTime, window), 1u);
+    tab->_PopDestroy();
+    EXPECT_EQ(ListenersOf(bank->ActivityReady, object), 0u);
+    EXPECT_EQ(ListenersOf(bank->ShowReady, object), 0u);
+    EXPECT_EQ(ListenersOf(bank->ActivityOver, object), 0u);
+    EXPECT_EQ(ListenersOf(discount.onCountTime, window), 0u);
 }
 
 }  // namespace

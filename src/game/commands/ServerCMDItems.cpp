@@ -10,7 +10,7 @@ using namespace servercmd;
 namespace {
 
 // The catalogued goods of the type among `ids`, in the order the ids were added.
-ServerCMD::GoodsList CachedOfType(const std::set<int32_t>& ids, int32_t goodsType) {
+ServerCMD::GoodsList CachedOfType(const InsertionOrderedIds& ids, int32_t goodsType) {
     ServerCMD::GoodsList list;
     for (const int32_t id : ids) {
         const std::shared_ptr<Goods> goods = CachedItemData::Instance().GetGoodsById(id);
@@ -22,7 +22,7 @@ ServerCMD::GoodsList CachedOfType(const std::set<int32_t>& ids, int32_t goodsTyp
 // Caches each item of the reply, shared with it, and gives their goods in reply order; each id also joins
 // `ids` when given.
 template <class Reply>
-ServerCMD::GoodsList CacheItems(const std::shared_ptr<Reply>& reply, std::set<int32_t>* ids) {
+ServerCMD::GoodsList CacheItems(const std::shared_ptr<Reply>& reply, InsertionOrderedIds* ids) {
     ServerCMD::GoodsList list;
     for (const Item& item : reply->items()) {
         const auto id = static_cast<int32_t>(item.item_id());
@@ -36,7 +36,7 @@ ServerCMD::GoodsList CacheItems(const std::shared_ptr<Reply>& reply, std::set<in
 
 // GetShopList and GetBagFiltraitList: the cached goods of the type when there are any, else the server's.
 template <class Request, class Reply>
-void SendFilteredList(const Request& request, std::set<int32_t>& ids, const char* failure) {
+void SendFilteredList(const Request& request, InsertionOrderedIds& ids, const char* failure) {
     const ServerCMD::GoodsList cached = CachedOfType(ids, static_cast<int32_t>(request.item_type()));
     if (!cached.empty()) {
         ServerCMD::FunctionInvoke(Request::descriptor(), cached, nullptr);

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "assets/version/OrderedMap.h"
 #include "game/player/Goods.h"
+#include "game/player/InsertionOrderedIds.h"
 
 // The client's item catalogue, by item id, in the order ids were first added (a replaced entry keeps its
-// place; nothing is removed), with the id sets the command layer records for the bag and the shop. Lives
-// for the whole run. Main thread only.
+// place; nothing is removed), with the ids the command layer records for the bag and the shop, in the
+// order they were added. Lives for the whole run. Main thread only.
 class CachedItemData {
 public:
     using GoodsMap = OrderedMap<std::shared_ptr<Goods>, int32_t>;
@@ -18,8 +18,8 @@ public:
 
     static CachedItemData& Instance();
 
-    std::set<int32_t>& Bag() { return _bag; }
-    std::set<int32_t>& Shop() { return _shop; }
+    InsertionOrderedIds& Bag() { return _bag; }
+    InsertionOrderedIds& Shop() { return _shop; }
 
     // Null when the id was never cached.
     std::shared_ptr<Goods> GetGoodsById(int32_t goodsId) const;
@@ -33,7 +33,7 @@ public:
     const GoodsMap& GetAllGoods() const { return _cached; }
 
 private:
-    std::set<int32_t> _bag;
-    std::set<int32_t> _shop;
+    InsertionOrderedIds _bag;
+    InsertionOrderedIds _shop;
     GoodsMap _cached;
 };

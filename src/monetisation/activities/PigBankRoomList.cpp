@@ -34,30 +34,41 @@ engine::Ref<engine::SceneObject> PigBankRoomList::SetPigIcon(const engine::Ref<e
     return clone;
 }
 
-void PigBankRoomList::Listen(const engine::Ref<engine::SceneObject>& tab) {
+std::array<engine::EventToken, 3> PigBankRoomList::Listen(const engine::Ref<engine::SceneObject>& tab) {
     const std::shared_ptr<NewActivityPigBank> bank = NewActivityPigBank::Current();
-    if (!bank || !tab) return;
-    bank->ActivityReady.Add([tab] { SetPigIcon(GroupOf(tab)); }, tab, "SetPigIcon");
+    if (!bank || !tab) return {};
     const std::weak_ptr<NewActivityPigBank> weak = bank;
-    bank->ShowReady.Add(
-        [tab, weak] {
-            const std::shared_ptr<NewActivityPigBank> bank = weak.lock();
-            const engine::Ref<UIPigBtn> button = PigBtnOf(tab);
-            if (!bank || !button) return;
-            if (bank->IsNowLevelLimiFinish()) {
-                button->SetState();
-            } else {
-                RemovePigIcon(tab);
-            }
-        },
-        tab, "ShowReady");
-    bank->ActivityOver.Add(
-        [tab, weak] {
-            const std::shared_ptr<NewActivityPigBank> bank = weak.lock();
-            RemovePigIcon(tab);
-            if (bank && bank->IsNowLevelLimiFinish()) bank->OpenUIPiggyBankMain(UIPiggyBankMainController::BiType::Remind);
-        },
-        tab, "ActivityOver");
+    return {bank->ActivityReady.Add([tab] { SetPigIcon(GroupOf(tab)); }, tab, "_SetPigIcon"),
+            bank->ShowReady.Add([tab, weak] { _ChangePigIconStateToShow(tab, weak.lock()); }, tab,
+                                "_ChangePigIconStateToShow"),
+            bank->ActivityOver.Add([tab, weak] { _OnNewActivityOver(tab, weak.lock()); }, tab,
+                                   "_OnNewActivityOver")};
+}
+
+void PigBankRoomList::Unlisten(const std::array<engine::EventToken, 3>& tokens) {
+    const std::shared_ptr<NewActivityPigBank> bank = NewActivityPigBank::Current();
+    if (!bank) return;
+    bank->ActivityReady.Remove(tokens[0]);
+    bank->ShowReady.Remove(tokens[1]);
+    bank->ActivityOver.Remove(tokens[2]);
+}
+
+void PigBankRoomList::_ChangePigIconStateToShow(const engine::Ref<engine::SceneObject>& tab,
+                                                const std::shared_ptr<NewActivityPigBank>& bank) {
+    const engine::Ref<UIPigBtn> button = PigBtnOf(tab);
+    if (!bank || !button) return;
+    if (bank->ActivityState != NewActivityBase::ACTIVITYSTATE::Show || bank->IsNowLevelLimiFinish()) {
+        button->SetState();
+    } else {
+        RemovePigIcon(tab);
+    }
+}
+
+void PigBankRoomList::_OnNewActivityOver(const engine::Ref<engine::SceneObject>& tab,
+                                         const std::shared_ptr<NewActivityPigBank>& bank) {
+    RemovePigIcon(tab);
+    if (bank && bank->IsNowLevelLimiFinish())
+        bank->OpenUIPiggyBankMain(UIPiggyBankMainController::BiType::Remind);
 }
 
 engine::Ref<engine::SceneObject> PigBankRoomList::GroupOf(const engine::Ref<engine::SceneObject>& tab) {

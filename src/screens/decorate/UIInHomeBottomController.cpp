@@ -441,11 +441,15 @@ void UIInHomeBottomController::_CoOnRoomNodeChanged(const std::set<int32_t>& ids
 // Frames.
 
 void UIInHomeBottomController::OnFrame(float deltaTime) {
-    if (_setChangeShopOrBag) _setChangeShopOrBag->DoUpdata();
+    _DoUpdate();
     _SimulateStep();
     _RenderStep();
     _RoomInfoStep();
     _JumpStep(deltaTime);
+}
+
+void UIInHomeBottomController::_DoUpdate() {
+    if (_setChangeShopOrBag) _setChangeShopOrBag->DoUpdata();
 }
 
 void UIInHomeBottomController::_SimulateStep() {
@@ -617,9 +621,18 @@ void UIInHomeBottomController::SetClickBubbleBI(uint32_t, int32_t nodeId, int32_
 }
 
 void UIInHomeBottomController::AnyItemClick(ItemBase& cell) {
+    SetSelectItemBI(cell);
+}
+
+void UIInHomeBottomController::SetSelectItemBI(ItemBase& cell) const {
     const int32_t nodeId = cell.itemData.selectedNodeId;
     const TutorialNode* node = FindTutorialNode(nodeId);
     if (node && cell.itemData.goods) ReportTutorialNode(node->select, cell.itemData.goods->itemType(), nodeId);
+}
+
+void UIInHomeBottomController::_OnClickShopItem(int32_t itemId) {
+    engine::Log::Info("_OnClickShopItem, item Id = " + std::to_string(itemId));
+    if (RoomManager* room = Model()) room->AddItem(_selectedNodeId, itemId);
 }
 
 void UIInHomeBottomController::SetCachedGoods(int32_t goodsId, int controlType) {
@@ -676,6 +689,11 @@ glm::vec3 UIInHomeBottomController::_DesignImgViewportPos2DesignPanelPos(glm::ve
     return {position.x / scale.x, position.y / scale.y, 0};
 }
 
+glm::vec3 UIInHomeBottomController::_ScreenPos2DesignImgViewportPos(glm::vec2 viewportSize,
+                                                                    glm::vec3 screenPosition) const {
+    return _DesignImgViewportPos2DesignPanelPos(viewportSize, screenPosition);
+}
+
 glm::vec3 UIInHomeBottomController::_MarkerPosition(int32_t nodeId) const {
     const glm::vec3 screenPosition = Model() ? Model()->GetRoomNodeScreenPos(nodeId) : glm::vec3(0);
     return _DesignImgViewportPos2DesignPanelPos(RoomView::Instance().GetViewportRectSize(), screenPosition);
@@ -699,6 +717,15 @@ engine::Ref<engine::SceneObject> UIInHomeBottomController::_GetBubbleTemplate(co
     return (*list)[static_cast<size_t>(size - 1)];
 }
 
+engine::Ref<engine::SceneObject> UIInHomeBottomController::_GetPlusTemplate(int32_t) const {
+    return _redPlusTemplate;
+}
+
+engine::Ref<engine::SceneObject> UIInHomeBottomController::_ClonePlus(int32_t nodeId) const {
+    const RoomNode* cfg = Model() ? Model()->GetRoomNodeCfg(nodeId) : nullptr;
+    return SceneObjectFactory::Clone(_GetPlusTemplate(cfg ? static_cast<int32_t>(cfg->node_type()) : 0), {});
+}
+
 std::unique_ptr<UIBubble> UIInHomeBottomController::_CreateBubble(int32_t nodeId,
                                                                   const RoomManager::NodeShowStatus& status) {
     const RoomNode* cfg = Model() ? Model()->GetRoomNodeCfg(nodeId) : nullptr;
@@ -710,7 +737,7 @@ std::unique_ptr<UIBubble> UIInHomeBottomController::_CreateBubble(int32_t nodeId
     bubble->SetOnClick([self = SelfRef<UIInHomeBottomController>()](int id, engine::Ref<engine::Button> button) {
         if (self) self->_OnClickBubble(id, std::move(button));
     });
-    if (status.followNodeId > 0) bubble->AddPlus(status.followNodeId, SceneObjectFactory::Clone(_redPlusTemplate, {}));
+    if (status.followNodeId > 0) bubble->AddPlus(status.followNodeId, _ClonePlus(nodeId));
     glm::vec3 position = _MarkerPosition(nodeId);
     if (isLamp && Global::IsQiLiuHai()) position -= Global::IphoneXoffset;
     bubble->SetPosition(position, SceneObjectWrapper::Self);
@@ -748,7 +775,7 @@ void UIInHomeBottomController::_RebuildOneBubble(int32_t nodeId) {
     if (show && bubble) {
         (*bubble)->RemovePlus();
         if (nodeStatus->followNodeId > 0) {
-            (*bubble)->AddPlus(nodeStatus->followNodeId, SceneObjectFactory::Clone(_redPlusTemplate, {}));
+            (*bubble)->AddPlus(nodeStatus->followNodeId, _ClonePlus(nodeId));
         }
     } else if (show) {
         if (auto created = _CreateBubble(nodeId, *nodeStatus)) _bubbles.Set(nodeId, std::move(created));

@@ -137,6 +137,19 @@ public:
                  engine::Ref<engine::BoxCollider> box);
     engine::Ref<engine::SceneObject> GetBubbleObjByGuideId(int guideId) const;
     void AnyItemClick(ItemBase& cell);
+    // Reports the picked item of a tutorial node.
+    void SetSelectItemBI(ItemBase& cell) const;
+    // Places the item on the selected node.
+    void _OnClickShopItem(int32_t itemId);
+    // The picker's per-frame work.
+    void _DoUpdate();
+    // The plus sign's template, the same for every node type.
+    engine::Ref<engine::SceneObject> _GetPlusTemplate(int32_t nodeType) const;
+    // A screen position in the marker layer: divided by the canvas scale.
+    glm::vec3 _ScreenPos2DesignImgViewportPos(glm::vec2 viewportSize, glm::vec3 screenPosition) const;
+    // Both do nothing: the bubble guides are offered by SetBubbleGuide and bubbles are read from _bubbles.
+    void SetClickBubbleGuide() {}
+    UIBubble* GetBubbleByNodeId(int) const { return nullptr; }
     engine::Ref<engine::RawImage> GetRoomImg() const { return _roomImg; }
     void SetCachedGoods(int32_t goodsId, int controlType);
 
@@ -199,6 +212,8 @@ private:
     void _ShowCommit2(bool wasShown);
     void _ShowSubmitGuides();
     glm::vec3 _MarkerPosition(int32_t nodeId) const;
+    // A fresh plus sign for the bubble of a node.
+    engine::Ref<engine::SceneObject> _ClonePlus(int32_t nodeId) const;
     template <class Mark>
     void _RebuildOneOf(MarkMap<Mark>& marks, int32_t nodeId, bool wanted,
                        const engine::Ref<engine::SceneObject>& templ, bool laidOut);

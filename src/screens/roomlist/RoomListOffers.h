@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,14 @@ class RoomListOffers {
 public:
     using Callback = std::function<void()>;
     using CountTime = std::function<void(const TimeSpan& span)>;
+    // The registrations of the piggy bank's phases: ready, show, over.
+    using PigBankTokens = std::array<engine::EventToken, 3>;
+    // Every registration the room list made, for Unlisten.
+    struct Tokens {
+        engine::EventToken packChanged;
+        engine::EventToken countTime;
+        PigBankTokens pigBank;
+    };
 
     virtual ~RoomListOffers() = default;
 
@@ -29,17 +38,21 @@ public:
     virtual engine::Ref<engine::SceneObject> SetPigIcon(
         const engine::Ref<engine::SceneObject>& activitiesButtonGroup) = 0;
     // The tab's reactions to the activity's phases (ready, show, over), for as long as `tab` lives.
-    virtual void ListenPigBank(const engine::Ref<engine::SceneObject>& tab) = 0;
+    virtual PigBankTokens ListenPigBank(const engine::Ref<engine::SceneObject>& tab) = 0;
     virtual bool HasUnfulfilledPaymentsAndTryVerify() = 0;
     virtual void TryUpdateResByPayment() = 0;
     // ConditionalPromotionPack.IsOnlyOnce of the given conditional pack.
     virtual bool IsOnlyOnce(const PromotionPack& conditionalPack) = 0;
     // PromotionPackSubSystem.OnCurrentPromotionPackChanged and DiscountSystem.onCountTime, for as long as
     // `owner` lives.
-    virtual void ListenPackChanged(const engine::Ref<engine::Object>& owner, Callback listener) = 0;
-    virtual void ListenDiscountCount(const engine::Ref<engine::Object>& owner, CountTime listener) = 0;
+    virtual engine::EventToken ListenPackChanged(const engine::Ref<engine::Object>& owner,
+                                                 Callback listener) = 0;
+    virtual engine::EventToken ListenDiscountCount(const engine::Ref<engine::Object>& owner,
+                                                   CountTime listener) = 0;
     // UILimitedTimeDiscountController.Open.
     virtual void OpenLimitedTimeDiscount() = 0;
+    // Removes the registrations: pack change, discount count and, when there is an activity, its phases.
+    virtual void Unlisten(const Tokens& tokens) = 0;
 
     // The installed offers, or the shared recording one.
     static RoomListOffers& Get();
@@ -47,7 +60,7 @@ public:
 };
 
 // Answers as set and notes every call ("CreateActivity", "SetPigIcon", "ListenPigBank",
-// "HasUnfulfilledPaymentsAndTryVerify", "TryUpdateResByPayment", "OpenLimitedTimeDiscount").
+// "HasUnfulfilledPaymentsAndTryVerify", "TryUpdateResByPayment", "OpenLimitedTimeDiscount", "Unlisten").
 class RecordingRoomListOffers : public RoomListOffers {
 public:
     bool onlyOnce = false;
@@ -60,18 +73,28 @@ public:
         calls.push_back("SetPigIcon");
         return {};
     }
-    void ListenPigBank(const engine::Ref<engine::SceneObject>&) override { calls.push_back("ListenPigBank"); }
+    PigBankTokens ListenPigBank(const engine::Ref<engine::SceneObject>&) override {
+        calls.push_back("ListenPigBank");
+        return {};
+    }
     bool HasUnfulfilledPaymentsAndTryVerify() override {
         calls.push_back("HasUnfulfilledPaymentsAndTryVerify");
         return false;
     }
     void TryUpdateResByPayment() override { calls.push_back("TryUpdateResByPayment"); }
     bool IsOnlyOnce(const PromotionPack&) override { return onlyOnce; }
-    void ListenPackChanged(const engine::Ref<engine::Object>& owner, Callback listener) override {
-        packChanged.Add(std::move(listener), owner);
+    engine::EventToken ListenPackChanged(const engine::Ref<engine::Object>& owner,
+                                         Callback listener) override {
+        return packChanged.Add(std::move(listener), owner);
     }
-    void ListenDiscountCount(const engine::Ref<engine::Object>& owner, CountTime listener) override {
-        countTime.Add(std::move(listener), owner);
+    engine::EventToken ListenDiscountCount(const engine::Ref<engine::Object>& owner,
+                                           CountTime listener) override {
+        return countTime.Add(std::move(listener), owner);
     }
     void OpenLimitedTimeDiscount() override { calls.push_back("OpenLimitedTimeDiscount"); }
+    void Unlisten(const Tokens& tokens) override {
+        calls.push_back("Unlisten");
+        packChanged.Remove(tokens.packChanged);
+        countTime.Remove(tokens.countTime);
+    }
 };

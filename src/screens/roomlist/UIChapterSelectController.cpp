@@ -345,7 +345,7 @@ void UIChapterSelectController::_PopRun() {
     _SetLimitTimeDiscount();
     StartRoutine(_CoPigBankLater());
     const auto self = SelfRef<UIChapterSelectController>();
-    RoomListOffers::Get().ListenPackChanged(self, [self] {
+    _listening.packChanged = RoomListOffers::Get().ListenPackChanged(self, [self] {
         if (self) self->SetPromotionPack();
     });
     StartRoutine(_CoTryPopup());
@@ -399,7 +399,7 @@ engine::Routine UIChapterSelectController::_PromotionCountDown(engine::Ref<engin
 
 void UIChapterSelectController::_SetLimitTimeDiscount() {
     const auto self = SelfRef<UIChapterSelectController>();
-    RoomListOffers::Get().ListenDiscountCount(self, [self](const TimeSpan& span) {
+    _listening.countTime = RoomListOffers::Get().ListenDiscountCount(self, [self](const TimeSpan& span) {
         if (self) self->DiscountCountTime(span);
     });
     const std::shared_ptr<PopupOffers>& offers = Global::Hooks().popupOffers;
@@ -421,7 +421,7 @@ void UIChapterSelectController::_SetPigBank() {
     const std::optional<PopupOffers::PigBank> bank = offers ? offers->GetPigBank() : std::nullopt;
     if (!bank || (bank->State == PopupOffers::ActivityState::Show && !bank->IsNowLevelLimiFinish)) return;
     _SetPigIcon();
-    RoomListOffers::Get().ListenPigBank(GetSceneObject());
+    _listening.pigBank = RoomListOffers::Get().ListenPigBank(GetSceneObject());
 }
 
 void UIChapterSelectController::_SetPigIcon() {
@@ -447,5 +447,11 @@ void UIChapterSelectController::OnDestroy() {
     for (const std::shared_ptr<ResObject>& handle : _listResObject) handle->Dispose();
     _listResObject.clear();
     if (CustomDownloadSubsystem::Instance) CustomDownloadSubsystem::Instance->CancelAllDownloading();
+    _PopDestroy();
     _roomCountdowns.reset();
+}
+
+void UIChapterSelectController::_PopDestroy() {
+    RoomListOffers::Get().Unlisten(_listening);
+    _listening = {};
 }

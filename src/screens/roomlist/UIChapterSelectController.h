@@ -21,6 +21,7 @@
 #include "screens/roomlist/ChapterItemPastRoom.h"
 #include "screens/roomlist/ChapterItemVoteRoom.h"
 #include "screens/roomlist/RoomCountdowns.h"
+#include "screens/roomlist/RoomListOffers.h"
 #include "ui/list/UIList.h"
 #include "ui/widgets/BtnSlider.h"
 #include "ui/window/UIWindowController.h"
@@ -67,6 +68,8 @@ public:
     engine::Ref<engine::Text> DiscountTimeCountDownTxt;
     // The pig button cloned into the activity row, or null.
     engine::Ref<engine::SceneObject> PigBankIcon;
+    // The registrations with the offers' events, removed at destruction.
+    RoomListOffers::Tokens _listening;
 
     void PrivateAwake() override;
     void OnOpenWindow(const UIWindowArgs& objs) override;
@@ -91,6 +94,9 @@ public:
     void UIPromotionPackLevelButton_Click();
     void UIPromotionPackTimeButton_Click();
     void UILimitedTimeDiscountButton_Click();
+
+    // Drops the window's listeners: pack change, discount count and the piggy bank's phases.
+    void _PopDestroy();
 
     // The room countdowns; null before the window woke.
     const RoomCountdowns* Countdowns() const { return _roomCountdowns.get(); }

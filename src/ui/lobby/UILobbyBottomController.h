@@ -29,6 +29,10 @@ public:
     void CloseLastUI();
     // The mail badge listener: shows or hides the badge of the open bottom bar.
     static void SetRedSpotPersonal(bool showRedSpot);
+    // The room-list, voting and store tabs carry no badge: these do nothing.
+    void SetRedSpotChapter() {}
+    void SetRedSpotVote() {}
+    void SetRedSpotShop() {}
 
     void OnOpenWindow(const UIWindowArgs& objs) override;
     void PrivateAwake() override;

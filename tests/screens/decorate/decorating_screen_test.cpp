@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +167,26 @@ TEST_F(DecoratingScreenTest, FillingANodeWithDependantsTakesItsBubbleAndPlusAndO
     EXPECT_FALSE(screen->_bubbles.Contains(kTableNode));
     EXPECT_FALSE(plus);
     EXPECT_TRUE(screen->_bubbles.Contains(kTopNode));
+}
+
+TEST_F(DecoratingScreenTest, AShopItemPlacedByIdGoesOnTheSelectedNodeAndScreenPointsMapOverTheCanvasScale) {
+    Enter();
+    CapturedLog().Clear();
+    screen->_selectedNodeId = kTableNode;
+    screen->_OnClickShopItem(kTable);
+    Settle();
+    ASSERT_TRUE(room.GetItem(kTableNode));
+    EXPECT_EQ(room.GetItem(kTableNode)->itemTId, kTable);
+    EXPECT_FALSE(screen->_bubbles.Contains(kTableNode));
+    EXPECT_TRUE(CapturedLog().Contains("_OnClickShopItem, item Id = " + std::to_string(kTable)));
+
+    const glm::vec2 scale = UIRoot::Instance()->GetScreenCanvasScale();
+    const glm::vec3 local = screen->_ScreenPos2DesignImgViewportPos({640, 610}, {320, 240, 7});
+    EXPECT_NEAR(local.x, 320 / scale.x, 1e-3);
+    EXPECT_NEAR(local.y, 240 / scale.y, 1e-3);
+    EXPECT_EQ(local.z, 0);
+    for (const int32_t nodeType : {0, 1, 2, 7})
+        EXPECT_EQ(screen->_GetPlusTemplate(nodeType), screen->_redPlusTemplate);
 }
 
 TEST_F(DecoratingScreenTest, ChangesOfOneFrameCostOneLayoutOneCaptureAndOneTaskRefresh) {

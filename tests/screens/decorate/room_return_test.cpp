@@ -22,6 +22,8 @@ using Placement = std::pair<int32_t, int32_t>;
 class RoomReturnTest : public DecoratingScreenTest {
 protected:
     RoomReturnTest() {
+        // The loading bars live for the whole run: an earlier test may have left this room's bar loading.
+        RoomLoadManager::Instance().DicRoomLoadingSystem.clear();
         UILobbyTopController::InstallHooks();
         OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
     }

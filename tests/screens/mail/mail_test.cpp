@@ -11,6 +11,7 @@
 #include "screens/mail/UIPersonalEmailController.h"
 #include "screens/personal/ProfileScreensFixture.h"
 #include "screens/personal/UIPersonalController.h"
+#include "ui/lobby/UIRewardManager.h"
 #include "ui/widgets/LinkImageText.h"
 
 namespace {
@@ -21,6 +22,11 @@ using localserver::MailService;
 
 class MailWindowTest : public ProfileScreensFixture {
 protected:
+    // The reward queue lives for the whole run: a test may end with a panel still queued.
+    ~MailWindowTest() override {
+        UIRewardManager::Instance()._queueUI.clear();
+        UIRewardManager::Instance()._onLastOneClickSure = nullptr;
+    }
     std::string Picture(const std::string& name) { return session.Server().Pictures().AddressOf(name); }
     Mail Rating(const std::string& richInfo = "") {
         Mail mail = MailService::RatingResultMail("rating", Picture("rating"));

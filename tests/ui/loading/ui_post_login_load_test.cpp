@@ -306,6 +306,20 @@ TEST_F(PostLoginLoadTest, ATutorialRoomNotReadyIn10SecondsHintsThenOffersOnlyThe
     ExpectBoxLogsOut("BtnSure");
 }
 
+TEST_F(PostLoginLoadTest, ATutorialRoomTheModelRefusesOffersTheWayBackToLoginAtOnce) {
+    // No nodes for the tutorial room: the room model refuses to load it.
+    session.Server().Script("CRoomNode", {.reply = std::make_shared<SRoomNode>()});
+    session.Server().Bags().SetIsFirst(true);
+    const auto screen = StartScreen();
+    // The bar creeps one step a frame: the box comes when it is full, with no wait for the room.
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(Box()); }));
+    ExpectNetworkErrorBox();
+    EXPECT_FALSE(screen) << "no room to wait for";
+    EXPECT_FALSE(Manager().GetUIWindow<UIPublicTextFlyController>(UIPublicTextFlyController::kWindowName));
+    EXPECT_FALSE(Manager().GetUIWindow<UIWindow>(Screen::kInHomeWindow));
+    ExpectBoxLogsOut("BtnClose");
+}
+
 TEST_F(PostLoginLoadTest, ALogoutMidLoadOpensNothingWhenTheRepliesComeLater) {
     Guide().GuideStepListNew().Add(1);
     session.DelayReplies("CListMail", std::chrono::milliseconds(300));
