@@ -22,6 +22,9 @@ using Placement = std::pair<int32_t, int32_t>;
 class RoomReturnTest : public DecoratingScreenTest {
 protected:
     RoomReturnTest() {
+        // Room 12 as the server lists it, a plain room: the live list counts no time down for it, so
+        // showing its cell does not drop it.
+        CachedDataRoomList::Instance().GetRoomData(kRoom)->set_room_act_type("0");
         UILobbyTopController::InstallHooks();
         OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
     }
@@ -75,15 +78,16 @@ protected:
         ASSERT_EQ(room.GetItem(nodeId), nullptr);
         Settle();
     }
-    // Taps the top bar's back button; waits for the save when one goes out.
-    void Back() {
-        const size_t saves = session.Received<CSaveRoom>().size();
+    // Taps the top bar's back button; waits for the save when one goes out (`saves`: a room left
+    // empty that the server keeps no placement of sends none).
+    void Back(bool saves = true) {
+        const size_t before = session.Received<CSaveRoom>().size();
         const auto top = Manager().GetOpenedWindow<UILobbyTopController>();
         ASSERT_TRUE(top);
         TapOn(top->BtnBack);
         Frames(1);
         ASSERT_FALSE(screen);
-        PlayUntil([&] { return session.Received<CSaveRoom>().size() > saves; });
+        if (saves) EXPECT_TRUE(PlayUntil([&] { return session.Received<CSaveRoom>().size() > before; }));
     }
     // As a new start of the client against the same server: the windows gone, no room loaded, no
     // temporary use, new loading bars, the lobby shown.
@@ -112,7 +116,7 @@ protected:
     }
 };
 
-enum class Road { BackThenRestart, EmptiedThenRestart };
+enum class Road { BackThenRestart, AnotherRoomBetween, EmptiedThenRestart };
 
 struct ReturnCase {
     const char* name;
@@ -132,6 +136,10 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
     switch (GetParam().road) {
         case Road::BackThenRestart:
             Restart();
+            break;
+        case Road::AnotherRoomBetween:
+            EnterByThePage(kRoom);
+            Back(false);
             break;
         case Road::EmptiedThenRestart:
             EnterByThePage(kDecoRoom);
@@ -156,6 +164,7 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, SavedPlacementTest,
                          ::testing::Values(ReturnCase{"BackThenRestart", Road::BackThenRestart, true},
+                                           ReturnCase{"AnotherRoomBetween", Road::AnotherRoomBetween, true},
                                            ReturnCase{"EmptiedThenRestart", Road::EmptiedThenRestart, false}),
                          [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
 
