@@ -50,6 +50,9 @@ protected:
         // Room 12 as the server lists it, a plain room: the live list counts no time down for it, so
         // showing its cell does not drop it.
         CachedDataRoomList::Instance().GetRoomData(kRoom)->set_room_act_type("0");
+        // The loading bars live for the run: a bar an earlier test left loading would hide the page's
+        // enter button.
+        RoomLoadManager::Instance().DicRoomLoadingSystem.clear();
         UILobbyTopController::InstallHooks();
         OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
     }
@@ -116,6 +119,7 @@ protected:
     }
     // Taps the node's bubble, then the item's cell in the picker.
     void PlaceByTheScreen(int32_t nodeId, int32_t itemId) {
+        ASSERT_TRUE(screen && screen->_bubbles.Find(nodeId)) << nodeId;
         TapOn(BubbleOf(nodeId).Button()->GetSceneObject());
         Frames(1);
         SetChangeShopOrBag& picker = *screen->_setChangeShopOrBag;
