@@ -11,6 +11,7 @@
 #include "screens/mail/UIPersonalEmailController.h"
 #include "screens/personal/ProfileScreensFixture.h"
 #include "screens/personal/UIPersonalController.h"
+#include "ui/lobby/UIRewardManager.h"
 #include "ui/widgets/LinkImageText.h"
 
 namespace {
@@ -21,6 +22,9 @@ using localserver::MailService;
 
 class MailWindowTest : public ProfileScreensFixture {
 protected:
+    // The panel queue lives for the run: a test that ends with panels still queued leaves them behind.
+    MailWindowTest() { UIRewardManager::Instance() = UIRewardManager(); }
+
     std::string Picture(const std::string& name) { return session.Server().Pictures().AddressOf(name); }
     Mail Rating(const std::string& richInfo = "") {
         Mail mail = MailService::RatingResultMail("rating", Picture("rating"));
