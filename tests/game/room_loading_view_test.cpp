@@ -18,6 +18,8 @@ using LOADSTATE = RoomLoadingSystem::LOADSTATE;
 class RoomLoadingBarTest : public EngineFixture {
 protected:
     RoomLoadingBarTest() {
+        // The bars live for the run: earlier tests of the same process leave theirs.
+        RoomLoadManager::Instance().DicRoomLoadingSystem.clear();
         routines.Init();
         routines.ToGlobal();
         bar.delegateLoadState.Add([this](LOADSTATE state) { states.push_back(state); });

@@ -190,6 +190,7 @@ TEST_F(RoomManagerTest, AtMaxPreviewTheOldestPreviewsNodeEmpties) {
     room.AddItem(3, kVase);
     room.AddItem(4, kTable);
     room.AddItem(5, kTable);
+    ASSERT_TRUE(room.ItemNotBuy());
     EXPECT_EQ(room.ItemNotBuy()->size(), 3u);
     room.AddItem(1, kVase);
     EXPECT_EQ(room.GetItem(3), nullptr);
@@ -458,20 +459,24 @@ TEST_F(RoomCommitTest, SavingSendsThePlacementsAndNothingWhenEmpty) {
 }
 
 TEST_F(RoomCommitTest, AnEmptiedRoomIsSavedEmptyOnlyWhileTheServerKeepsAPlacementOfIt) {
+    // Each save is awaited before the next: requests on their way may overtake each other.
+    const auto saveArriving = [&](size_t arrived) {
+        room.C2S_Save();
+        return Until([&] { return Received<CSaveRoom>().size() == arrived; });
+    };
     ASSERT_TRUE(Load());
     room.C2S_Save();
     room.AddItem(3, kVase);
-    room.C2S_Save();
+    ASSERT_TRUE(saveArriving(1));
     room.RemoveItem(3);
-    room.C2S_Save();
+    ASSERT_TRUE(saveArriving(2));
     room.C2S_Save();
     // A restored placement, emptied, is saved empty too.
     FileRecord(kRoom, {{3, kVase}});
     ASSERT_TRUE(Load());
     room.RestoreSavedRoom();
     room.RemoveItem(3);
-    room.C2S_Save();
-    ASSERT_TRUE(Until([&] { return Received<CSaveRoom>().size() == 3; }));
+    ASSERT_TRUE(saveArriving(3));
     Frames(3);
     const std::vector<CSaveRoom> sent = Received<CSaveRoom>();
     ASSERT_EQ(sent.size(), 3u);
@@ -503,9 +508,20 @@ TEST_F(RoomCommitTest, ASavedPlacementComesBackFromTheServerItsUnboughtItemsAsPr
     EXPECT_FALSE(IsPreview(1));
     EXPECT_TRUE(IsPreview(4));
     EXPECT_TRUE(IsPreview(3));
+    ASSERT_TRUE(room.GetItem(3));
     EXPECT_FALSE(room.GetItem(3)->isFromAds);
     EXPECT_EQ(TempUseItemData::Instance().GetCount(kTable), 2);
     EXPECT_EQ(TempUseItemData::Instance().GetCount(kVase), 1);
+}
+
+TEST_F(RoomCommitTest, AskingForTheRecordDropsAnOlderOneWhenTheServerKeepsNone) {
+    FileRecord(kRoom, {{3, kVase}});
+    ASSERT_TRUE(Load());
+    std::optional<bool> found;
+    room.C2S_GetRoomRecord(kRoom, [&](bool success) { found = success; });
+    ASSERT_TRUE(Until([&] { return found.has_value(); }));
+    room.RestoreSavedRoom();
+    EXPECT_TRUE(Placed().empty());
 }
 
 TEST_F(RoomManagerTest, AStoredRecordKeepsItsNewestPreviewsAndNoTutorialRoomTakesOne) {
@@ -516,6 +532,7 @@ TEST_F(RoomManagerTest, AStoredRecordKeepsItsNewestPreviewsAndNoTutorialRoomTake
     room.RestoreSavedRoom();
     EXPECT_EQ(Placed(), (std::vector<std::pair<int32_t, int32_t>>{{4, kTable}, {5, kTable}, {1, kVase}}))
         << "beyond the preview limit the oldest preview's node empties, as in placing";
+    ASSERT_TRUE(room.ItemNotBuy());
     EXPECT_EQ(room.ItemNotBuy()->size(), 3u);
 
     ASSERT_TRUE(Load(kGuideRoom));

@@ -510,9 +510,10 @@ engine::Routine UIRoomDetailedMsgPageController::_CoRestoreSavedRoom(
     engine::Ref<UIRoomDetailedMsgPageController> self, std::shared_ptr<const SavedRoomRequest> request) {
     if (request && !request->answered) {
         const double deadline = engine::Time::unscaledTime() + kSavedRoomWait;
-        co_await engine::Until{[request, deadline] {
-            return request->answered || engine::Time::unscaledTime() >= deadline;
-        }};
+        // A named awaiter: GCC 12 destroys a temporary one holding a lambda twice.
+        const engine::Until answeredOrLate{
+            [request, deadline] { return request->answered || engine::Time::unscaledTime() >= deadline; }};
+        co_await answeredOrLate;
     }
     if (!self) co_return;
     if (request && request->found && RoomManager::Instance) RoomManager::Instance->RestoreSavedRoom();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,18 +20,46 @@ namespace {
 using Page = UIRoomDetailedMsgPageController;
 using Placement = std::pair<int32_t, int32_t>;
 
+// Held server replies wait until it opens, a minute at most.
+class ReplyGate {
+public:
+    void Open() {
+        {
+            std::lock_guard lock(_mutex);
+            _open = true;
+        }
+        _opened.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(_mutex);
+        _opened.wait_for(lock, std::chrono::minutes(1), [this] { return _open; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _opened;
+    bool _open = false;
+};
+
 // The decorating screen as the player reaches it: from the room page's enter button, with the lobby's
 // top bar and its back button over it, every tap at a point through the hit test; against the server,
 // which keeps the saved placements.
 class RoomReturnTest : public DecoratingScreenTest {
 protected:
     RoomReturnTest() {
-        // The loading bars live for the whole run: an earlier test may have left this room's bar loading.
+        // Room 12 as the server lists it, a plain room: the live list counts no time down for it, so
+        // showing its cell does not drop it.
+        CachedDataRoomList::Instance().GetRoomData(kRoom)->set_room_act_type("0");
+        // The loading bars live for the run: a bar an earlier test left loading would hide the page's
+        // enter button.
         RoomLoadManager::Instance().DicRoomLoadingSystem.clear();
         UILobbyTopController::InstallHooks();
         OpenLobbyBars(UILobbyBottomController::LOBBYBOTTOMCHILD::LobbyUI);
     }
-    ~RoomReturnTest() override { UILobbyTopController::UninstallHooks(); }
+    ~RoomReturnTest() override {
+        replyGate->Open();
+        UILobbyTopController::UninstallHooks();
+    }
 
     // Taps the control at a point of its rectangle where the hit test finds it on top.
     static void TapOn(const engine::Ref<engine::SceneObject>& control) {
@@ -43,20 +75,51 @@ protected:
 
     // Enters the room through its page and waits until the decorating screen is open over it.
     void EnterByThePage(uint32_t roomId) {
+        TapGoOnThePage(roomId);
+        AwaitTheScreen();
+    }
+    void TapGoOnThePage(uint32_t roomId) {
         // The room list's cell made the room's loading bar.
         RoomLoadManager::Instance().GetOrAdd(roomId);
         Page::ShowRoomDetailMsgUI(roomId, Page::ShowType::EnterRoom);
         const auto page = Manager().GetOpenedWindow<Page>();
         ASSERT_TRUE(page);
         TapOn(page->BtnGo);
+    }
+    void AwaitTheScreen() {
         ASSERT_TRUE(PlayUntil([&] {
             screen = Manager().GetOpenedWindow<UIInHomeBottomController>();
             return screen && screen->mIsOpen && room.IsCurrentRoomReady(true);
         }));
         Settle();
     }
+    // Enters the room through its page with the server's answer about its saved placement held until the
+    // room has loaded and its loading bar has finished.
+    void EnterWithTheRecordLate(uint32_t roomId) {
+        session.Transport().OnPost(
+            localserver::LocalGameServer::PathOf("CGetRoomRecord"),
+            [gate = replyGate, &server = session.Server()](const testsupport::RecordedRequest& request) {
+                gate->Wait();
+                localserver::ServerReply reply = server.Handle({request.path, request.headers, request.body});
+                return testsupport::LoopbackReply{reply.status, std::move(reply.headers),
+                                                  std::move(reply.body)};
+            });
+        RoomLoadingSystem& bar = RoomLoadManager::Instance().GetOrAdd(roomId);
+        bool loaded = false;
+        const auto token = bar.LoadFinish.Add([&loaded] { loaded = true; });
+        TapGoOnThePage(roomId);
+        const bool finished = PlayUntil([&] { return loaded; });
+        bar.LoadFinish.Remove(token);
+        ASSERT_TRUE(finished);
+        Frames(3);
+        ASSERT_FALSE(Manager().GetOpenedWindow<UIInHomeBottomController>())
+            << "the page waits for the answer";
+        replyGate->Open();
+        AwaitTheScreen();
+    }
     // Taps the node's bubble, then the item's cell in the picker.
     void PlaceByTheScreen(int32_t nodeId, int32_t itemId) {
+        ASSERT_TRUE(screen && screen->_bubbles.Find(nodeId)) << nodeId;
         TapOn(BubbleOf(nodeId).Button()->GetSceneObject());
         Frames(1);
         SetChangeShopOrBag& picker = *screen->_setChangeShopOrBag;
@@ -77,15 +140,16 @@ protected:
         ASSERT_EQ(room.GetItem(nodeId), nullptr);
         Settle();
     }
-    // Taps the top bar's back button; waits for the save when one goes out.
-    void Back() {
-        const size_t saves = session.Received<CSaveRoom>().size();
+    // Taps the top bar's back button; waits for the save when one goes out (`saves`: a room left
+    // empty that the server keeps no placement of sends none).
+    void Back(bool saves = true) {
+        const size_t before = session.Received<CSaveRoom>().size();
         const auto top = Manager().GetOpenedWindow<UILobbyTopController>();
         ASSERT_TRUE(top);
         TapOn(top->BtnBack);
         Frames(1);
         ASSERT_FALSE(screen);
-        PlayUntil([&] { return session.Received<CSaveRoom>().size() > saves; });
+        if (saves) EXPECT_TRUE(PlayUntil([&] { return session.Received<CSaveRoom>().size() > before; }));
     }
     // As a new start of the client against the same server: the windows gone, no room loaded, no
     // temporary use, new loading bars, the lobby shown.
@@ -112,14 +176,18 @@ protected:
         return static_cast<size_t>(
             std::count(events.begin(), events.end(), "GAME_EVENT_FUNNEL_ROOM2_SELECT_DECOR_1 GAME_POSITION_NONE"));
     }
+
+    std::shared_ptr<ReplyGate> replyGate = std::make_shared<ReplyGate>();
 };
 
-enum class Road { BackThenRestart, EmptiedThenRestart };
+enum class Road { BackThenRestart, AnotherRoomBetween, EmptiedThenRestart };
 
 struct ReturnCase {
     const char* name;
     Road road;
     bool placementComesBack;
+    // The answer about the saved placement comes only after the room has loaded, at the last entry.
+    bool recordLate = false;
 };
 
 class SavedPlacementTest : public RoomReturnTest, public ::testing::WithParamInterface<ReturnCase> {};
@@ -135,6 +203,10 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
         case Road::BackThenRestart:
             Restart();
             break;
+        case Road::AnotherRoomBetween:
+            EnterByThePage(kRoom);
+            Back(false);
+            break;
         case Road::EmptiedThenRestart:
             EnterByThePage(kDecoRoom);
             RemoveByTheScreen(kLeftNode);
@@ -143,7 +215,11 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
             Restart();
             break;
     }
-    EnterByThePage(kDecoRoom);
+    if (GetParam().recordLate) {
+        EnterWithTheRecordLate(kDecoRoom);
+    } else {
+        EnterByThePage(kDecoRoom);
+    }
 
     if (!GetParam().placementComesBack) {
         EXPECT_TRUE(Placed().empty());
@@ -158,6 +234,9 @@ TEST_P(SavedPlacementTest, TheRoomComesBackAsItWasLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, SavedPlacementTest,
                          ::testing::Values(ReturnCase{"BackThenRestart", Road::BackThenRestart, true},
+                                           ReturnCase{"BackThenRestartRecordLate", Road::BackThenRestart,
+                                                      true, true},
+                                           ReturnCase{"AnotherRoomBetween", Road::AnotherRoomBetween, true},
                                            ReturnCase{"EmptiedThenRestart", Road::EmptiedThenRestart, false}),
                          [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
 

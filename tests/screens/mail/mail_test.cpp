@@ -22,11 +22,9 @@ using localserver::MailService;
 
 class MailWindowTest : public ProfileScreensFixture {
 protected:
-    // The reward queue lives for the whole run: a test may end with a panel still queued.
-    ~MailWindowTest() override {
-        UIRewardManager::Instance()._queueUI.clear();
-        UIRewardManager::Instance()._onLastOneClickSure = nullptr;
-    }
+    // The panel queue lives for the run: a test that ends with panels still queued leaves them behind.
+    MailWindowTest() { UIRewardManager::Instance() = UIRewardManager(); }
+
     std::string Picture(const std::string& name) { return session.Server().Pictures().AddressOf(name); }
     Mail Rating(const std::string& richInfo = "") {
         Mail mail = MailService::RatingResultMail("rating", Picture("rating"));

@@ -370,12 +370,26 @@ public:
         Hearts(tab);
         ASSERT_TRUE(PlayUntil([&] { return tab->_classPlayerObj1->GetImageLocalScale().x < 1; }));
     }
+    // The last reply is held far longer than the test runs (the session ends held replies at once).
     void LastReplyAwaited(const Tab& tab) {
         Vote(tab, P::Up);
-        session.DelayReplies("CVote", std::chrono::milliseconds(3000));
+        session.DelayReplies("CVote", std::chrono::minutes(5));
         ASSERT_TRUE(engine::EventSystem::Click(tab->_classPlayerObj2->_btnVote));
-        Frames(30, 0.1f);
+        ASSERT_TRUE(PlayUntil([&] { return HeartsOver(tab); }));
+        Frames(1);
         ASSERT_EQ(Received<CVote>().size(), 1u) << "the last vote is still on its way";
+    }
+    // Both sides' hearts have ended and been put away, as the hearts' end callback finds them.
+    static bool HeartsOver(const Tab& tab) {
+        if (!tab->votingAnimation) return false;
+        for (const int index : {0, 1}) {
+            const VotingAnimation::Side& side = tab->votingAnimation->SideAt(index);
+            if (side._step != 2) return false;
+            for (const auto& heart : side.hearts) {
+                if (heart && heart->ActiveSelf()) return false;
+            }
+        }
+        return true;
     }
 };
 
