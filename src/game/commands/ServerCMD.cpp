@@ -1,6 +1,7 @@
 #include "game/commands/ServerCMD.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "analytics/BIItemChangeReason.h"
@@ -37,6 +38,45 @@ RoomData RoomDataOf(uint32_t roomId, const RoomManager::ItemDataMap& itemDatas, 
         if (withFree) row.set_is_free(item->isFromAds);
     }
     return data;
+}
+
+// Saves go out one at a time, in the order they were made: two sent side by side may reach the server in
+// either order, and the older placement would then replace the newer.
+struct PendingSave {
+    CSaveRoom request;
+    ServerCMD::FlagCallback onResponse;
+    engine::Ref<MirelSDK::APIManager> sentBy;  // null until sent
+};
+
+std::deque<PendingSave>& PendingSaves() {
+    static std::deque<PendingSave> saves;
+    return saves;
+}
+
+void SendOldestSave();
+
+// The oldest save is answered: the next goes out before its caller hears, so a save made in the answer
+// queues behind it.
+void OnSaveAnswered(bool success, const ServerCMD::FlagCallback& onResponse) {
+    PendingSaves().pop_front();
+    if (!PendingSaves().empty()) SendOldestSave();
+    Answer(onResponse, success);
+}
+
+void SendOldestSave() {
+    PendingSave& save = PendingSaves().front();
+    save.sentBy = MirelSDK::APIManager::Instance();
+    const ServerCMD::FlagCallback onResponse = save.onResponse;
+    Send<CSaveRoom, SSaveRoom>(
+        save.request,
+        [onResponse](const std::shared_ptr<SSaveRoom>& reply) {
+            DecoratingRoomManager::Instance().OnRoomSaved(*reply);
+            OnSaveAnswered(true, onResponse);
+        },
+        [onResponse](ErrorCode code, const std::string& errmsg, const std::shared_ptr<SSaveRoom>& reply) {
+            LogFormat("On SaveRoom Response, error : {0},  msg: {1},  resp = {2}", code, errmsg, reply.get());
+            OnSaveAnswered(false, onResponse);
+        });
 }
 
 uint32_t AssetVersionCode() {
@@ -147,18 +187,14 @@ void ServerCMD::GetAllRoomNode(RoomNodesCallback onResponse) {
 
 void ServerCMD::SaveRoom(uint32_t roomId, const RoomManager::ItemDataMap& itemDatas,
                          FlagCallback onResponse) {
-    CSaveRoom request;
-    *request.mutable_room_data() = RoomDataOf(roomId, itemDatas, false);
-    Send<CSaveRoom, SSaveRoom>(
-        request,
-        [onResponse](const std::shared_ptr<SSaveRoom>& reply) {
-            DecoratingRoomManager::Instance().OnRoomSaved(*reply);
-            Answer(onResponse, true);
-        },
-        [onResponse](ErrorCode code, const std::string& errmsg, const std::shared_ptr<SSaveRoom>& reply) {
-            LogFormat("On SaveRoom Response, error : {0},  msg: {1},  resp = {2}", code, errmsg, reply.get());
-            Answer(onResponse, false);
-        });
+    std::deque<PendingSave>& saves = PendingSaves();
+    // A save sent by a request pipeline that has gone since never answers; nor do those queued behind it.
+    if (!saves.empty() && !saves.front().sentBy) saves.clear();
+    PendingSave save;
+    *save.request.mutable_room_data() = RoomDataOf(roomId, itemDatas, false);
+    save.onResponse = std::move(onResponse);
+    saves.push_back(std::move(save));
+    if (saves.size() == 1) SendOldestSave();
 }
 
 void ServerCMD::GetRoomRecord(uint32_t roomId, FlagCallback onResponse) {
