@@ -118,7 +118,10 @@ void DebugCmdExecute::OpenRoom(uint32_t roomId) {
 }
 
 engine::Routine DebugCmdExecute::_CoOpenRoomWhenReady() {
-    co_await engine::Until{[] { return RoomManager::Instance && RoomManager::Instance->IsCurrentRoomReady(false); }};
+    // A named awaiter: GCC 12 destroys a temporary one holding a lambda twice.
+    const engine::Until roomReady{
+        [] { return RoomManager::Instance && RoomManager::Instance->IsCurrentRoomReady(false); }};
+    co_await roomReady;
     UIManager::Instance()->OpenWindow(kDecoratingScreen, UIWindowType::PopupTip, UIWindowLayer::None);
 }
 

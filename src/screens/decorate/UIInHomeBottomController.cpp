@@ -494,7 +494,9 @@ engine::Routine UIInHomeBottomController::BubbleJump(engine::Ref<UIInHomeBottomC
         const engine::RoutineHandle step = self->StartRoutine(WaitTime(0, [self, nodeId] {
             if (self) self->_JumpOne(nodeId);
         }));
-        co_await engine::Until{[step] { return !step.Running(); }};
+        // A named awaiter: GCC 12 destroys a temporary one holding a lambda twice.
+        const engine::Until stepOver{[step] { return !step.Running(); }};
+        co_await stepOver;
     }
 }
 
