@@ -16,6 +16,14 @@ namespace {
 using RoomManagerSupport::Localized;
 using testsupport::ScriptedPlayer;
 
+// Offers during a sale: no pack pops up and there is no piggy bank.
+class DiscountingOffers : public PopupOffers {
+public:
+    void TryPopupPromotionPack() override {}
+    std::optional<PigBank> GetPigBank() override { return std::nullopt; }
+    bool IsInDiscountTime() override { return true; }
+};
+
 TEST_F(RoomListTest, TheTemplateHoldsEveryChildTheWindowAndItsCellsLookUp) {
     std::vector<std::string> paths{"LiveRoomScrollView", "VoteRoomScrollView", "PastRoomScrollView", "GuideObj",
                                    "TopPageBtns/BtnLiveRoom", "TopPageBtns/BtnVotingRoom", "TopPageBtns/BtnPastRoom",
@@ -230,13 +238,7 @@ TEST_F(RoomListTest, ThePackButtonsFollowTheCurrentPacksOnTheServerClock) {
 }
 
 TEST_F(RoomListTest, TheDiscountButtonShowsWhileTheSaleRunsAndHidesAtAZeroTick) {
-    class Discounting : public PopupOffers {
-    public:
-        void TryPopupPromotionPack() override {}
-        std::optional<PigBank> GetPigBank() override { return std::nullopt; }
-        bool IsInDiscountTime() override { return true; }
-    };
-    Global::Hooks().popupOffers = std::make_shared<Discounting>();
+    Global::Hooks().popupOffers = std::make_shared<DiscountingOffers>();
     guide.SetGuideFinish(Controller::kLiveGuideId);  // a player past the list's guide, which covers the buttons
     const auto list = Open();
     ASSERT_TRUE(Shown(list->UILimitedTimeDiscountButton));
@@ -251,13 +253,7 @@ TEST_F(RoomListTest, TheDiscountButtonShowsWhileTheSaleRunsAndHidesAtAZeroTick) 
 
 // The pack and the discount buttons shown together stand apart: each takes its own tap.
 TEST_F(RoomListTest, ThePackAndTheDiscountButtonShownTogetherEachTakeTheirOwnTap) {
-    class Discounting : public PopupOffers {
-    public:
-        void TryPopupPromotionPack() override {}
-        std::optional<PigBank> GetPigBank() override { return std::nullopt; }
-        bool IsInDiscountTime() override { return true; }
-    };
-    Global::Hooks().popupOffers = std::make_shared<Discounting>();
+    Global::Hooks().popupOffers = std::make_shared<DiscountingOffers>();
     std::vector<PromotionPack::PackType> asked;
     const auto pack = std::make_shared<EndingPack>(PromotionPack::PackType::Conditional, NowMs() + 60 * 60 * 1000);
     Global::Hooks().currentPromotionPack = [&](PromotionPack::PackType type) {
