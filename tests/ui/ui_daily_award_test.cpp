@@ -16,6 +16,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/ui/EventSystem.h"
 #include "support/LocalServerFixture.h"
+#include "support/ScriptedPlayer.h"
 #include "ui/PopupSubSystem.h"
 #include "ui/dialogs/UIPublicTextFlyController.h"
 #include "ui/lobby/UIAnimationController.h"
@@ -25,6 +26,8 @@
 #include "ui/popup/UIPopupManager.h"
 
 namespace {
+
+using testsupport::ScriptedPlayer;
 
 using Daily = UIDailyAwardController;
 
@@ -169,7 +172,7 @@ TEST_F(DailyAwardTest, DayThreeOfSevenShowsThePassedDaysAndAClaimFliesTodayAndTh
     EXPECT_TRUE(ClaimEnabled(daily));
 
     const std::string shownCash = top->BtnCashTxt->GetText();
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnGet")));
     EXPECT_FALSE(ClaimEnabled(daily));
     ASSERT_TRUE(PlayUntil([&] { return Shows(daily->_todayAward->_goGot); }));
     EXPECT_EQ(session.Received<CDailyReward>().size(), 1u);
@@ -190,7 +193,7 @@ TEST_F(DailyAwardTest, AFailedClaimLeavesTheClaimEnabled) {
     const auto daily = PopupDaily();
     ASSERT_TRUE(daily);
     session.DropConnections("CDailyReward");
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnGet")));
     ASSERT_TRUE(PlayUntil([&] { return ClaimEnabled(daily); }));
     EXPECT_FALSE(Shows(daily->_todayAward->_goGot));
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
@@ -206,7 +209,7 @@ TEST_F(DailyAwardTest, TodaysSecondClaimThatTheServerRefusesLeavesTheClaimEnable
     session.Server().Bags().SetDaily(player, claimed);
     const std::string cash = ServerCash(session, player);
     const std::string shownCash = top->BtnCashTxt->GetText();
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnGet")));
     ASSERT_TRUE(PlayUntil([&] { return session.Received<CDailyReward>().size() == 1 && ClaimEnabled(daily); }));
     EXPECT_FALSE(Shows(daily->_todayAward->_goGot)) << "nothing flies";
     EXPECT_EQ(ServerCash(session, player), cash);
@@ -224,8 +227,8 @@ TEST_F(DailyAwardTest, NoVideoShowsTheHintAndALaterPlainClaimFliesOnlyTheTwoIcon
     EXPECT_EQ(daily->_txtBtnAds->GetText(),
               LocaleConfigManager::Registered().GetLocalizedStringWithFormat("&key.UI_VADSDAILYBONUS_POPUP_BUTTON", "2"))
         << "the advert reward of day 2 in the table";
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnAds");
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnAds");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnAds")));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnAds")));
     EXPECT_TRUE(ClaimEnabled(daily));
     Frames(2);
     const auto hints = Manager().GetOpenedWindow<UIPublicTextFlyController>();
@@ -235,11 +238,11 @@ TEST_F(DailyAwardTest, NoVideoShowsTheHintAndALaterPlainClaimFliesOnlyTheTwoIcon
 
     videoPlays = true;
     videoGranted = false;
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnAds");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnAds")));
     EXPECT_TRUE(ClaimEnabled(daily)) << "a refused advert reward enables the claim again";
     EXPECT_EQ(FlyingNames(daily).size(), 2u) << "an advert that gave nothing adds no icon";
 
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnGet")));
     ASSERT_TRUE(PlayUntil([] { return static_cast<bool>(Manager().GetOpenedWindow<UIAnimationController>()); }));
     EXPECT_EQ(Manager().GetOpenedWindow<UIAnimationController>()->GetTransform()->ChildCount(), 4)
         << "two copies each of the fixed reward and today's cash";
@@ -250,7 +253,7 @@ TEST_F(DailyAwardTest, AnAdvertClaimHidesTheAdvertButtonAndFliesItsImageToo) {
     videoOffered = videoPlays = true;
     const auto daily = PopupDaily();
     ASSERT_TRUE(daily);
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnAds");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnAds")));
     EXPECT_FALSE(Shows(daily->BtnAds));
     EXPECT_TRUE(Shows(daily->_todayAward->_goGot));
     EXPECT_EQ(FlyingNames(daily), (std::vector<std::string>{"1002", "1002", "1002"}));
@@ -289,7 +292,7 @@ TEST_P(DailyAwardLockTest, ALogoutWhileTheClosingHoldsInputOffLeavesTheLoginWind
     SetDays(7, 3);
     const auto daily = PopupDaily();
     ASSERT_TRUE(daily);
-    Click(daily->GetSceneObject(), "MasterContent/ButtonGroup/BtnGet");
+    ASSERT_TRUE(ScriptedPlayer::TapNow(daily->FindObj("MasterContent/ButtonGroup/BtnGet")));
     ASSERT_TRUE(PlayUntil([&] { return GetParam().reached(daily); }));
     ASSERT_FALSE(engine::EventSystem::InputEnabled());
     EXPECT_TRUE(LogOutAndTapPlay());

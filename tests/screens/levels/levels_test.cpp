@@ -13,11 +13,14 @@
 #include "screens/levels/UILevelShowController.h"
 #include "screens/levels/UILevelUpController.h"
 #include "screens/personal/ProfileScreensFixture.h"
+#include "support/ScriptedPlayer.h"
 #include "ui/guide/UIGuideController.h"
 #include "ui/lobby/UIAnimationController.h"
 #include "ui/popup/UIPopupManager.h"
 
 namespace {
+
+using testsupport::ScriptedPlayer;
 
 // Stands in for the room list the popup queue waits for: a plain window cached under the room list's name.
 class LevelsTestRoomList : public UIWindowController {
@@ -207,7 +210,7 @@ TEST_F(LevelWindowsTest, ALevelUpToTwoShowsItsRewardsAndConfirmingFliesThemWithI
     EXPECT_EQ(guide._listGuideId, (std::vector<int>{LevelUp::kConfirmGuide})) << "marked done as it shows";
     EXPECT_TRUE(Manager().GetOpenedWindow<UIGuideController>());
 
-    ASSERT_TRUE(engine::EventSystem::Click(window->BtnGo));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(window->BtnGo));
     EXPECT_FALSE(Manager().GetOpenedWindow<UIGuideController>());
     EXPECT_FALSE(engine::EventSystem::InputEnabled()) << "input is blocked while the icons fly";
     EXPECT_FALSE(window->GetSceneObject()->ActiveSelf());
@@ -224,7 +227,7 @@ TEST_F(LevelWindowsTest, ALevelUpToTwoShowsItsRewardsAndConfirmingFliesThemWithI
         return next && next->mIsOpen && next->_txtLevel->GetText() == "3";
     }));
     const auto next = Manager().GetOpenedWindow<LevelUp>();
-    ASSERT_TRUE(engine::EventSystem::Click(next->BtnGo));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(next->BtnGo));
     ASSERT_TRUE(PlayUntil([&] { return Confirmed(next); }));
     EXPECT_EQ(GameEventTypes(), (std::vector<int>{BiEventHome::GAME_EVENT_FUNNEL_POP_LEVEL_UP_1TO2,
                                                   BiEventHome::GAME_EVENT_FUNNEL_POP_LEVEL_UP_1TO2_CONFIRM,
@@ -240,7 +243,7 @@ TEST_F(LevelWindowsTest, TheLastLevelHidesTheNextGroupAndALevelWithoutRewardsSti
     ASSERT_TRUE(window);
     EXPECT_FALSE(Shown(window->_goNextLevelGroup));
     EXPECT_TRUE(Texts(window->FindObj("Reward/Reward")).empty());
-    ASSERT_TRUE(engine::EventSystem::Click(window->BtnGo));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(window->BtnGo));
     EXPECT_TRUE(engine::EventSystem::InputEnabled());
     Frames(2);
     EXPECT_TRUE(Confirmed(window));
@@ -250,7 +253,7 @@ TEST_F(LevelWindowsTest, TheLastLevelHidesTheNextGroupAndALevelWithoutRewardsSti
 TEST_F(LevelWindowsTest, ALogoutDuringTheRewardFlightLeavesTheLoginWindowTakingTaps) {
     const auto window = PopUpLevel(2);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(engine::EventSystem::Click(window->BtnGo));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(window->BtnGo));
     Frames(3);
     ASSERT_FALSE(engine::EventSystem::InputEnabled());
     EXPECT_TRUE(LogOutAndTapPlay());
@@ -259,7 +262,7 @@ TEST_F(LevelWindowsTest, ALogoutDuringTheRewardFlightLeavesTheLoginWindowTakingT
 TEST_F(LevelWindowsTest, TheEffectWindowDestroyedMidFlightGivesInputBack) {
     const auto window = PopUpLevel(2);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(engine::EventSystem::Click(window->BtnGo));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(window->BtnGo));
     Frames(3);
     ASSERT_TRUE(Manager().CloseWindow(UIAnimationController::kWindowName, true));
     Frames(1);

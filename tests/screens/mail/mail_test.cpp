@@ -11,10 +11,13 @@
 #include "screens/mail/UIPersonalEmailController.h"
 #include "screens/personal/ProfileScreensFixture.h"
 #include "screens/personal/UIPersonalController.h"
+#include "support/ScriptedPlayer.h"
 #include "ui/lobby/UIRewardManager.h"
 #include "ui/widgets/LinkImageText.h"
 
 namespace {
+
+using testsupport::ScriptedPlayer;
 
 using MailWindow = UIPersonalEmailController;
 using Layout = MailWindow::MailShowType;
@@ -232,7 +235,7 @@ TEST_F(MailWindowTest, ClaimingATwoRewardMailSendsBothRequestsShowsTwoPanelsAndR
 
     const auto button = ClaimButton(*window);
     ASSERT_TRUE(Enabled(button));
-    ASSERT_TRUE(engine::EventSystem::Click(button));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(button));
     ASSERT_TRUE(PlayUntil([&] { return Panel() != nullptr; }));
     EXPECT_EQ(MailRequests(), (std::vector<std::string>{"CClaimMail", "CEmailReward"}));
     EXPECT_FALSE(Shown(button));
@@ -289,14 +292,14 @@ TEST_F(MailWindowTest, AFailedRewardBringsTheButtonBackAndTheRetryAsksOnlyForThe
     const auto window = OpenFromInbox("gift");
     const auto button = ClaimButton(*window);
     session.Server().Script("CEmailReward", {.errnoCode = 32});
-    ASSERT_TRUE(engine::EventSystem::Click(button));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(button));
     EXPECT_FALSE(button->GetComponent<engine::Button>()->Interactable());
     ASSERT_TRUE(PlayUntil([&] { return Enabled(button); }));
     EXPECT_EQ(MailRequests(), (std::vector<std::string>{"CClaimMail", "CEmailReward"}));
     EXPECT_FALSE(Panel());
 
     session.Server().ClearScript("CEmailReward");
-    ASSERT_TRUE(engine::EventSystem::Click(button));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(button));
     ASSERT_TRUE(PlayUntil([&] { return Panel() != nullptr; }));
     EXPECT_EQ(MailRequests(), (std::vector<std::string>{"CClaimMail", "CEmailReward", "CEmailReward"}));
     EXPECT_EQ(game.User().Gem(), gems + 10);
@@ -310,7 +313,7 @@ TEST_F(MailWindowTest, ARewardAboveTheReplysBalanceReportsNothingHeldBefore) {
     reply->mutable_bag()->set_gem(3);
     reply->mutable_bag()->set_cash(5);
     session.Server().Script("CEmailReward", {.reply = reply});
-    ASSERT_TRUE(engine::EventSystem::Click(ClaimButton(*window)));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(ClaimButton(*window)));
     ASSERT_TRUE(PlayUntil([&] { return Panel() != nullptr; }));
     std::vector<uint64_t> before;
     for (const auto& change : ItemChanges())
@@ -323,7 +326,7 @@ TEST_F(MailWindowTest, AFailedClaimReEnablesTheButtonAndAsksForNoReward) {
     const auto window = OpenFromInbox("gift");
     const auto button = ClaimButton(*window);
     session.Server().Script("CClaimMail", {.errnoCode = 32});
-    ASSERT_TRUE(engine::EventSystem::Click(button));
+    ASSERT_TRUE(ScriptedPlayer::TapNow(button));
     ASSERT_TRUE(PlayUntil([&] { return Enabled(button); }));
     Frames(5);
     EXPECT_EQ(MailRequests(), (std::vector<std::string>{"CClaimMail"}));

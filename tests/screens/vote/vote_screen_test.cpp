@@ -8,10 +8,13 @@
 #include "VoteScreenFixture.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/vote/UIVoteRulesController.h"
+#include "support/ScriptedPlayer.h"
 #include "ui/dialogs/UIMsgBoxController.h"
 #include "ui/lobby/UIPublicRewardPanelController.h"
 
 namespace {
+
+using testsupport::ScriptedPlayer;
 
 // The energy cap of the new-player table: a batch brings no energy to a player at it.
 constexpr uint32_t kMaxEnergy = 30;
@@ -365,7 +368,7 @@ struct LockedStep {
 
 class VoteLockTest : public VoteScreenTest, public ::testing::WithParamInterface<LockedStep> {
 public:
-    void Hearts(const Tab& tab) { ASSERT_TRUE(engine::EventSystem::Click(tab->_classPlayerObj1->_btnVote)); }
+    void Hearts(const Tab& tab) { ASSERT_TRUE(ScriptedPlayer::TapNow(tab->_classPlayerObj1->_btnVote)); }
     void NextPairScalingIn(const Tab& tab) {
         Hearts(tab);
         ASSERT_TRUE(PlayUntil([&] { return tab->_classPlayerObj1->GetImageLocalScale().x < 1; }));
@@ -374,7 +377,7 @@ public:
     void LastReplyAwaited(const Tab& tab) {
         Vote(tab, P::Up);
         session.DelayReplies("CVote", std::chrono::minutes(5));
-        ASSERT_TRUE(engine::EventSystem::Click(tab->_classPlayerObj2->_btnVote));
+        ASSERT_TRUE(ScriptedPlayer::TapNow(tab->_classPlayerObj2->_btnVote));
         ASSERT_TRUE(PlayUntil([&] { return HeartsOver(tab); }));
         Frames(1);
         ASSERT_EQ(Received<CVote>().size(), 1u) << "the last vote is still on its way";
