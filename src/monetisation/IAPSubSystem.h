@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -87,6 +88,8 @@ private:
     std::map<std::string, engine::StoreProduct> _cachedProduct;
     std::optional<OrderedMap<std::string>> _unfulfilledTransactionId = OrderedMap<std::string>();
     bool _isLoaded = false;
+    // Expires with this object: a server reply that comes after it has gone changes nothing.
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 ENGINE_TYPE_NAME(IAPSubSystem, "IAPSubSystem")
