@@ -21,6 +21,11 @@ Ref<SceneObject> Component::GetSceneObject() const {
     return Ref<SceneObject>::From(owner_);
 }
 
+SceneObject& Component::ObjectRef() const {
+    if (IsDestroyed() || owner_ == nullptr) throw NullReference();
+    return *owner_;
+}
+
 Ref<Transform> Component::GetTransform() const {
     if (IsDestroyed() || owner_ == nullptr) return Ref<Transform>();
     return owner_->GetTransform();

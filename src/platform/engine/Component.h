@@ -31,6 +31,8 @@ public:
 
     Ref<SceneObject> GetSceneObject() const;
     Ref<Transform> GetTransform() const;
+    // The object without a handle, for the engine's per-frame loops; throws NullReference once destroyed.
+    SceneObject& ObjectRef() const;
     const std::string& Name() const override;
     void SetName(std::string name) override;
 

@@ -16,7 +16,8 @@ SceneObject& Instantiator::Copy(const SceneObject& original, Transform* parent, 
         transform.SetLocalScale(source.LossyScale());
     }
     if (parent != nullptr) transform.SetParent(Ref<Transform>::From(parent), worldPositionStays);
-    world_.Refresh(copy);
+    // A move under the parent has refreshed the copy already.
+    if (transform.ParentTransform() != parent || parent == nullptr) world_.Refresh(copy);
     return copy;
 }
 

@@ -37,9 +37,10 @@ SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInHierarchy() const {
     if (IsDestroyed()) return false;
-    for (const Transform* transform = transform_; transform != nullptr;
-         transform = transform->Parent().Get()) {
-        if (!transform->GetSceneObject()->activeSelf_) return false;
+    // A destroyed ancestor ends the walk, as a handle to it reads as null.
+    for (const Transform* transform = transform_; transform != nullptr && !transform->IsDestroyed();
+         transform = transform->ParentTransform()) {
+        if (!transform->ObjectRef().activeSelf_) return false;
     }
     return true;
 }

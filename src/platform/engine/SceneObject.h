@@ -63,11 +63,16 @@ public:
 
     template <class T>
     Ref<T> GetComponent() const {
+        return Ref<T>::From(FindComponent<T>());
+    }
+    // GetComponent without a handle, for the engine's per-frame loops; null when none.
+    template <class T>
+    T* FindComponent() const {
         for (const auto& component : components_) {
             if (component->IsDestroyed()) continue;
-            if (auto typed = std::dynamic_pointer_cast<T>(component)) return Ref<T>(typed);
+            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
         }
-        return Ref<T>();
+        return nullptr;
     }
 
     template <class T>

@@ -37,6 +37,9 @@ public:
     glm::vec3 LossyScale() const;
 
     Ref<Transform> Parent() const;
+    // The parent and the children without handles, for the engine's per-frame loops.
+    Transform* ParentTransform() const { return parent_; }
+    Transform& ChildTransform(int index) const { return *children_.at(index); }
     // Moves this object under `parent` (null: the scene root) as its last child. With
     // worldPositionStays the world pose is kept, else the local pose. Making an object its own
     // ancestor is refused with an error.

@@ -27,10 +27,9 @@ std::vector<std::shared_ptr<SceneObject>> TreeOf(SceneObject& root) {
     while (!pending.empty()) {
         Transform* transform = pending.back();
         pending.pop_back();
-        tree.push_back(
-            std::static_pointer_cast<SceneObject>(transform->GetSceneObject()->shared_from_this()));
+        tree.push_back(std::static_pointer_cast<SceneObject>(transform->ObjectRef().shared_from_this()));
         for (int child = transform->ChildCount() - 1; child >= 0; --child)
-            pending.push_back(transform->GetChild(child).Get());
+            pending.push_back(&transform->ChildTransform(child));
     }
     return tree;
 }
@@ -74,16 +73,17 @@ void World::Refresh(SceneObject& object) {
     while (!pending.empty()) {
         const auto [transform, active] = pending.back();
         pending.pop_back();
-        SceneObject& member = *transform->GetSceneObject();
+        SceneObject& member = transform->ObjectRef();
         tree.emplace_back(std::static_pointer_cast<SceneObject>(member.shared_from_this()), active);
         for (int child = transform->ChildCount() - 1; child >= 0; --child) {
             Transform* childTransform = transform->children_[child];
-            pending.emplace_back(childTransform, active && childTransform->GetSceneObject()->activeSelf_);
+            pending.emplace_back(childTransform, active && childTransform->ObjectRef().activeSelf_);
         }
     }
+    std::vector<std::shared_ptr<Component>> components;  // a member's, as they were before its hooks ran
     for (const auto& [member, active] : tree) {
         if (member->IsDestroyed()) continue;
-        const auto components = member->components_;
+        components.assign(member->components_.begin(), member->components_.end());
         for (const auto& component : components) Refresh(*component, active, generation);
     }
 }

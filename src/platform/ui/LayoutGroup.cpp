@@ -13,13 +13,14 @@ void LayoutGroup::OnWake() {
 
 std::vector<Ref<RectTransform>> LayoutGroup::LayoutChildren() const {
     std::vector<Ref<RectTransform>> children;
-    Ref<Transform> transform = GetTransform();
-    for (int i = 0; i < transform->ChildCount(); ++i) {
-        Ref<SceneObject> child = transform->GetChild(i)->GetSceneObject();
-        if (!child->ActiveSelf()) continue;
-        Ref<LayoutElement> element = child->GetComponent<LayoutElement>();
-        if (element && element->Enabled() && element->ignoreLayout) continue;
-        if (auto rect = child->GetComponent<RectTransform>()) children.push_back(rect);
+    const Transform& transform = ObjectRef().TransformRef();
+    children.reserve(transform.ChildCount());
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        const SceneObject& child = transform.ChildTransform(i).ObjectRef();
+        if (!child.ActiveSelf()) continue;
+        const auto* element = child.FindComponent<LayoutElement>();
+        if (element != nullptr && element->Enabled() && element->ignoreLayout) continue;
+        if (auto* rect = child.FindComponent<RectTransform>()) children.push_back(Ref<RectTransform>::From(rect));
     }
     return children;
 }
@@ -38,11 +39,8 @@ float LayoutGroup::AlignmentY() const {
 }
 
 void LayoutGroup::Place(RectTransform& child, const glm::vec2& topLeft, const glm::vec2& size) const {
-    child.SetAnchorMin({0, 1});
-    child.SetAnchorMax({0, 1});
-    child.SetSizeDelta(size);
     const glm::vec2 pivot = child.Pivot();
-    child.SetAnchoredPosition({topLeft.x + size.x * pivot.x, -topLeft.y - size.y * (1 - pivot.y)});
+    child.SetPlacement({0, 1}, size, {topLeft.x + size.x * pivot.x, -topLeft.y - size.y * (1 - pivot.y)});
 }
 
 }  // namespace engine

@@ -25,9 +25,9 @@ void ReadGroup(const LayoutGroup& group, std::vector<float>& out) {
     const RectOffset& p = group.padding;
     out.insert(out.end(), {static_cast<float>(group.IsActiveAndEnabled()), p.left, p.right, p.top, p.bottom,
                            static_cast<float>(group.childAlignment)});
-    Ref<Transform> transform = group.GetTransform();
-    for (int i = 0; i < transform->ChildCount(); ++i) {
-        const glm::vec3 position = transform->GetChild(i)->LocalPosition();
+    const Transform& transform = group.ObjectRef().TransformRef();
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        const glm::vec3 position = transform.ChildTransform(i).LocalPosition();
         out.insert(out.end(), {position.x, position.y, position.z});
     }
 }
@@ -71,13 +71,15 @@ LayoutTracker* LayoutTracker::Current() {
 }
 
 void LayoutTracker::Mark(const SceneObject& object) {
+    if (!laidOut_.contains(&object)) return;
     auto [mark, added] = marks_.try_emplace(&object);
     if (added || !mark->second) mark->second = Ref<SceneObject>::From(const_cast<SceneObject*>(&object));
 }
 
 void LayoutTracker::MarkWithParent(const Transform& transform) {
-    Mark(*transform.GetSceneObject());
-    if (Ref<Transform> parent = transform.Parent()) Mark(*parent->GetSceneObject());
+    Mark(transform.ObjectRef());
+    if (const Transform* parent = transform.ParentTransform(); parent != nullptr && !parent->IsDestroyed())
+        Mark(parent->ObjectRef());
 }
 
 void LayoutTracker::WatchExisting() {
@@ -93,14 +95,24 @@ void LayoutTracker::Watch(Component& component) {
                                                     : type == typeid(Canvas)                ? &ReadCanvas
                                                                                             : nullptr;
     if (read == nullptr) return;
-    Watched& watched = watched_[&component];
-    watched = {Ref<Component>::From(&component), read, {}};
+    auto [place, added] = watched_.try_emplace(&component);
+    Watched& watched = place->second;
+    if (!added) Forget(watched);
+    const bool laysOut = read == &ReadGrid || read == &ReadVertical || read == &ReadFitter;
+    watched = {Ref<Component>::From(&component), read, {}, laysOut ? &component.ObjectRef() : nullptr};
+    if (watched.laidOut != nullptr) ++laidOut_[watched.laidOut];
     Changed(watched);
     if (read == &ReadCanvas) {
         RectCache::DropAll();
     } else {
         MarkWithParent(*component.GetTransform());
     }
+}
+
+void LayoutTracker::Forget(const Watched& watched) {
+    if (watched.laidOut == nullptr) return;
+    if (auto count = laidOut_.find(watched.laidOut); count != laidOut_.end() && --count->second == 0)
+        laidOut_.erase(count);
 }
 
 bool LayoutTracker::Changed(Watched& watched) {
@@ -133,7 +145,7 @@ void LayoutTracker::ChildrenChanged(Transform& parent) {
 }
 
 void LayoutTracker::ParentChanged(Transform& moved) {
-    if (Ref<RectTransform> rect = moved.GetSceneObject()->GetComponent<RectTransform>()) RectCache::Changed(*rect);
+    if (const auto* rect = moved.ObjectRef().FindComponent<RectTransform>()) RectCache::Changed(*rect);
 }
 
 void LayoutTracker::ComponentAttached(Component& component) {
@@ -159,6 +171,7 @@ void LayoutTracker::CompareSettings() {
     for (auto watched = watched_.begin(); watched != watched_.end();) {
         Component* component = watched->second.component.Get();
         if (component == nullptr) {
+            Forget(watched->second);
             watched = watched_.erase(watched);
             continue;
         }

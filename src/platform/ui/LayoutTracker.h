@@ -27,6 +27,7 @@ public:
     // The tracker of the current UI runtime; null while there is none.
     static LayoutTracker* Current();
 
+    // Marks `object`'s layouts; an object without a layout group or content size fitter has none to run.
     void Mark(const SceneObject& object);
     // Marks `transform`'s object and its parent.
     void MarkWithParent(const Transform& transform);
@@ -55,12 +56,15 @@ private:
         Ref<Component> component;
         void (*read)(Component&, std::vector<float>&);
         std::vector<float> seen;
+        // The object of a layout group or content size fitter, counted in laidOut_.
+        const SceneObject* laidOut = nullptr;
     };
     // Sibling indices from the root: the place of an object in a full layout's walk.
     using Place = std::vector<int>;
     using Pass = std::map<Place, Entry>;
 
     void Watch(Component& component);
+    void Forget(const Watched& watched);
     // Whether `watched` reads differently now; remembers the new reading.
     static bool Changed(Watched& watched);
     void CompareSettings();
@@ -74,6 +78,8 @@ private:
 
     std::unordered_map<const SceneObject*, Ref<SceneObject>> marks_;
     std::unordered_map<const Component*, Watched> watched_;
+    // The objects holding watched layout groups and content size fitters, with how many each holds.
+    std::unordered_map<const SceneObject*, int> laidOut_;
     int cacheGeneration_ = -1;
 };
 

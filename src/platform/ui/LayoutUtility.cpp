@@ -9,37 +9,37 @@
 namespace engine {
 namespace {
 
-Ref<LayoutElement> ElementOf(const RectTransform& rect) {
-    Ref<LayoutElement> element = rect.GetSceneObject()->GetComponent<LayoutElement>();
-    return element && element->Enabled() ? element : Ref<LayoutElement>();
+const LayoutElement* ElementOf(const RectTransform& rect) {
+    const auto* element = rect.ObjectRef().FindComponent<LayoutElement>();
+    return element != nullptr && element->Enabled() ? element : nullptr;
 }
 
-Ref<LayoutGroup> GroupOf(const RectTransform& rect) {
-    Ref<LayoutGroup> group = rect.GetSceneObject()->GetComponent<LayoutGroup>();
-    return group && group->IsActiveAndEnabled() ? group : Ref<LayoutGroup>();
+const LayoutGroup* GroupOf(const RectTransform& rect) {
+    const auto* group = rect.ObjectRef().FindComponent<LayoutGroup>();
+    return group != nullptr && group->IsActiveAndEnabled() ? group : nullptr;
 }
 
 }  // namespace
 
 float LayoutUtility::PreferredWidth(const RectTransform& rect) {
-    Ref<LayoutElement> element = ElementOf(rect);
+    const LayoutElement* element = ElementOf(rect);
     if (element && element->preferredWidth >= 0) return std::max(element->preferredWidth, element->minWidth);
-    if (Ref<LayoutGroup> group = GroupOf(rect)) return group->PreferredWidth();
+    if (const LayoutGroup* group = GroupOf(rect)) return group->PreferredWidth();
     return rect.Size().x;
 }
 
 float LayoutUtility::PreferredHeight(const RectTransform& rect) {
-    Ref<LayoutElement> element = ElementOf(rect);
+    const LayoutElement* element = ElementOf(rect);
     if (element && element->preferredHeight >= 0)
         return std::max(element->preferredHeight, element->minHeight);
-    if (Ref<LayoutGroup> group = GroupOf(rect)) return group->PreferredHeight();
+    if (const LayoutGroup* group = GroupOf(rect)) return group->PreferredHeight();
     return rect.Size().y;
 }
 
 float LayoutUtility::MinHeight(const RectTransform& rect) {
-    Ref<LayoutElement> element = ElementOf(rect);
+    const LayoutElement* element = ElementOf(rect);
     if (element && element->minHeight >= 0) return element->minHeight;
-    if (Ref<LayoutGroup> group = GroupOf(rect)) return group->MinHeight();
+    if (const LayoutGroup* group = GroupOf(rect)) return group->MinHeight();
     return 0;
 }
 

@@ -1,23 +1,27 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/engine/Rect.h"
 
 namespace engine {
 
-class Object;
 class RectTransform;
 
-// The rectangles of the RectTransforms, kept beside them while a UI runtime tracks the tree (without one
-// every read computes from the root). An entry holds the object's rectangle and its parent's; a change of
-// the anchors, the pivot, sizeDelta, the parent or the parent's RectTransform drops the entries of the
-// object's subtree (a valid entry has valid ones above it, so the drop stops at a dropped one) and marks
-// the layouts they touch; a change of the screen size or of a canvas drops them all. Main thread.
+// The rectangles of the RectTransforms, kept in them while a UI runtime tracks the tree (without one every
+// read computes from the root). An entry holds the object's rectangle and its parent's; a change of the
+// anchors, the pivot, sizeDelta, the parent or the parent's RectTransform drops the entries of the object's
+// subtree (a valid entry has valid ones above it, so the drop stops at a dropped one) and marks the layouts
+// they touch; a change of the screen size or of a canvas drops them all. Main thread.
 class RectCache {
 public:
+    // A copy starts dropped: the copied object's rectangle is its own.
     struct Entry {
-        std::weak_ptr<const Object> owner;
+        Entry() = default;
+        Entry(const Entry&) {}
+        Entry& operator=(const Entry&) {
+            valid = false;
+            return *this;
+        }
+
         bool valid = false;
         int generation = 0;
         Rect rect;
@@ -25,7 +29,6 @@ public:
     };
 
     static bool Enabled();
-    // `rect`'s entry; a fresh one for a RectTransform not seen before.
     static Entry& Of(const RectTransform& rect);
     static bool Valid(const Entry& entry) { return entry.valid && entry.generation == Generation(); }
     // After a change of `rect`'s own rectangle or parent: drops the entries of its subtree and marks its

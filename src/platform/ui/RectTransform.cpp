@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-Ref<RectTransform> RectOf(const Transform& transform) {
-    return transform.GetSceneObject()->GetComponent<RectTransform>();
+RectTransform* RectOf(const Transform& transform) {
+    return transform.ObjectRef().FindComponent<RectTransform>();
 }
 
 }  // namespace
@@ -56,6 +56,21 @@ void RectTransform::SetSizeDelta(const glm::vec2& sizeDelta) {
     const Rect before = GetRect();
     sizeDelta_ = sizeDelta;
     RectCache::Changed(*this);
+    KeepChildrenAnchored(before);
+}
+
+void RectTransform::SetPlacement(const glm::vec2& anchor, const glm::vec2& sizeDelta,
+                                 const glm::vec2& anchoredPosition) {
+    if (anchor == anchorMin_ && anchor == anchorMax_ && sizeDelta == sizeDelta_) {
+        SetAnchoredPosition(anchoredPosition);
+        return;
+    }
+    const Rect before = GetRect();
+    anchorMin_ = anchor;
+    anchorMax_ = anchor;
+    sizeDelta_ = sizeDelta;
+    RectCache::Changed(*this);
+    SetAnchoredPosition(anchoredPosition);
     KeepChildrenAnchored(before);
 }
 
@@ -109,9 +124,10 @@ Rect RectTransform::GetRect() const {
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {
-    Ref<SceneObject> object = GetSceneObject();
     glm::vec2 size = glm::vec2(parent.width, parent.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
-    if (auto canvas = object ? object->GetComponent<Canvas>() : Ref<Canvas>(); canvas && canvas->IsRootCanvas()) {
+    const Ref<SceneObject> object = GetSceneObject();
+    const Canvas* canvas = object ? object->FindComponent<Canvas>() : nullptr;
+    if (canvas != nullptr && canvas->IsRootCanvas()) {
         size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     }
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -145,9 +161,9 @@ Rect RectTransform::ParentRect() const {
     if (RectCache::Enabled()) {
         if (const RectCache::Entry& entry = RectCache::Of(*this); RectCache::Valid(entry)) return entry.parentRect;
     }
-    Ref<Transform> parent = GetTransform()->Parent();
-    Ref<RectTransform> parentRect = parent ? RectOf(*parent) : Ref<RectTransform>();
-    return parentRect ? parentRect->GetRect() : Rect{};
+    const Transform* parent = ObjectRef().TransformRef().ParentTransform();
+    const RectTransform* parentRect = parent != nullptr && !parent->IsDestroyed() ? RectOf(*parent) : nullptr;
+    return parentRect != nullptr ? parentRect->GetRect() : Rect{};
 }
 
 glm::vec2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
@@ -158,14 +174,14 @@ glm::vec2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
 void RectTransform::KeepChildrenAnchored(const Rect& before) {
     const Rect after = GetRect();
     if (after == before) return;
-    Ref<Transform> transform = GetTransform();
-    for (int i = 0; i < transform->ChildCount(); ++i) {
-        Ref<Transform> childTransform = transform->GetChild(i);
-        Ref<RectTransform> child = RectOf(*childTransform);
-        if (!child) continue;
+    const Transform& transform = ObjectRef().TransformRef();
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        Transform& childTransform = transform.ChildTransform(i);
+        RectTransform* child = RectOf(childTransform);
+        if (child == nullptr) continue;
         const Rect childBefore = child->RectIn(before);
         const glm::vec2 shift = child->AnchorReferenceIn(after) - child->AnchorReferenceIn(before);
-        childTransform->SetLocalPosition(childTransform->LocalPosition() + glm::vec3(shift, 0));
+        childTransform.SetLocalPosition(childTransform.LocalPosition() + glm::vec3(shift, 0));
         child->KeepChildrenAnchored(childBefore);
     }
 }

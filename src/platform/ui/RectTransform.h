@@ -8,6 +8,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/RectCache.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ public:
     void SetOffsetMin(const glm::vec2& offset);
     glm::vec2 OffsetMax() const;
     void SetOffsetMax(const glm::vec2& offset);
+    // Both anchors, sizeDelta and the anchored position at once: what setting them one by one gives, with
+    // one drop of the cached rectangles.
+    void SetPlacement(const glm::vec2& anchor, const glm::vec2& sizeDelta, const glm::vec2& anchoredPosition);
 
     Rect GetRect() const;
     glm::vec2 Size() const;
@@ -57,6 +61,8 @@ public:
     std::shared_ptr<Component> Clone() const override;
 
 private:
+    friend class RectCache;
+
     Rect ParentRect() const;
     // The rectangle and the anchor reference this object has inside a parent of rectangle `parent`.
     Rect RectIn(const Rect& parent) const;
@@ -69,6 +75,7 @@ private:
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100, 100};
+    mutable RectCache::Entry cache_;
 };
 
 ENGINE_REGISTER_COMPONENT(RectTransform, "engine.UI.RectTransform")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Lifecycle.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
@@ -124,6 +125,12 @@ const Change kChanges[] = {
     {"GroupSpacing", [](Scene& s) { s.stack->spacing = 12; }},
     {"ScreenSize", [](Scene&) { engine::Screen::setResolution(720, 1280); }},
     {"CanvasAdded", [](Scene& s) { s.floating->AddComponent<engine::Canvas>(); }},
+    {"GroupAddedToAPlainRoot", [](Scene& s) { s.floating->AddComponent<engine::VerticalLayoutGroup>(); }},
+    {"GroupReplacedInOneFrame",
+     [](Scene& s) {
+         engine::DestroyImmediate(s.grid->GetComponent<engine::GridLayoutGroup>());
+         s.grid->AddComponent<engine::VerticalLayoutGroup>()->spacing = 3;
+     }},
     // The group puts the row back.
     {"CodeMovesARow", [](Scene& s) { s.a->GetTransform()->SetLocalPosition({300, 300, 0}); }, false},
 };
@@ -157,6 +164,39 @@ TEST_F(LayoutFrameTest, ATweenMovingARowIsUndoneByItsGroupEachFrame) {
         Frames(1);
         EXPECT_EQ(scene.Now(), laidOut) << frame;
     }
+}
+
+// What a layout group does to a placed child: both anchors, the size and the position, beside a stretched
+// grandchild and a great-grandchild held at its parent's corner.
+TEST_F(LayoutFrameTest, APlacementAtOnceEqualsItsSettersOneByOne) {
+    const auto build = [](const std::string& name) {
+        auto parent = MakeBox(MakeCanvas(name, 0), "Parent", {0, 0}, {400, 300});
+        auto child = MakeBox(parent, "Child", {12, -8}, {10, -20});
+        RectOf(child)->SetAnchorMin({0.25f, 0.5f});
+        RectOf(child)->SetAnchorMax({0.75f, 1});
+        RectOf(child)->SetPivot({0.25f, 0.75f});
+        auto fill = MakeBox(child, "Fill", {2, 2}, {-8, -8});
+        RectOf(fill)->SetAnchorMin({0, 0});
+        RectOf(fill)->SetAnchorMax({1, 1});
+        auto corner = MakeBox(fill, "Corner", {-4, 4}, {20, 20});
+        RectOf(corner)->SetAnchorMin({1, 0});
+        RectOf(corner)->SetAnchorMax({1, 0});
+        return std::pair{parent, RectOf(child)};
+    };
+    const auto [atOnceTree, atOnce] = build("AtOnce");
+    const auto [oneByOneTree, oneByOne] = build("OneByOne");
+    Frames(1);
+
+    atOnce->SetPlacement({0, 1}, {120, 64}, {34, -44});
+    oneByOne->SetAnchorMin({0, 1});
+    oneByOne->SetAnchorMax({0, 1});
+    oneByOne->SetSizeDelta({120, 64});
+    oneByOne->SetAnchoredPosition({34, -44});
+    Layout placed, set;
+    Read(*atOnceTree->GetTransform(), placed);
+    Read(*oneByOneTree->GetTransform(), set);
+    EXPECT_EQ(placed, set);
+    EXPECT_EQ(atOnce->Size(), glm::vec2(120, 64));
 }
 
 // A scroll view over a grid of 200 slots, the first rows holding a cell each.
