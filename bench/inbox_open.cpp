@@ -1,6 +1,7 @@
 // Opening the profile's inbox tab with 500 cached mails (one row cloned from the shipped row template
 // per mail, with its texts, colours and tap) and the frame after it, against cloning the 500 rows alone.
-// The rows of one iteration are destroyed outside the timing.
+// The rows of one iteration are destroyed, and the frame that lets the world go of them run, outside the
+// timing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,6 +92,7 @@ void BM_OpenInboxTab(benchmark::State& state) {
         world.engine.Step(0.016f);
         state.PauseTiming();
         myHelp::ClearChildsImmediate(world.profile->EmailGrid);
+        world.engine.Step(0.016f);
         state.ResumeTiming();
     }
     state.counters["rows"] = kMails;
