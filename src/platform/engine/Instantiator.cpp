@@ -34,8 +34,8 @@ SceneObject& Instantiator::CopyTree(const SceneObject& original, Transform* pare
     transform.SetLocalScale(source.LocalScale());
     remap_.Add(original, copy.shared_from_this());
     remap_.Add(source, transform.shared_from_this());
-    for (const auto& component : original.AllComponents()) {
-        if (component.Get() == &source) continue;
+    for (const auto& component : original.components_) {
+        if (component.get() == &source || component->IsDestroyed()) continue;
         auto componentCopy = component->Clone();
         if (!componentCopy) continue;
         world_.Attach(copy, componentCopy, false);
@@ -43,7 +43,7 @@ SceneObject& Instantiator::CopyTree(const SceneObject& original, Transform* pare
         copies_.push_back(componentCopy);
     }
     for (int child = 0; child < source.ChildCount(); ++child) {
-        CopyTree(*source.GetChild(child)->GetSceneObject(), &transform);
+        CopyTree(source.ChildTransform(child).ObjectRef(), &transform);
     }
     return copy;
 }

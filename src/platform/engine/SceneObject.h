@@ -109,6 +109,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Instantiator;
 
     explicit SceneObject(std::string name);
     void Attach(const std::shared_ptr<Component>& component);

@@ -20,7 +20,8 @@ std::vector<Ref<RectTransform>> LayoutGroup::LayoutChildren() const {
         if (!child.ActiveSelf()) continue;
         const auto* element = child.FindComponent<LayoutElement>();
         if (element != nullptr && element->Enabled() && element->ignoreLayout) continue;
-        if (auto* rect = child.FindComponent<RectTransform>()) children.push_back(Ref<RectTransform>::From(rect));
+        if (auto* rect = child.FindComponent<RectTransform>())
+            children.push_back(Ref<RectTransform>::From(rect));
     }
     return children;
 }

@@ -63,7 +63,8 @@ void RectCache::Drop(const RectTransform& rect) {
 void RectCache::DropChildren(const RectTransform& rect) {
     const Transform& transform = rect.ObjectRef().TransformRef();
     for (int i = 0; i < transform.ChildCount(); ++i) {
-        if (const auto* child = transform.ChildTransform(i).ObjectRef().FindComponent<RectTransform>()) Drop(*child);
+        const SceneObject& child = transform.ChildTransform(i).ObjectRef();
+        if (const auto* rect = child.FindComponent<RectTransform>()) Drop(*rect);
     }
 }
 
