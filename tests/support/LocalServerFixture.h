@@ -46,8 +46,10 @@ public:
     // served as usual.
     void FailNext(const std::string& requestType, int times);
 
-private:
+    // What serves a request from the game server, for a test's own handler to wrap.
     testsupport::LoopbackServer::PostHandler ServerHandler();
+
+private:
 
     std::string secret_;
     std::unique_ptr<localserver::LocalGameServer> server_;

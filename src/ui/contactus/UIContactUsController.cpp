@@ -26,6 +26,10 @@ bool IsSurrogate(char32_t c) {
     return c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF);
 }
 
+bool SameMessage(const UserComplainMessage& a, const UserComplainMessage& b) {
+    return a.message_type() == b.message_type() && a.created_at() == b.created_at() && a.message() == b.message();
+}
+
 std::string Trimmed(const std::string& text) {
     const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
     const auto begin = std::find_if_not(text.begin(), text.end(), space);
@@ -167,7 +171,12 @@ void UIContactUsController::OnSend() {
 void UIContactUsController::OnSent() {
     if (_inputText) _inputText->SetText("");
     RefreshInputLength();
-    if (const auto& sent = Gameplay::ContactUsModel::Instance().TempSendMessage) AddBubble(sent);
+    // A list the server made after the send shows the message already.
+    const auto& sent = Gameplay::ContactUsModel::Instance().TempSendMessage;
+    const auto shown = [&sent](const std::unique_ptr<UITalkBubble>& bubble) {
+        return bubble->ItemData && SameMessage(*bubble->ItemData, *sent);
+    };
+    if (sent && std::none_of(_bubbles.begin(), _bubbles.end(), shown)) AddBubble(sent);
     UIGameSettingController::RedPointStatus.Raise(false);
     Global::HideUIWaiting();
 }

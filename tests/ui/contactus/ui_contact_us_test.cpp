@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../prompts/ServerWindowsFixture.h"
@@ -160,6 +164,44 @@ TEST_F(ContactUsTest, ASendWhileTheListIsOutLeavesEachReplyToItsOwnHandler) {
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{"ContactUsItem2(Clone): Welcome @ 2024-03-01  20:00:00",
                                                    "ContactUsItem(Clone): hi @ 2024-03-01  20:00:00"}));
     EXPECT_EQ(redPoints, (std::vector<bool>{false, false}));
+}
+
+// The server handles the send before the list, and the list's reply comes first: it shows the sent
+// message already, and the send's reply adds no second bubble.
+TEST_F(ContactUsTest, AListMadeAfterTheSendAndAnsweredFirstShowsTheSentMessageOnce) {
+    AddMessage(UserComplainMessage::REPLY, "Welcome", kNoonUtc);
+    struct Order {
+        std::mutex mutex;
+        std::condition_variable sent;
+        bool sendHandled = false;
+    };
+    const auto order = std::make_shared<Order>();
+    session.Transport().OnPost(
+        localserver::LocalGameServer::PathOf("CListUserComplainMessage"),
+        [order, serve = session.ServerHandler()](const testsupport::RecordedRequest& request) {
+            if (request.Header("x-method") == "GET") {
+                std::unique_lock lock(order->mutex);
+                order->sent.wait_for(lock, std::chrono::seconds(5), [&] { return order->sendHandled; });
+                lock.unlock();
+                return serve(request);
+            }
+            testsupport::LoopbackReply reply = serve(request);
+            {
+                std::lock_guard lock(order->mutex);
+                order->sendHandled = true;
+            }
+            order->sent.notify_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return reply;
+        });
+    ContactUs::Popup(false);
+    Input().Type("hi");
+    Send();
+    ASSERT_TRUE(PlayUntil([this] { return redPoints.size() == 2; }));
+    Frames(3, 0.1f);
+    EXPECT_FALSE(Global::IsUIWaiting());
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"ContactUsItem2(Clone): Welcome @ 2024-03-01  20:00:00",
+                                                   "ContactUsItem(Clone): hi @ 2024-03-01  20:00:00"}));
 }
 
 TEST_F(ContactUsTest, AFailedSendKeepsTheTextAndSaysSo) {
