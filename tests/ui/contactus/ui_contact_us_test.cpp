@@ -61,6 +61,18 @@ protected:
         ASSERT_TRUE(PlayUntil([this] { return !redPoints.empty(); }));
     }
 
+    // Opens the window and sends "hi" at once; the conversation ends with the "Welcome" reply and "hi", once each.
+    void SendHiWhileTheListIsOut() {
+        ContactUs::Popup(false);
+        Input().Type("hi");
+        Send();
+        ASSERT_TRUE(PlayUntil([this] { return redPoints.size() == 2; }));
+        Frames(3, 0.1f);
+        EXPECT_FALSE(Global::IsUIWaiting());
+        EXPECT_EQ(Bubbles(), (std::vector<std::string>{"ContactUsItem2(Clone): Welcome @ 2024-03-01  20:00:00",
+                                                       "ContactUsItem(Clone): hi @ 2024-03-01  20:00:00"}));
+    }
+
     std::vector<bool> redPoints;
 
 private:
@@ -155,14 +167,7 @@ TEST_F(ContactUsTest, AnEmptyMessageIsRefusedWithABoxAndNothingIsSent) {
 TEST_F(ContactUsTest, ASendWhileTheListIsOutLeavesEachReplyToItsOwnHandler) {
     AddMessage(UserComplainMessage::REPLY, "Welcome", kNoonUtc);
     session.DelayReplies("CListUserComplainMessage", std::chrono::milliseconds(400));
-    ContactUs::Popup(false);
-    Input().Type("hi");
-    Send();
-    ASSERT_TRUE(PlayUntil([this] { return redPoints.size() == 2; }));
-    Frames(3, 0.1f);
-    EXPECT_FALSE(Global::IsUIWaiting());
-    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"ContactUsItem2(Clone): Welcome @ 2024-03-01  20:00:00",
-                                                   "ContactUsItem(Clone): hi @ 2024-03-01  20:00:00"}));
+    SendHiWhileTheListIsOut();
     EXPECT_EQ(redPoints, (std::vector<bool>{false, false}));
 }
 
@@ -194,14 +199,7 @@ TEST_F(ContactUsTest, AListMadeAfterTheSendAndAnsweredFirstShowsTheSentMessageOn
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             return reply;
         });
-    ContactUs::Popup(false);
-    Input().Type("hi");
-    Send();
-    ASSERT_TRUE(PlayUntil([this] { return redPoints.size() == 2; }));
-    Frames(3, 0.1f);
-    EXPECT_FALSE(Global::IsUIWaiting());
-    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"ContactUsItem2(Clone): Welcome @ 2024-03-01  20:00:00",
-                                                   "ContactUsItem(Clone): hi @ 2024-03-01  20:00:00"}));
+    SendHiWhileTheListIsOut();
 }
 
 TEST_F(ContactUsTest, AFailedSendKeepsTheTextAndSaysSo) {
