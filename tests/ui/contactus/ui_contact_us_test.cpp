@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(PlayUntil([this] { return !redPoints.empty(); }));
     }
 
-    // Opens the window and sends "hi" at once; the conversation ends with the "Welcome" reply and "hi", once each.
+    // Opens the window and sends "hi" at once; the conversation ends with "Welcome" and "hi", once each.
     void SendHiWhileTheListIsOut() {
         ContactUs::Popup(false);
         Input().Type("hi");
