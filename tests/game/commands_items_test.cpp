@@ -20,6 +20,13 @@ protected:
         ServerCMD::GetAllItemData([&](bool ok) { loaded = ok; });
         ASSERT_TRUE(Until([&] { return loaded; }));
     }
+    // Registers a listener of Request's dispatched goods that appends their ids to `ids`.
+    template <class Request>
+    static auto CollectDispatched(std::vector<int32_t>& ids) {
+        return CMDDelegate::Instance().Register<Request>([&ids](const std::any& data, const CMDDelegate::Args&) {
+            for (const auto& goods : std::any_cast<ServerCMD::GoodsList>(data)) ids.push_back(goods->itemID());
+        });
+    }
     std::shared_ptr<SGetBag> LoadBag() {
         std::shared_ptr<SGetBag> reply;
         bool answered = false;
@@ -86,11 +93,7 @@ TEST_F(ItemCommandsTest, EveryLevelGainedByAPurchaseAsksForItsAward) {
 
 TEST_F(ItemCommandsTest, ListsComeFromTheCatalogueWhenItHoldsThem) {
     std::vector<int32_t> dispatched;
-    const auto token =
-        CMDDelegate::Instance().Register<CListItems>([&](const std::any& data, const CMDDelegate::Args&) {
-            for (const auto& goods : std::any_cast<ServerCMD::GoodsList>(data))
-                dispatched.push_back(goods->itemID());
-        });
+    const auto token = CollectDispatched<CListItems>(dispatched);
     ServerCMD::GetShopList(1, 7, 7);
     ASSERT_TRUE(Until([&] { return !dispatched.empty(); }));
     EXPECT_EQ(dispatched, (std::vector<int32_t>{10001, 10002}));
@@ -127,11 +130,7 @@ TEST_F(ItemCommandsTest, TheBagListWalksItsIdsInTheOrderTheyWereAddedAndKeepsEac
     EXPECT_FALSE(bag.insert(10002));
     EXPECT_EQ(bag.size(), 2u);
     std::vector<int32_t> dispatched;
-    const auto token =
-        CMDDelegate::Instance().Register<CListBagItems>([&](const std::any& data, const CMDDelegate::Args&) {
-            for (const auto& goods : std::any_cast<ServerCMD::GoodsList>(data))
-                dispatched.push_back(goods->itemID());
-        });
+    const auto token = CollectDispatched<CListBagItems>(dispatched);
     ServerCMD::GetBagFiltraitList(1, 0, 0);
     CMDDelegate::Instance().UnRegister<CListBagItems>(token);
     EXPECT_EQ(dispatched, (std::vector<int32_t>{10002, 10001}));
