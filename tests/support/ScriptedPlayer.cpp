@@ -105,6 +105,10 @@ bool OnScreen(const glm::vec2& point) {
            point.y < static_cast<float>(engine::Screen::height());
 }
 
+engine::Ref<engine::RectTransform> ViewOf(const engine::ScrollRect& scroll) {
+    return scroll.Viewport() ? scroll.Viewport() : engine::RectTransform::Of(scroll.GetSceneObject());
+}
+
 // The first scroll view whose content holds `target` and whose viewport does not hold `point`; null when
 // every one does.
 engine::Ref<engine::SceneObject> ScrollViewHiding(const engine::Ref<engine::SceneObject>& target,
@@ -114,9 +118,8 @@ engine::Ref<engine::SceneObject> ScrollViewHiding(const engine::Ref<engine::Scen
         if (!scroll || !scroll->IsActiveAndEnabled() || !scroll->Content()) continue;
         const engine::Ref<engine::Transform> content = scroll->Content()->GetTransform();
         if (target->GetTransform() != content && !target->GetTransform()->IsChildOf(*content)) continue;
-        const engine::Ref<engine::RectTransform> view =
-            scroll->Viewport() ? scroll->Viewport() : engine::RectTransform::Of(t->GetSceneObject());
-        if (!engine::RectTransformUtility::RectangleContainsScreenPoint(*view, point)) return t->GetSceneObject();
+        if (!engine::RectTransformUtility::RectangleContainsScreenPoint(*ViewOf(*scroll), point))
+            return t->GetSceneObject();
     }
     return {};
 }
@@ -299,10 +302,6 @@ namespace {
 engine::Ref<engine::ScrollRect> ScrollViewOf(const engine::Ref<engine::SceneObject>& object) {
     const engine::Ref<engine::SceneObject> view = NearestWith<engine::ScrollRect>(object);
     return view ? view->GetComponent<engine::ScrollRect>() : engine::Ref<engine::ScrollRect>();
-}
-
-engine::Ref<engine::RectTransform> ViewOf(const engine::ScrollRect& scroll) {
-    return scroll.Viewport() ? scroll.Viewport() : engine::RectTransform::Of(scroll.GetSceneObject());
 }
 
 // Why a drag on the scroll view would not reach it; empty when it would.
