@@ -147,10 +147,10 @@ void IAPSubSystem::ClaimCredit(const std::string& transactionId, const std::stri
                                const std::optional<engine::StoreProduct>& product, int failReason) {
     const TableShop* found = _id2Cfgs.Find(id);
     const std::optional<TableShop> row = found ? std::optional<TableShop>(*found) : std::nullopt;
-    const std::weak_ptr<int> life = _life;
-    ServerCMD::UpdateResourceOnPayment(found, transactionId, [this, life, transactionId, id, product, failReason,
+    const std::weak_ptr<bool> alive = _alive;
+    ServerCMD::UpdateResourceOnPayment(found, transactionId, [this, alive, transactionId, id, product, failReason,
                                                               row](bool claimed) {
-        if (life.expired()) return;
+        if (alive.expired()) return;
         if (!claimed) {
             Global::LogError("UpdateResourceOnPayment failed, ");
             return;
@@ -216,9 +216,9 @@ void IAPSubSystem::TryUpdateResByPayment() {
             const auto transactionId = claim.first;
             const TableShop* found = _id2Cfgs.Find(claim.second);
             const std::optional<TableShop> row = found ? std::optional<TableShop>(*found) : std::nullopt;
-            const std::weak_ptr<int> life = _life;
-            ServerCMD::UpdateResourceOnPayment(found, transactionId, [this, life, transactionId, row](bool claimed) {
-                if (!claimed || life.expired()) return;
+            const std::weak_ptr<bool> alive = _alive;
+            ServerCMD::UpdateResourceOnPayment(found, transactionId, [this, alive, transactionId, row](bool claimed) {
+                if (!claimed || alive.expired()) return;
                 MirelSDK::DebugUtil::Log("UpdateResourceOnPayment success");
                 if (row && row->show_in_shop) ShowGemsPanel(row->amount);
                 if (_unfulfilledTransactionId) _unfulfilledTransactionId->Remove(transactionId);

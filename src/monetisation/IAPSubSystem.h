@@ -89,7 +89,7 @@ private:
     std::optional<OrderedMap<std::string>> _unfulfilledTransactionId = OrderedMap<std::string>();
     bool _isLoaded = false;
     // Expires with this object: a server reply that comes after it has gone changes nothing.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 ENGINE_TYPE_NAME(IAPSubSystem, "IAPSubSystem")
