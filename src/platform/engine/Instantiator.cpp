@@ -17,7 +17,7 @@ SceneObject& Instantiator::Copy(const SceneObject& original, Transform* parent, 
     }
     if (parent != nullptr) transform.SetParent(Ref<Transform>::From(parent), worldPositionStays);
     // A move under the parent has refreshed the copy already.
-    if (transform.ParentTransform() != parent || parent == nullptr) world_.Refresh(copy);
+    if (parent == nullptr || transform.ParentTransform() != parent) world_.Refresh(copy);
     return copy;
 }
 
